@@ -1,0 +1,20 @@
+#pragma once
+
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+// The one JSON writer of the program, for the settings file and every document. nlohmann keeps
+// the key order and does the reading; its own number output is not used because it does not
+// always give the shortest-and-closest digits, which stored files rely on to read back exactly.
+//
+// Keys keep their order, text outside ASCII is written as it is, and a double is written in its
+// shortest round-trip form (0.30000001192092896, 1.0, 1e-07). With indent >= 0 every element goes
+// on its own line indented by that many spaces per level; with indent < 0 the value is written on
+// one line with ", " between elements and ": " after keys.
+std::string write_json(const nlohmann::ordered_json& value, int indent = 4);
+
+// A double in its shortest round-trip form: fixed notation for decimal exponents -4 to 15 with
+// ".0" after whole numbers, otherwise exponent notation such as 1e-07 or 1.5e+300. NaN and the
+// infinities are written NaN, Infinity and -Infinity.
+std::string format_double(double value);
