@@ -1,0 +1,20 @@
+// Arbitrary bytes through the TXT palette reader: it may refuse them, never crash or hang.
+#include <cstddef>
+#include <cstdint>
+
+#include <QByteArray>
+
+#include "pacore/error.h"
+#include "pacore/format_txt.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    const QByteArray bytes(reinterpret_cast<const char*>(data), static_cast<int>(size));
+    try {
+        const NamedColors read = import_txt_colors(bytes);
+        if (read.colors.size() != read.names.size())
+            __builtin_trap();
+    } catch (const InvalidArgument&) {
+    }
+    return 0;
+}
