@@ -44,6 +44,8 @@ public:
     Color& operator[](int i);
     const Color& operator[](int i) const;
     static constexpr int size() { return count; }
+    // The five live colors, read-only, for code that takes them as one array.
+    const std::array<Color, count>& colors() const { return _colors; }
     // "ColorSet(Color(hec ...), ...)" in index order.
     std::string str() const;
 
