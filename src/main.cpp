@@ -1,1 +1,69 @@
-int main() { return 0; }
+#include <clocale>
+#include <cstdio>
+
+#include <QApplication>
+#include <QStringList>
+
+#include "app_context.h"
+#include "cmdline.h"
+#include "main_window.h"
+#include "wgets/splash.h"
+
+namespace {
+
+// The arguments after the program name, decoded as the system locale says.
+QStringList arguments(int argc, char** argv)
+{
+    QStringList args;
+    for (int i = 1; i < argc; ++i)
+        args << QString::fromLocal8Bit(argv[i]);
+    return args;
+}
+
+void print(std::FILE* stream, const QString& text)
+{
+    const QByteArray bytes = text.toLocal8Bit();
+    std::fwrite(bytes.constData(), 1, static_cast<size_t>(bytes.size()), stream);
+    std::fflush(stream);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    // The locale decides how argument bytes are decoded; the application object is not there yet.
+    std::setlocale(LC_ALL, "");
+    const CommandLine command_line = parse_command_line(arguments(argc, argv));
+    switch (command_line.action) {
+    case CommandAction::Help:
+        print(stdout, help_text());
+        return 0;
+    case CommandAction::Version:
+        print(stdout, version_text());
+        return 0;
+    case CommandAction::SyntaxError:
+        print(stderr, command_line.error + QLatin1Char('\n'));
+        return 1;
+    case CommandAction::Start:
+        break;
+    }
+    const SysArgv sys_argv = command_line.sys_argv;
+
+    // Both must be set before the application object exists.
+    QCoreApplication::setAttribute(Qt::AA_EnableHighDpiScaling);
+    QCoreApplication::setAttribute(Qt::AA_UseHighDpiPixmaps);
+    static char fallback_name[] = "pallisto";
+    static char* fallback_argv[] = {fallback_name, nullptr};
+    AppContext context(argc > 0 && argv[0] ? argv : fallback_argv);
+
+    auto* splash = new ZTSplash(context.resource_dir(), sys_argv);
+    splash->show();
+    QApplication::processEvents();
+
+    Pallisto window(context.resource_dir(), sys_argv);
+    window.show();
+    splash->finish(&window);
+    splash->deleteLater();
+
+    return context.app().exec();
+}

@@ -1,0 +1,107 @@
+#!/usr/bin/env bash
+# Starts the real binary on a virtual X display, waits for the main window, checks its title and
+# that the splash screen has gone, asks the window to close as a window manager would
+# (WM_DELETE_WINDOW) and checks that the program then ends with status 0.
+#   bash tests/e2e/startup.sh PATH_TO_PALLISTO
+set -uo pipefail
+bin="${1:?usage: startup.sh PATH_TO_PALLISTO}"
+if [ -z "${PALLISTO_E2E_DISPLAY:-}" ]; then
+    exec xvfb-run -a -s "-screen 0 1600x1200x24" env PALLISTO_E2E_DISPLAY=1 bash "$0" "$@"
+fi
+
+work="$(mktemp -d)"
+pid=""
+cleanup() {
+    [ -n "$pid" ] && kill "$pid" 2>/dev/null
+    rm -rf "$work"
+}
+trap cleanup EXIT
+export HOME="$work/home" XDG_RUNTIME_DIR="$work/runtime"
+mkdir -p "$HOME"
+mkdir -m 700 "$XDG_RUNTIME_DIR"
+export QT_QPA_PLATFORM=xcb
+
+# Sends WM_DELETE_WINDOW to window $1; xdotool's windowclose would destroy the window instead.
+close_window() {
+    python3 - "$1" <<'PY'
+import ctypes, sys
+x11 = ctypes.cdll.LoadLibrary("libX11.so.6")
+x11.XOpenDisplay.restype = ctypes.c_void_p
+x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
+x11.XInternAtom.restype = ctypes.c_ulong
+x11.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
+x11.XFlush.argtypes = [ctypes.c_void_p]
+x11.XCloseDisplay.argtypes = [ctypes.c_void_p]
+
+class ClientMessage(ctypes.Structure):
+    _fields_ = [("type", ctypes.c_int), ("serial", ctypes.c_ulong), ("send_event", ctypes.c_int),
+                ("display", ctypes.c_void_p), ("window", ctypes.c_ulong),
+                ("message_type", ctypes.c_ulong), ("format", ctypes.c_int),
+                ("data", ctypes.c_long * 5)]
+
+class Event(ctypes.Union):
+    _fields_ = [("xclient", ClientMessage), ("pad", ctypes.c_long * 24)]
+
+x11.XSendEvent.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_long,
+                           ctypes.POINTER(Event)]
+display = x11.XOpenDisplay(None)
+if not display:
+    sys.exit("cannot open the display")
+window = int(sys.argv[1])
+event = Event()
+event.xclient.type = 33  # ClientMessage
+event.xclient.window = window
+event.xclient.message_type = x11.XInternAtom(display, b"WM_PROTOCOLS", 0)
+event.xclient.format = 32
+event.xclient.data[0] = x11.XInternAtom(display, b"WM_DELETE_WINDOW", 0)
+event.xclient.data[1] = 0  # CurrentTime
+x11.XSendEvent(display, window, 0, 0, ctypes.byref(event))
+x11.XFlush(display)
+x11.XCloseDisplay(display)
+PY
+}
+
+fail() {
+    echo "FAIL: $*" >&2
+    echo "--- program output:" >&2
+    cat "$work/out" "$work/err" >&2
+    exit 1
+}
+
+# The words after "--" are Pallisto's positional words; Qt must not take them as its own
+# "-platform offscreen", or no window would reach the display.
+"$bin" -t -l en -- -platform offscreen >"$work/out" 2>"$work/err" &
+pid=$!
+
+expected="Pallisto v2.8.27-pre"
+window=""
+for _ in $(seq 300); do
+    window="$(xdotool search --onlyvisible --name "^${expected}\$" 2>/dev/null | head -n 1)"
+    [ -n "$window" ] && break
+    kill -0 "$pid" 2>/dev/null || fail "the program ended before its window showed"
+    sleep 0.1
+done
+[ -n "$window" ] || fail "no window titled '$expected' within 30 s"
+title="$(xdotool getwindowname "$window")"
+[ "$title" = "$expected" ] || fail "title is '$title', expected '$expected'"
+
+# The splash closes once the main window is shown: the main window stays the only visible one.
+visible=0
+for _ in $(seq 100); do
+    visible="$(xdotool search --onlyvisible --pid "$pid" 2>/dev/null | wc -l)"
+    [ "$visible" -eq 1 ] && break
+    sleep 0.1
+done
+[ "$visible" -eq 1 ] || fail "$visible windows visible, expected the main window only"
+
+close_window "$window" || fail "could not send WM_DELETE_WINDOW"
+for _ in $(seq 200); do
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.1
+done
+kill -0 "$pid" 2>/dev/null && fail "the program did not end within 20 s of closing its window"
+wait "$pid"
+rc=$?
+pid=""
+[ "$rc" -eq 0 ] || fail "exit status $rc, expected 0"
+echo "startup: window '$title' shown and closed, exit status 0"
