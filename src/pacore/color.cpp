@@ -26,10 +26,13 @@ inline double round_even(double x)
     return (x + magic) - magic;
 }
 
-// Five decimal places, half to even.
+// Five decimal places, half to even: round(x * 100000) / 100000, meant for single precision.
+// Multiplying by 1e-5 instead of dividing by 1e5 can change the last bit of the double, but never
+// the float it is stored as: k / 1e5 lies at least 3e-13 (relative) away from any midpoint
+// between two floats, far more than the one-ulp (1e-16) difference.
 inline double round5(double x)
 {
-    return round_even(x * 100000.0) / 100000.0;
+    return round_even(x * 100000.0) * 1e-5;
 }
 
 // A hue in degrees reduced to [0, 360) with a non-negative remainder.
@@ -96,7 +99,8 @@ inline std::uint8_t to_channel(double x)
 
 // RGB to HSV for 8-bit channels, step by step: V from the largest channel, S from the smallest
 // after scaling to full value, H from the middle channel after stretching to full saturation.
-inline Hsv hsv_of_rgb8(int r, int g, int b)
+// This is the definition; hsv_of_rgb8 below gives the same floats faster.
+Hsv hsv_of_rgb8_steps(int r, int g, int b)
 {
     const int largest = std::max(r, std::max(g, b));
     const double v = largest / 255.0;
@@ -132,6 +136,106 @@ inline Hsv hsv_of_rgb8(int r, int g, int b)
         h = 240.0 - n1 / 255.0 * 60.0;
     }
     return normalise_hsv(h, s, v, Color::Overflow::Cutoff);
+}
+
+// The middle channel c stretched as in the steps above, in double precision: c scaled to full
+// value, then to full saturation, rounded half to even.
+int stretch_by_steps(int c, int lo, int hi)
+{
+    const double v = hi / 255.0;
+    const double s = 1.0 - lo / v / 255.0;
+    return static_cast<int>(round_even((c / v - 255.0 * (1.0 - s)) / s));
+}
+
+// Tables that make hsv_of_rgb8 a few look-ups, each filled from the steps themselves.
+//   V depends on the largest channel only, S on the smallest and the largest.
+//   After stretching, the largest channel is 255 and the smallest 0 (the rounding errors of the
+//   steps stay below 1e-8, far from 0.5); the middle one is round(255 * offset / span) with
+//   offset = mid - smallest and span = largest - smallest, which exact integer arithmetic gives
+//   unless the quotient lies exactly half-way (then the steps' own rounding decides, marked -1).
+//   H depends on which row of the hue table matches and on one stretched channel.
+struct RgbHsvTables
+{
+    float value[256];
+    std::vector<float> saturation = std::vector<float>(256 * 256); // [lo * 256 + hi]
+    std::vector<std::int16_t> stretched =
+        std::vector<std::int16_t>(256 * 256); // [span * 256 + offset]
+    float hue[6][256];
+
+    RgbHsvTables()
+    {
+        for (int hi = 0; hi < 256; ++hi) {
+            value[hi] = hsv_of_rgb8_steps(hi, 0, 0)[2];
+            for (int lo = 0; lo <= hi; ++lo) {
+                saturation[lo * 256 + hi] = hsv_of_rgb8_steps(hi, lo, lo)[1];
+            }
+        }
+        for (int span = 1; span < 256; ++span) {
+            for (int offset = 0; offset <= span; ++offset) {
+                const int twice = 2 * 255 * offset; // 2 * 255 * offset / span = 2 * quotient
+                const bool half = twice % span == 0 && (twice / span) % 2 == 1;
+                stretched[span * 256 + offset] =
+                    half ? -1 : static_cast<std::int16_t>((twice + span) / (2 * span));
+            }
+        }
+        for (int x = 0; x < 256; ++x) {
+            const double t = x / 255.0 * 60.0;
+            const double rows[6] = {t, 360.0 - t, 120.0 + t, 120.0 - t, 240.0 + t, 240.0 - t};
+            for (int row = 0; row < 6; ++row) {
+                hue[row][x] = normalise_hsv(rows[row], 0.0, 0.0, Color::Overflow::Cutoff)[0];
+            }
+        }
+    }
+};
+
+const RgbHsvTables& rgb_hsv_tables()
+{
+    static const RgbHsvTables tables; // built once, thread-safe
+    return tables;
+}
+
+// RGB to HSV for 8-bit channels: the same floats as hsv_of_rgb8_steps.
+inline Hsv hsv_of_rgb8(const RgbHsvTables& t, int r, int g, int b)
+{
+    const int hi = std::max(r, std::max(g, b));
+    const int lo = std::min(r, std::min(g, b));
+    const float v = t.value[hi];
+    const float s = t.saturation[lo * 256 + hi];
+    const int span = hi - lo;
+    if (span == 0) { // black or a gray: the stretched triple is (255, 0, 0), H 0
+        return {0.0f, s, v};
+    }
+    const auto stretch = [&](int c) {
+        if (c == hi) {
+            return 255;
+        }
+        if (c == lo) {
+            return 0;
+        }
+        const int k = t.stretched[span * 256 + (c - lo)];
+        return k >= 0 ? k : stretch_by_steps(c, lo, hi);
+    };
+    const int n0 = stretch(r), n1 = stretch(g), n2 = stretch(b);
+    float h;
+    if (n0 == 255 && n2 == 0) {
+        h = t.hue[0][n1];
+    } else if (n0 == 255 && n1 == 0) {
+        h = t.hue[1][n2];
+    } else if (n1 == 255 && n0 == 0) {
+        h = t.hue[2][n2];
+    } else if (n1 == 255 && n2 == 0) {
+        h = t.hue[3][n0];
+    } else if (n2 == 255 && n1 == 0) {
+        h = t.hue[4][n0];
+    } else {
+        h = t.hue[5][n1]; // n2 == 255 && n0 == 0
+    }
+    return {h, s, v};
+}
+
+inline Hsv hsv_of_rgb8(int r, int g, int b)
+{
+    return hsv_of_rgb8(rgb_hsv_tables(), r, g, b);
 }
 
 // HSV to RGB for normalised values (H in [0, 360), S and V in [0, 1]): the fully saturated base
@@ -236,8 +340,7 @@ Triple with_component(Triple t, int index, double value)
 }
 
 // The maximal runs of characters that pass keep, in the upper-cased text.
-template <typename Keep>
-std::vector<std::string> runs_of(std::string_view text, Keep keep)
+template <typename Keep> std::vector<std::string> runs_of(std::string_view text, Keep keep)
 {
     std::vector<std::string> runs;
     std::string current;
@@ -278,8 +381,7 @@ std::optional<double> read_number(const std::string& run)
     return value;
 }
 
-template <typename T>
-RgbArray fmt_rgb_array_of(const Array3<T>& img)
+template <typename T> RgbArray fmt_rgb_array_of(const Array3<T>& img)
 {
     img.check_shape();
     RgbArray out(img.height, img.width);
@@ -298,8 +400,7 @@ RgbArray fmt_rgb_array_of(const Array3<T>& img)
     return out;
 }
 
-template <typename T>
-HsvArray fmt_hsv_array_of(const Array3<T>& img)
+template <typename T> HsvArray fmt_hsv_array_of(const Array3<T>& img)
 {
     img.check_shape();
     HsvArray out(img.height, img.width);
@@ -324,8 +425,7 @@ HsvArray fmt_hsv_array_of(const Array3<T>& img)
     return out;
 }
 
-template <typename T>
-RgbArray hsv2rgb_array_of(const Array3<T>& img)
+template <typename T> RgbArray hsv2rgb_array_of(const Array3<T>& img)
 {
     img.check_shape();
     RgbArray out(img.height, img.width);
@@ -499,8 +599,7 @@ namespace {
 
 } // namespace
 
-template <>
-Color Color::getti<Color>(std::string_view tp) const
+template <> Color Color::getti<Color>(std::string_view tp) const
 {
     if (lower(tp) != "color") {
         wrong_getti(tp, "a Color");
@@ -508,8 +607,7 @@ Color Color::getti<Color>(std::string_view tp) const
     return color();
 }
 
-template <>
-Rgb Color::getti<Rgb>(std::string_view tp) const
+template <> Rgb Color::getti<Rgb>(std::string_view tp) const
 {
     if (lower(tp) != "rgb") {
         wrong_getti(tp, "three integers");
@@ -517,8 +615,7 @@ Rgb Color::getti<Rgb>(std::string_view tp) const
     return _rgb;
 }
 
-template <>
-Hsv Color::getti<Hsv>(std::string_view tp) const
+template <> Hsv Color::getti<Hsv>(std::string_view tp) const
 {
     if (lower(tp) != "hsv") {
         wrong_getti(tp, "three floats");
@@ -526,8 +623,7 @@ Hsv Color::getti<Hsv>(std::string_view tp) const
     return _hsv;
 }
 
-template <>
-std::string Color::getti<std::string>(std::string_view tp) const
+template <> std::string Color::getti<std::string>(std::string_view tp) const
 {
     if (lower(tp) != "hec") {
         wrong_getti(tp, "text");
@@ -535,8 +631,7 @@ std::string Color::getti<std::string>(std::string_view tp) const
     return _hec;
 }
 
-template <>
-int Color::getti<int>(std::string_view tp) const
+template <> int Color::getti<int>(std::string_view tp) const
 {
     const std::string t = lower(tp);
     if (t == "r") {
@@ -551,8 +646,7 @@ int Color::getti<int>(std::string_view tp) const
     wrong_getti(tp, "an integer");
 }
 
-template <>
-float Color::getti<float>(std::string_view tp) const
+template <> float Color::getti<float>(std::string_view tp) const
 {
     const std::string t = lower(tp);
     if (t == "h") {
@@ -721,8 +815,8 @@ Array3<double> Color::ref_h_array(const Array3<double>& hues) const
 Rgb Color::fmt_rgb(const Triple& rgb)
 {
     if (!finite3(rgb)) {
-        throw InvalidArgument("expect rgb color in length 3 and int: " + numbers_text(rgb.v.data(), 3) +
-                              ".");
+        throw InvalidArgument(
+            "expect rgb color in length 3 and int: " + numbers_text(rgb.v.data(), 3) + ".");
     }
     return {to_channel(rgb[0]), to_channel(rgb[1]), to_channel(rgb[2])};
 }
@@ -735,8 +829,8 @@ Hsv Color::fmt_hsv(const Triple& hsv, std::string_view overflow)
 Hsv Color::fmt_hsv(const Triple& hsv, Overflow overflow)
 {
     if (!finite3(hsv)) {
-        throw InvalidArgument("expect hsv color in length 3 and float: " +
-                              numbers_text(hsv.v.data(), 3) + ".");
+        throw InvalidArgument(
+            "expect hsv color in length 3 and float: " + numbers_text(hsv.v.data(), 3) + ".");
     }
     return normalise_hsv(hsv[0], hsv[1], hsv[2], overflow);
 }
@@ -761,8 +855,8 @@ std::string Color::fmt_hec(std::string_view text)
 Lab Color::fmt_lab(const Triple& lab)
 {
     if (!finite3(lab)) {
-        throw InvalidArgument("expect lab color in length 3 and float: " +
-                              numbers_text(lab.v.data(), 3) + ".");
+        throw InvalidArgument(
+            "expect lab color in length 3 and float: " + numbers_text(lab.v.data(), 3) + ".");
     }
     return {static_cast<float>(std::clamp(lab[0], 0.0, 100.0)),
             static_cast<float>(std::clamp(lab[1], -128.0, 128.0)),
@@ -774,8 +868,8 @@ Cmyk Color::fmt_cmyk(const std::array<double, 4>& cmyk)
     Cmyk out{};
     for (int i = 0; i < 4; ++i) {
         if (!std::isfinite(cmyk[i])) {
-            throw InvalidArgument("expect cmyk color in length 4 and float: " +
-                                  numbers_text(cmyk.data(), 4) + ".");
+            throw InvalidArgument(
+                "expect cmyk color in length 4 and float: " + numbers_text(cmyk.data(), 4) + ".");
         }
         out[i] = static_cast<float>(clamp01(cmyk[i]));
     }
@@ -869,11 +963,12 @@ HsvArray Color::rgb2hsv_array(const RgbArray& img)
 {
     img.check_shape();
     HsvArray out(img.height, img.width);
+    const RgbHsvTables& tables = rgb_hsv_tables();
     const std::uint8_t* in = img.data.data();
     float* dst = out.data.data();
     const std::size_t n = img.pixel_count();
     for (std::size_t i = 0; i < n; ++i, in += 3, dst += 3) {
-        const Hsv hsv = hsv_of_rgb8(in[0], in[1], in[2]);
+        const Hsv hsv = hsv_of_rgb8(tables, in[0], in[1], in[2]);
         dst[0] = hsv[0];
         dst[1] = hsv[1];
         dst[2] = hsv[2];
@@ -965,7 +1060,8 @@ Cmyk Color::rgb2cmyk(const Triple& rgb)
     if (k == 1.0) {
         return fmt_cmyk({0.0, 0.0, 0.0, 1.0});
     }
-    return fmt_cmyk({(cyan - k) / (1.0 - k), (magenta - k) / (1.0 - k), (yellow - k) / (1.0 - k), k});
+    return fmt_cmyk(
+        {(cyan - k) / (1.0 - k), (magenta - k) / (1.0 - k), (yellow - k) / (1.0 - k), k});
 }
 
 Rgb Color::cmyk2rgb(const std::array<double, 4>& cmyk)
@@ -1025,8 +1121,7 @@ std::optional<Color> Color::stri2color(std::string_view text)
                 values[i] = *value;
                 dotted = dotted || numbers[i].find('.') != std::string::npos;
             }
-            const bool hsv =
-                values[0] > 255.0 || (!(values[1] > 1.0 || values[2] > 1.0) && dotted);
+            const bool hsv = values[0] > 255.0 || (!(values[1] > 1.0 || values[2] > 1.0) && dotted);
             return Color(values, hsv ? "hsv" : "rgb", "cutoff");
         }
         if (!hex_runs.empty() && hex_runs[0].size() >= 6) {

@@ -80,7 +80,12 @@ class Color
 {
 public:
     // How S and V outside [0, 1] are brought back when the color is set through HSV.
-    enum class Overflow { Cutoff, Return, Repeat };
+    enum class Overflow
+    {
+        Cutoff,
+        Return,
+        Repeat
+    };
 
     Color(); // black, set through RGB (0, 0, 0); mode "cutoff"
     // tp is exactly "rgb" or "hsv" here ("hec" and "color" take the overloads below); the mode
@@ -111,8 +116,7 @@ public:
     // Read one form, named by tp (case-insensitive), as T: Color for "color" (a copy in mode
     // "cutoff"), Rgb for "rgb", Hsv for "hsv", std::string for "hec", int for "r", "g", "b" and
     // float for "h", "s", "v". A tp that is unknown or does not give T is an InvalidArgument.
-    template <typename T>
-    T getti(std::string_view tp) const;
+    template <typename T> T getti(std::string_view tp) const;
 
     const Rgb& rgb() const { return _rgb; }
     const Hsv& hsv() const { return _hsv; }
@@ -177,7 +181,8 @@ public:
     // The same, from a parsed JSON value (a document's field): anything but an array of three
     // numbers (or a string for hec) is an InvalidArgument with the message the user sees.
     static Rgb fmt_rgb_json(const nlohmann::ordered_json& rgb);
-    static Hsv fmt_hsv_json(const nlohmann::ordered_json& hsv, std::string_view overflow = "cutoff");
+    static Hsv fmt_hsv_json(const nlohmann::ordered_json& hsv,
+                            std::string_view overflow = "cutoff");
     static std::string fmt_hec_json(const nlohmann::ordered_json& hec);
 
     // Whole-array forms: the same rules per element, without a Color per pixel.
@@ -235,17 +240,11 @@ private:
     Overflow _overflow = Overflow::Cutoff;
 };
 
-template <>
-Color Color::getti<Color>(std::string_view tp) const;
-template <>
-Rgb Color::getti<Rgb>(std::string_view tp) const;
-template <>
-Hsv Color::getti<Hsv>(std::string_view tp) const;
-template <>
-std::string Color::getti<std::string>(std::string_view tp) const;
-template <>
-int Color::getti<int>(std::string_view tp) const;
-template <>
-float Color::getti<float>(std::string_view tp) const;
+template <> Color Color::getti<Color>(std::string_view tp) const;
+template <> Rgb Color::getti<Rgb>(std::string_view tp) const;
+template <> Hsv Color::getti<Hsv>(std::string_view tp) const;
+template <> std::string Color::getti<std::string>(std::string_view tp) const;
+template <> int Color::getti<int>(std::string_view tp) const;
+template <> float Color::getti<float>(std::string_view tp) const;
 
 std::ostream& operator<<(std::ostream& out, const Color& color);

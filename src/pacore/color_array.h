@@ -10,8 +10,7 @@
 
 // A height x width x 3 array of numbers in one contiguous buffer, row by row, the three channels
 // of a pixel side by side: the form in which whole images and color grids are converted.
-template <typename T>
-struct Array3
+template <typename T> struct Array3
 {
     int height = 0;
     int width = 0;

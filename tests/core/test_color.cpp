@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -35,8 +36,8 @@ TEST(ColorConversion, RgbToHsvKnownValues)
         {{255, 0, 1}, {359.76471f, 1.0f, 1.0f}},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(Color::rgb2hsv(c.rgb), c.hsv) << int(c.rgb[0]) << "," << int(c.rgb[1]) << ","
-                                                << int(c.rgb[2]);
+        EXPECT_EQ(Color::rgb2hsv(c.rgb), c.hsv)
+            << int(c.rgb[0]) << "," << int(c.rgb[1]) << "," << int(c.rgb[2]);
     }
 }
 
@@ -50,11 +51,8 @@ TEST(ColorConversion, HsvToRgbRoundsHalfToEven)
 {
     const HsvRgbCase cases[] = {
         {{2, 1, 1}, {255, 8, 0}}, // 8.5 rounds to 8
-        {{30, 1, 1}, {255, 128, 0}},
-        {{0, 0.5, 0.5}, {128, 64, 64}},
-        {{360, 1, 1}, {255, 0, 0}},
-        {{-120, 1, 1}, {0, 0, 255}},
-        {{120, 2, -1}, {0, 0, 0}}, // S and V clamped
+        {{30, 1, 1}, {255, 128, 0}},    {{0, 0.5, 0.5}, {128, 64, 64}}, {{360, 1, 1}, {255, 0, 0}},
+        {{-120, 1, 1}, {0, 0, 255}},    {{120, 2, -1}, {0, 0, 0}}, // S and V clamped
         {{180, 0, 1}, {255, 255, 255}},
     };
     for (const auto& c : cases) {
@@ -62,33 +60,86 @@ TEST(ColorConversion, HsvToRgbRoundsHalfToEven)
     }
 }
 
-// Every 8-bit triple survives RGB -> HSV -> RGB, in the scalar and in the array form, and the
-// two forms agree bit for bit.
+// RGB to HSV written out step by step, as plainly as possible, to check the table-driven
+// conversion against.
+Hsv rgb2hsv_by_steps(int r, int g, int b)
+{
+    const double c[3] = {double(r), double(g), double(b)};
+    const double v = std::max({c[0], c[1], c[2]}) / 255.0;
+    double n[3] = {255.0, 0.0, 0.0};
+    if (std::fabs(v) >= 1e-5) {
+        for (int i = 0; i < 3; ++i) {
+            n[i] = c[i] / v;
+        }
+    }
+    double s = 1.0 - std::min({n[0], n[1], n[2]}) / 255.0;
+    if (std::fabs(s) < 1e-5) {
+        n[0] = 255.0;
+        n[1] = 0.0;
+        n[2] = 0.0;
+    } else {
+        for (double& x : n) {
+            x = std::nearbyint((x - 255.0 * (1.0 - s)) / s); // half to even
+        }
+    }
+    double h = 0.0;
+    if (n[0] == 255 && n[2] == 0) {
+        h = n[1] / 255 * 60;
+    } else if (n[0] == 255 && n[1] == 0) {
+        h = 360 - n[2] / 255 * 60;
+    } else if (n[1] == 255 && n[0] == 0) {
+        h = 120 + n[2] / 255 * 60;
+    } else if (n[1] == 255 && n[2] == 0) {
+        h = 120 - n[0] / 255 * 60;
+    } else if (n[2] == 255 && n[1] == 0) {
+        h = 240 + n[0] / 255 * 60;
+    } else if (n[2] == 255 && n[0] == 0) {
+        h = 240 - n[1] / 255 * 60;
+    }
+    if (s < 0 || s > 1) {
+        s = std::clamp(s, 0.0, 1.0);
+    }
+    h = h - 360 * std::floor(h / 360);
+    h = std::nearbyint(h * 100000) / 100000;
+    return {h == 360 ? 0.0f : float(h), float(std::nearbyint(s * 100000) / 100000),
+            float(std::nearbyint(v * 100000) / 100000)};
+}
+
+// Every 8-bit triple survives RGB -> HSV -> RGB, in the scalar and in the array form; the two
+// forms agree bit for bit, and with the conversion written out step by step.
 TEST(ColorConversion, EveryRgbTripleRoundTrips)
 {
+    // One 4096 x 4096 image holds every triple; raw pointers keep the loops quick in a sanitizer
+    // build.
     RgbArray all(4096, 4096);
-    for (int i = 0; i < (1 << 24); ++i) {
-        all.data[3 * i] = static_cast<std::uint8_t>(i >> 16);
-        all.data[3 * i + 1] = static_cast<std::uint8_t>(i >> 8);
-        all.data[3 * i + 2] = static_cast<std::uint8_t>(i);
+    std::uint8_t* p = all.data.data();
+    for (int i = 0; i < (1 << 24); ++i, p += 3) {
+        p[0] = static_cast<std::uint8_t>(i >> 16);
+        p[1] = static_cast<std::uint8_t>(i >> 8);
+        p[2] = static_cast<std::uint8_t>(i);
     }
     const HsvArray hsv = Color::rgb2hsv_array(all);
     const RgbArray back = Color::hsv2rgb_array(hsv);
     EXPECT_TRUE(back == all);
 
     int scalar_mismatches = 0;
+    int step_mismatches = 0;
     int round_trip_failures = 0;
     int out_of_range = 0;
-    for (int i = 0; i < (1 << 24); ++i) {
-        const Rgb rgb{all.data[3 * i], all.data[3 * i + 1], all.data[3 * i + 2]};
+    const std::uint8_t* c = all.data.data();
+    const float* a = hsv.data.data();
+    for (int i = 0; i < (1 << 24); ++i, c += 3, a += 3) {
+        const Rgb rgb{c[0], c[1], c[2]};
         const Hsv h = Color::rgb2hsv(rgb);
-        const Hsv ha{hsv.data[3 * i], hsv.data[3 * i + 1], hsv.data[3 * i + 2]};
-        scalar_mismatches += std::memcmp(h.data(), ha.data(), sizeof h) != 0;
+        scalar_mismatches += std::memcmp(h.data(), a, sizeof h) != 0;
+        const Hsv steps = rgb2hsv_by_steps(c[0], c[1], c[2]);
+        step_mismatches += std::memcmp(h.data(), steps.data(), sizeof h) != 0;
         round_trip_failures += Color::hsv2rgb(h) != rgb;
         out_of_range += !(h[0] >= 0.0f && h[0] < 360.0f && h[1] >= 0.0f && h[1] <= 1.0f &&
                           h[2] >= 0.0f && h[2] <= 1.0f);
     }
     EXPECT_EQ(scalar_mismatches, 0);
+    EXPECT_EQ(step_mismatches, 0);
     EXPECT_EQ(round_trip_failures, 0);
     EXPECT_EQ(out_of_range, 0);
 }
@@ -294,6 +345,213 @@ TEST(ColorRyb, MapsBetweenCircles)
         EXPECT_NEAR(Color::sys_ryb2rgb(Color::sys_rgb2ryb(h)), reduced, 1e-9) << h;
         EXPECT_NEAR(Color::sys_rgb2ryb(Color::sys_ryb2rgb(h)), reduced, 1e-9) << h;
     }
+}
+
+} // namespace
+
+namespace {
+
+// ---- Lab and CMYK ----------------------------------------------------------------------------
+
+TEST(ColorLab, WhiteBlackAndRoundTrip)
+{
+    const Lab white = Color::rgb2lab({255, 255, 255});
+    EXPECT_NEAR(white[0], 100.0f, 1e-4);
+    EXPECT_NEAR(white[1], 0.0f, 0.005);
+    EXPECT_NEAR(white[2], 0.0f, 0.005);
+    EXPECT_EQ(Color::rgb2lab({0, 0, 0}), (Lab{0.0f, 0.0f, 0.0f}));
+    EXPECT_EQ(Color::lab2rgb({0, 0, 0}), (Rgb{0, 0, 0}));
+
+    int failures = 0;
+    for (int i = 0; i < (1 << 24); i += 97) { // a spread of colors, dark ones included
+        const Rgb rgb{std::uint8_t(i >> 16), std::uint8_t(i >> 8), std::uint8_t(i)};
+        failures += Color::lab2rgb(Color::rgb2lab(rgb)) != rgb;
+    }
+    EXPECT_EQ(failures, 0);
+    for (int gray = 0; gray < 256; ++gray) {
+        const Rgb rgb{std::uint8_t(gray), std::uint8_t(gray), std::uint8_t(gray)};
+        EXPECT_EQ(Color::lab2rgb(Color::rgb2lab(rgb)), rgb) << gray;
+    }
+
+    // Another reference white moves the result; lab values are clamped to their ranges.
+    const std::array<double, 3> d50{96.422, 100.0, 82.521};
+    EXPECT_NE(Color::rgb2lab({255, 255, 255}, d50), white);
+    EXPECT_EQ(Color::fmt_lab({120, -300, 200}), (Lab{100.0f, -128.0f, 128.0f}));
+}
+
+struct CmykCase
+{
+    Rgb rgb;
+    Cmyk cmyk;
+};
+
+TEST(ColorCmyk, KnownValuesAndRoundTrip)
+{
+    const CmykCase cases[] = {
+        {{0, 0, 0}, {0, 0, 0, 1}},
+        {{255, 0, 0}, {0, 1, 1, 0}},
+        {{255, 255, 255}, {0, 0, 0, 0}},
+        {{0, 128, 255}, {1.0f, float(127.0 / 255.0), 0, 0}},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(Color::rgb2cmyk(c.rgb), c.cmyk);
+        EXPECT_EQ(Color::cmyk2rgb({c.cmyk[0], c.cmyk[1], c.cmyk[2], c.cmyk[3]}), c.rgb);
+    }
+    EXPECT_EQ(Color::fmt_cmyk({-1, 2, 0.5, 1}), (Cmyk{0, 1, 0.5f, 1}));
+    EXPECT_THROW(Color::fmt_cmyk({0, 0, std::nan(""), 0}), InvalidArgument);
+}
+
+// ---- Relative hues and names -----------------------------------------------------------------
+
+TEST(ColorRefH, RelativeToOwnHue)
+{
+    EXPECT_DOUBLE_EQ(Color({10, 1, 1}, "hsv").ref_h(350), -20);
+    EXPECT_DOUBLE_EQ(Color({200, 1, 1}, "hsv").ref_h(10), 170);
+    EXPECT_DOUBLE_EQ(Color({200, 1, 1}, "hsv").ref_h(20), -180);
+    EXPECT_DOUBLE_EQ(Color({10, 1, 1}, "hsv").ref_h(190), -180);
+    EXPECT_DOUBLE_EQ(Color({10, 1, 1}, "hsv").ref_h(-10), -20); // reduced to 350 first
+
+    const Color c({123.45, 1, 1}, "hsv");
+    std::vector<double> hues;
+    for (double x = 0.0; x < 360.0; x += 0.5) {
+        hues.push_back(x);
+    }
+    const std::vector<double> rel = c.ref_h_array(hues);
+    ASSERT_EQ(rel.size(), hues.size());
+    for (std::size_t i = 0; i < hues.size(); ++i) {
+        EXPECT_EQ(rel[i], c.ref_h(hues[i]));
+        EXPECT_GE(rel[i], -180.0);
+        EXPECT_LT(rel[i], 180.0);
+        EXPECT_NEAR(std::fmod(rel[i] + double(c.h()) + 720.0, 360.0), hues[i], 1e-9);
+    }
+    const Array3<double> grid(1, 2, {0, 90, 180, 270, 300, 359});
+    EXPECT_EQ(c.ref_h_array(grid).data, c.ref_h_array(grid.data));
+}
+
+struct SignCase
+{
+    Triple hsv;
+    std::pair<int, int> sign;
+};
+
+TEST(ColorSign, ShadeAndHueClasses)
+{
+    const SignCase cases[] = {
+        {{0, 1, 0.08}, {0, 0}}, // 0.08 is stored as 0.0799999982, below 0.08
+        {{200, 0.04, 0.96}, {1, 1}}, {{30, 1, 1}, {9, 8}}, // vivid orange
+        {{220, 0.1, 0.4}, {4, 6}},                         // grey blue
+        {{350, 0.6, 0.3}, {3, 2}},   {{10, 0.9, 0.3}, {8, 2}},  {{60, 0.2, 0.6}, {4, 3}},
+        {{100, 0.6, 0.6}, {8, 4}},   {{170, 0.1, 0.8}, {5, 5}}, {{280, 0.3, 0.8}, {6, 7}},
+        {{320, 0.6, 0.8}, {7, 9}},   {{40, 0.5, 0.2}, {2, 3}},  {{339.99, 1, 1}, {9, 9}},
+        {{339.99999, 1, 1}, {9, 2}}, // stored as 340.0 in single precision
+        {{340, 1, 1}, {9, 2}},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(Color::sign(c.hsv), c.sign) << c.hsv[0] << "," << c.hsv[1] << "," << c.hsv[2];
+    }
+}
+
+// ---- Text ------------------------------------------------------------------------------------
+
+struct ParseCase
+{
+    const char* text;
+    const char* hec; // nullptr: no color
+    const char* tp;  // the form the color was set through
+};
+
+TEST(ColorText, Stri2color)
+{
+    const ParseCase cases[] = {
+        {"(255, 128, 0)", "FF8000", "rgb"},
+        {"120, 0.5, 0.8", nullptr, "hsv"},
+        {"0, 0, 1", "000001", "rgb"},
+        {"#FF8800", "FF8800", "hec"},
+        {"ff8800", "FF8800", "hec"},
+        {"360 1 1", "FF0000", "hsv"},
+        {"rgb(18, 52, 86)", "123456", "rgb"},
+        {"1.2.3, .5, 5.", nullptr, "hsv"}, // 1.2, 0.5, 5.0: the third above 1 gives rgb
+        {"0.5 .25 1", nullptr, "hsv"},     // dotted and small: hsv
+        {"#1234567", nullptr, nullptr},    // seven hex digits
+        {"12345", nullptr, nullptr},
+        {"", nullptr, nullptr},
+        {"no color here", nullptr, nullptr},
+        {"1 2", nullptr, nullptr},
+        {"a b c", nullptr, nullptr},            // three hex runs but no numbers
+        {"., ., .", nullptr, nullptr},          // numbers made only of dots
+        {"1e5 1 1", nullptr, "rgb"},            // runs 1E5, 1, 1: numbers 1, 5, 1
+        {"FF8800 00FF00", "FF8800", "hec"},     // one or two runs: the first as hex
+        {"FF8800 and 00FF00", "000000", "hsv"}, // A and D make four runs: numbers 8800, 00, 00
+        {"99999999999999999999 1 1", nullptr, "hsv"},
+    };
+    for (const auto& c : cases) {
+        const auto color = Color::stri2color(c.text);
+        if (!c.tp) {
+            EXPECT_FALSE(color.has_value()) << c.text;
+            continue;
+        }
+        ASSERT_TRUE(color.has_value()) << c.text;
+        if (c.hec) {
+            EXPECT_EQ(color->hec(), c.hec) << c.text;
+        }
+        if (std::string(c.tp) == "rgb") {
+            EXPECT_EQ(color->hsv(), Color::rgb2hsv(color->rgb())) << c.text;
+        }
+    }
+    EXPECT_EQ(Color::stri2color("120, 0.5, 0.8")->hsv(), (Hsv{120.0f, 0.5f, 0.8f}));
+    EXPECT_EQ(Color::stri2color("1.2.3, .5, 5.")->rgb(), (Rgb{1, 0, 5}));
+    EXPECT_EQ(Color::stri2color("0.5 .25 1")->hsv(), (Hsv{0.5f, 0.25f, 1.0f}));
+    EXPECT_EQ(Color::stri2color("1e5 1 1")->rgb(), (Rgb{1, 5, 1}));
+    EXPECT_EQ(Color::stri2color("99999999999999999999 1 1")->hsv()[1], 1.0f);
+}
+
+TEST(ColorText, FindallHecLst)
+{
+    using List = std::vector<std::string>;
+    EXPECT_EQ(Color::findall_hec_lst("ff0000, 00ff00ab; 12345"), (List{"FF0000", "00FF00"}));
+    EXPECT_EQ(Color::findall_hec_lst("#abcdef.123456G654321"),
+              (List{"ABCDEF", "123456", "654321"}));
+    EXPECT_EQ(Color::findall_hec_lst("x1234567890abcdefx"), (List{"123456"}));
+    EXPECT_TRUE(Color::findall_hec_lst("").empty());
+    EXPECT_TRUE(Color::findall_hec_lst("12345 abcde").empty());
+}
+
+// ---- Arrays ----------------------------------------------------------------------------------
+
+TEST(ColorArray, NormalisersPerElement)
+{
+    const Array3<double> rgb(1, 2, {-3, 0.5, 1.5, 255.5, 300, 127.5});
+    EXPECT_EQ(Color::fmt_rgb_array(rgb).data, (std::vector<std::uint8_t>{0, 0, 2, 255, 255, 128}));
+
+    // In the array form S and V are always clamped, whatever mode a color would use.
+    const Array3<double> hsv(2, 1, {370, 1.2, -0.5, -0.000001, 0.123455, 0.5});
+    EXPECT_EQ(Color::fmt_hsv_array(hsv).data,
+              (std::vector<float>{10.0f, 1.0f, 0.0f, 0.0f, 0.12346f, 0.5f}));
+    const Array3<float> hsv_f(1, 1, {30.0f, 1.0f, 1.0f});
+    EXPECT_EQ(Color::hsv2rgb_array(hsv_f).data, (std::vector<std::uint8_t>{255, 128, 0}));
+    EXPECT_EQ(Color::hsv2rgb_array(hsv).data, (std::vector<std::uint8_t>{0, 0, 0, 128, 112, 112}));
+    EXPECT_EQ(Color::rgb2hsv_array(Array3<double>(1, 1, {18.4, 51.6, 86})).data,
+              (std::vector<float>{209.88235f, 0.7907f, 0.33725f}));
+    EXPECT_TRUE(Color::rgb2hsv_array(RgbArray(0, 5)).data.empty());
+}
+
+TEST(ColorArray, ShapeAndValueErrors)
+{
+    Array3<double> wrong;
+    wrong.height = 2;
+    wrong.width = 2;
+    wrong.data.assign(11, 0.0);
+    EXPECT_THROW(Color::fmt_rgb_array(wrong), InvalidArgument);
+    EXPECT_THROW(Color::hsv2rgb_array(wrong), InvalidArgument);
+    EXPECT_THROW(Array3<float>(1, 1, {1.0f, 2.0f}), InvalidArgument);
+    EXPECT_THROW(RgbArray(-1, 3), InvalidArgument);
+
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    EXPECT_THROW(Color::fmt_rgb_array(Array3<double>(1, 1, {1, nan, 2})), InvalidArgument);
+    EXPECT_THROW(Color::fmt_hsv_array(Array3<double>(1, 1, {inf, 0, 0})), InvalidArgument);
+    EXPECT_THROW(Color::hsv2rgb_array(Array3<float>(1, 1, {0, 0, float(nan)})), InvalidArgument);
+    EXPECT_THROW(Color::fmt_rgb({inf, 0, 0}), InvalidArgument);
 }
 
 } // namespace
