@@ -1,0 +1,30 @@
+#pragma once
+
+#include <array>
+#include <optional>
+#include <vector>
+
+#include <QStringList>
+
+#include <nlohmann/json.hpp>
+
+// The keys of the keyboard actions: one list of key names per action, index 0 to 56, in the
+// key-sequence notation that check_key accepts. A key serves at most one action.
+using Keymap = std::vector<QStringList>;
+
+constexpr int keymap_size = 57;
+
+// The settings dialog's label of each action ("Homepage", "Update", ...), in index order.
+extern const std::array<const char*, keymap_size> global_keymap_labels;
+
+// The keymap of a fresh installation.
+const Keymap& default_keymap();
+
+// The keymap that `value` describes, built on `current`: a sequence of exactly current.size()
+// entries, each a sequence of key names (names that fail check_key are dropped; an entry that is no
+// sequence keeps the current entry). A key already used by an earlier entry, or earlier in the same
+// entry, is dropped. No value when `value` is not a sequence of the right length.
+std::optional<Keymap> parse_keymap(const nlohmann::ordered_json& value, const Keymap& current);
+
+// The keymap as a JSON array of arrays of key names, as stored in settings.json.
+nlohmann::ordered_json keymap_to_json(const Keymap& keymap);
