@@ -96,7 +96,16 @@ int version_number(const Json& version, const QRegularExpression& pattern)
 
 } // namespace
 
+namespace {
+
+std::vector<double> pair_of(const std::array<double, 2>& range) { return {range[0], range[1]}; }
+
+} // namespace
+
+// The set is first built on full ranges only to have one; the constructor rebuilds it from the
+// settings once they are set.
 Args::Args(const QString& resources_folder, bool resetall, const QString& uselang)
+    : sys_color_set({0.0, 360.0}, {0.0, 1.0}, {0.0, 1.0})
 {
     usr_langs = scan_installed_langs(QDir(resources_folder).filePath("langs"));
     usr_store = QDir(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation))
@@ -109,10 +118,14 @@ Args::Args(const QString& resources_folder, bool resetall, const QString& uselan
             decl.reset(*this);
     sys_activated_idx = 0;
     sys_activated_assit_idx = -1;
+    sys_color_set = ColorSet(pair_of(h_range), pair_of(s_range), pair_of(v_range),
+                             overflow.toStdString(), dep_wtp);
+    sys_color_set.create(hm_rule.toStdString());
     if (!resetall) {
         const QString folder = store_folder();
         load_settings(settings_file_in(folder));
         geometry_args = QDir(folder).filePath("geometry.ini");
+        apply_to_color_set();
     }
     if (!uselang.isEmpty())
         modify_settings("lang", uselang.toStdString());
@@ -129,6 +142,7 @@ void Args::init_settings()
             decl.reset(*this);
     update_derived();
     update_sites();
+    apply_to_color_set();
     // A folder that cannot be created is left to the file dialogs, which fall back on their own.
     QDir().mkpath(usr_color);
     QDir().mkpath(usr_image);
@@ -157,6 +171,13 @@ void Args::update_derived()
     dep_wtp_n = dep_rtp == 0 ? 1 : 2;
     dep_wtp_rev_s = dep_rtp == 0 ? QStringLiteral("v") : QStringLiteral("s");
     dep_wtp_rev_n = dep_rtp == 0 ? 2 : 1;
+}
+
+void Args::apply_to_color_set()
+{
+    sys_color_set.set_overflow(overflow.toStdString());
+    sys_color_set.set_hsv_ranges(pair_of(h_range), pair_of(s_range), pair_of(v_range));
+    sys_color_set.set_color_system(dep_wtp);
 }
 
 void Args::update_sites()

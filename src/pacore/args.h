@@ -13,6 +13,8 @@
 #include <nlohmann/json.hpp>
 
 #include "pacore/check.h"
+#include "pacore/color_set.h"
+#include "pacore/grid.h"
 #include "pacore/keymap.h"
 #include "pacore/languages.h"
 #include "pacore/legacy_cells.h"
@@ -141,8 +143,13 @@ public:
     int dep_wtp_rev_n = 2;
 
     // Live work.
+    ColorSet sys_color_set;           // the current five colors
     int sys_activated_idx = 0;        // 0 to 4
     int sys_activated_assit_idx = -1; // -1: no assistant point
+    GridLocations sys_grid_locations = default_grid_locations(); // board points, units 0-1
+    GridAssitLocs sys_grid_assitlocs{};                          // assistant records per color
+    GridList sys_grid_list{};                                    // fixed board colors and names
+    GridValues sys_grid_values{};                                // gradient parameters
     std::array<ImageLocation, 5> sys_color_locs{};
     std::array<std::vector<ImageLocation>, 5> sys_assit_color_locs{};
     int sys_category = 0;
@@ -194,6 +201,10 @@ public:
     void update_derived();
     // Sets info_main_site and info_aucc_site for lang.
     void update_sites();
+    // Passes overflow, the three ranges and dep_wtp to sys_color_set. Done at start (after the
+    // file is read) and when defaults are restored, so the set never edits by other settings than
+    // the ones in force.
+    void apply_to_color_set();
 
 private:
     bool _portable_default = false; // the resource folder's settings.json asks for portable mode

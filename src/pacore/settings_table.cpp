@@ -208,6 +208,11 @@ const std::vector<SettingDecl>& Args::settings()
     // Declared inside a member so that the defaults can read the private start-up facts.
     static const std::vector<SettingDecl> table = [] {
         const auto derived = [](Args& args) { args.update_derived(); };
+        // The wheel's hue circle also decides how the current set moves its colors.
+        const auto color_system = [](Args& args) {
+            args.update_derived();
+            args.sys_color_set.set_color_system(args.dep_wtp);
+        };
         std::vector<SettingDecl> t;
         t.push_back(setting<QString>("usr_color", &Args::usr_color, folder(), [](const Args& a) {
             return QDir(a._portable_default ? a.resources : a.usr_store).filePath("MyColors");
@@ -236,7 +241,8 @@ const std::vector<SettingDecl>& Args::settings()
                 [](const Args& a) { return a._default_lang; }),
             [](Args& a) { a.update_sites(); }));
         t.push_back(fixed<bool>("press_move", &Args::press_move, truth(), true));
-        t.push_back(with_after(fixed<int>("color_sys", &Args::color_sys, integer(0, 3), 0), derived));
+        t.push_back(
+            with_after(fixed<int>("color_sys", &Args::color_sys, integer(0, 3), 0), color_system));
         t.push_back(fixed<bool>("show_rgb", &Args::show_rgb, truth(), true));
         t.push_back(fixed<bool>("show_hsv", &Args::show_hsv, truth(), true));
         t.push_back(fixed<std::array<int, 3>>("show_info_pts", &Args::show_info_pts,

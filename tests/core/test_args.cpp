@@ -354,6 +354,42 @@ TEST_F(ArgsTest, RestoringDefaultsKeepsTheDepotColumnsAndTheDepot)
     EXPECT_EQ(args.stab_ucells.size(), 1u);
 }
 
+TEST_F(ArgsTest, CurrentSetIsBuiltByTheRuleAndFollowsTheColorSystem)
+{
+    Args args(env.resources(), true);
+    const Hsv main = args.sys_color_set[0].hsv();
+    EXPECT_GE(main[1], 0.2f);
+    EXPECT_LE(main[1], 0.5f);
+    EXPECT_GE(main[2], 0.8f);
+    EXPECT_LE(main[2], 1.0f);
+    ColorSet rebuilt = args.sys_color_set;
+    rebuilt.create("analogous");
+    EXPECT_EQ(rebuilt.colors(), args.sys_color_set.colors());
+    EXPECT_EQ(args.sys_color_set.get_overflow(), "return");
+    EXPECT_EQ(args.sys_color_set.dep_wtp, 0);
+
+    ASSERT_TRUE(args.modify_settings("color_sys", 2));
+    EXPECT_EQ(args.sys_color_set.dep_wtp, 1);
+    args.init_settings();
+    EXPECT_EQ(args.sys_color_set.dep_wtp, 0);
+
+    EXPECT_EQ(args.sys_grid_locations, default_grid_locations());
+    EXPECT_EQ(args.sys_grid_values, GridValues{});
+    EXPECT_TRUE(args.sys_grid_list.colors.empty());
+    for (const auto& records : args.sys_grid_assitlocs)
+        EXPECT_TRUE(records.empty());
+}
+
+TEST_F(ArgsTest, LoadedSettingsReachTheCurrentSet)
+{
+    ArgsEnv::write(env.store_file(), "{\"version\": \"v2.8.27-x2d3s3-pre\", \"color_sys\": 3, "
+                                     "\"overflow\": \"cutoff\", \"h_range\": [10, 20]}");
+    Args args(env.resources());
+    EXPECT_EQ(args.sys_color_set.dep_wtp, 1);
+    EXPECT_EQ(args.sys_color_set.get_overflow(), "cutoff");
+    EXPECT_EQ(args.sys_color_set.h_range(), (std::array<double, 2>{10.0, 20.0}));
+}
+
 TEST(Keymap, DefaultTableHasNoKeyTwiceAndOnlyValidNames)
 {
     const Keymap& keymap = default_keymap();
