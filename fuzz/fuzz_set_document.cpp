@@ -1,0 +1,23 @@
+// Arbitrary bytes as the text of a set document: refused with a message or read, never a crash.
+#include <cstddef>
+#include <cstdint>
+
+#include <QByteArray>
+
+#include "pacore/export.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    const QByteArray bytes(reinterpret_cast<const char*>(data), static_cast<int>(size));
+    DocumentSettings settings;
+    settings.overflow = QStringLiteral("return");
+    const SetReadResult read = read_set_json(bytes, settings);
+    if (bool(read.record) == bool(read.message))
+        __builtin_trap();
+    if (read.record) {
+        // What was read can be written again.
+        (void)export_list({*read.record});
+        (void)get_export_color_list({*read.record}, true);
+    }
+    return 0;
+}
