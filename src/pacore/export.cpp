@@ -13,6 +13,7 @@
 #include <QSaveFile>
 
 #include "pacore/check.h"
+#include "pacore/color_set.h"
 #include "pacore/error.h"
 #include "pacore/format_aco.h"
 #include "pacore/format_ase.h"
@@ -68,14 +69,11 @@ DocumentMessage message(int number, const QString& detail = QString())
 // ---------------------------------------------------------------------------------------------
 // Small helpers
 
-const char* const kRules[] = {"analogous", "monochromatic", "triad",  "tetrad",
-                              "pentad",    "complementary", "shades", "custom"};
-
 bool is_rule(const Json& value)
 {
     if (!value.is_string())
         return false;
-    for (const char* rule : kRules) {
+    for (std::string_view rule : harmony_rules) {
         if (value.get_ref<const std::string&>() == rule)
             return true;
     }
