@@ -14,14 +14,14 @@ namespace {
 // ---- Shared arithmetic: the scalar and the array forms both go through these, so that they
 // ---- agree to the last bit.
 
-// Round half to even under the default rounding mode (8.5 gives 8), without a library call:
-// adding and removing 1.5 * 2^52 leaves only the integer part, rounded as IEEE arithmetic rounds.
-// Numbers beyond 2^51 are already whole and pass unchanged, as does NaN. Zero comes out as +0.
+// Round half to even under the default rounding mode (8.5 gives 8), without a library call for
+// the numbers met in practice: adding and removing 1.5 * 2^52 leaves only the integer part,
+// rounded as IEEE arithmetic rounds (valid below 2^51). Zero comes out as +0.
 inline double round_even(double x)
 {
     constexpr double magic = 6755399441055744.0; // 1.5 * 2^52
-    if (!(std::fabs(x) < 2251799813685248.0)) {  // 2^51
-        return x;
+    if (!(std::fabs(x) < 2251799813685248.0)) {  // 2^51; NaN and infinities too
+        return std::nearbyint(x);
     }
     return (x + magic) - magic;
 }

@@ -246,6 +246,16 @@ TEST(ColorObject, CopiesAndGetti)
     EXPECT_EQ(target.hec(), "ABCDEF");
 }
 
+TEST(ColorObject, FakeColorNormalisesEachForm)
+{
+    const FakeColor fake({300, -1, 2.5}, {400, 2, -1}, "abcdef;");
+    EXPECT_EQ(fake.rgb(), (Rgb{255, 0, 2}));
+    EXPECT_EQ(fake.hsv(), (Hsv{40.0f, 1.0f, 0.0f})); // no conversion between the forms
+    EXPECT_EQ(fake.hec(), "ABCDEF");
+    EXPECT_THROW(FakeColor({0, 0, 0}, {0, 0, 0}, "abcdefab"), InvalidArgument);
+    EXPECT_THROW(FakeColor({0, 0, 0}, {std::nan(""), 0, 0}, "abcdef"), InvalidArgument);
+}
+
 TEST(ColorObject, WrongTypesAreInvalidArguments)
 {
     Color c;
@@ -533,6 +543,28 @@ TEST(ColorArray, NormalisersPerElement)
     EXPECT_EQ(Color::rgb2hsv_array(Array3<double>(1, 1, {18.4, 51.6, 86})).data,
               (std::vector<float>{209.88235f, 0.7907f, 0.33725f}));
     EXPECT_TRUE(Color::rgb2hsv_array(RgbArray(0, 5)).data.empty());
+}
+
+// Arbitrary input, out of range included, gives the same colors one by one and as an array.
+TEST(ColorArray, HsvToRgbAgreesWithScalarOffTheStoredValues)
+{
+    std::vector<double> values;
+    for (double h = -400.0; h < 800.0; h += 7.3) {
+        for (double s = -0.25; s < 1.3; s += 0.07) {
+            for (double v = -0.25; v < 1.3; v += 0.11) {
+                values.insert(values.end(), {h, s, v});
+            }
+        }
+    }
+    const int count = static_cast<int>(values.size() / 3);
+    const Array3<double> img(1, count, values);
+    const RgbArray rgb = Color::hsv2rgb_array(img);
+    const HsvArray hsv = Color::fmt_hsv_array(img);
+    for (int i = 0; i < count; ++i) {
+        const Triple t{values[3 * i], values[3 * i + 1], values[3 * i + 2]};
+        ASSERT_EQ(Color::hsv2rgb(t), (Rgb{rgb.at(0, i, 0), rgb.at(0, i, 1), rgb.at(0, i, 2)}));
+        ASSERT_EQ(Color::fmt_hsv(t), (Hsv{hsv.at(0, i, 0), hsv.at(0, i, 1), hsv.at(0, i, 2)}));
+    }
 }
 
 TEST(ColorArray, ShapeAndValueErrors)
