@@ -1,0 +1,120 @@
+#pragma once
+
+#include <array>
+#include <utility>
+
+#include <QDoubleSpinBox>
+#include <QSlider>
+#include <QString>
+#include <QWidget>
+
+#include "pacore/slide_map.h"
+
+class QCheckBox;
+class QLabel;
+
+// A slider that leaves mouse-wheel turns to its parent, so that a scroll area around it scrolls.
+class NoWheelSlider : public QSlider
+{
+    Q_OBJECT
+
+public:
+    explicit NoWheelSlider(QWidget* parent = nullptr);
+    explicit NoWheelSlider(Qt::Orientation orientation, QWidget* parent = nullptr);
+
+protected:
+    void wheelEvent(QWheelEvent* event) override;
+};
+
+// A decimal box that leaves mouse-wheel turns to its parent.
+class NoWheelDoubleSpinBox : public QDoubleSpinBox
+{
+    Q_OBJECT
+
+public:
+    explicit NoWheelDoubleSpinBox(QWidget* parent = nullptr);
+
+protected:
+    void wheelEvent(QWheelEvent* event) override;
+};
+
+// A label, a decimal box ("dsp_local") and a slider ("sdr_local") bound to one value within a
+// range. The slider runs over whole positions 0..maxlen; the box shows `decimals` decimals.
+// Values set by the program are never announced.
+class SlideText : public QWidget
+{
+    Q_OBJECT
+
+public:
+    // The range may be given in either order; its ends must differ (InvalidArgument otherwise).
+    explicit SlideText(QWidget* parent = nullptr, std::pair<double, double> num_range = {0.0, 1.0},
+                       int maxlen = 100000, int interval = 10000, int step = 1000,
+                       int decimals = 2, double default_value = 0.0);
+
+    // Clamped into the range, stored and shown without announcement.
+    void set_value(double value);
+    double get_value() const { return _value; }
+    void set_text(const QString& text);
+    // A new range keeping the slider position; no announcement.
+    void set_num_range(std::pair<double, double> num_range);
+    std::pair<double, double> get_num_range() const { return {_range.lo, _range.hi}; }
+    void set_disabled(bool state);
+
+signals:
+    // The user changed the value. A slider move that changes the shown number announces the
+    // rounded value twice (once for the box's echo); receivers treat a repeat as no change.
+    void ps_value_changed(double value);
+
+private:
+    void _box_changed(double value);
+    void _slider_changed(int pos);
+
+    SlideRange _range;
+    int _interval = 10000;
+    int _step = 1000;
+    int _decimals = 2;
+    double _value = 0.0;
+    bool _emitting = true;
+
+    QLabel* _lab_local = nullptr;
+    NoWheelDoubleSpinBox* _dsp_local = nullptr;
+    NoWheelSlider* _sdr_local = nullptr;
+};
+
+// Six channel check boxes, "R" "G" "B" over "H" "S" "V", with a label that lists the selection.
+// In one-line mode the selection always lies within one of the two lines.
+class RGBHSVCkb : public QWidget
+{
+    Q_OBJECT
+
+public:
+    // default_values: letters of any case; others are dropped. Selected without announcement.
+    explicit RGBHSVCkb(QWidget* parent = nullptr, const QString& default_values = QString(),
+                       bool oneline_mode = true);
+
+    // Replaces the selection without announcement and checks the boxes to match.
+    void set_values(const QString& values);
+    // The selected letters in canonical order, lower case ("rgb", "s", ...).
+    QString get_values() const { return _values; }
+    // (prompt shown when nothing is selected, prefix before the selected letters).
+    void set_prefix_text(const QString& prompt, const QString& prefix);
+    void set_prefix_text(const QString& text) { set_prefix_text(text, text); }
+
+signals:
+    // The user changed the selection; never sent with an empty selection, so a receiver keeps the
+    // last non-empty one.
+    void ps_value_changed(const QString& values);
+
+private:
+    void _box_toggled(int idx, bool checked);
+    void _sync_boxes();
+    void _update_label();
+
+    QString _values;
+    std::pair<QString, QString> _prefix_text;
+    bool _oneline_mode = true;
+    bool _emitting = true;
+
+    QLabel* _lab_link = nullptr;
+    std::array<QCheckBox*, 6> _boxes{};
+};
