@@ -74,7 +74,8 @@ bool is_image_file(const QString& path)
 {
     static const QStringList extensions = {"png", "bmp", "jpg", "jpeg", "tif", "tiff", "webp"};
     const int dot = path.lastIndexOf(QLatin1Char('.'));
-    if (dot < 0 || !extensions.contains(path.mid(dot + 1)))
+    // A NUL character cannot name a file (and would make Qt print a warning).
+    if (dot < 0 || !extensions.contains(path.mid(dot + 1)) || path.contains(QChar(0)))
         return false;
     const QFileInfo info(path);
     return info.exists() && info.isFile();

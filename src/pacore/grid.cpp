@@ -170,8 +170,9 @@ std::string first_name_line(const Json& entry)
     return {};
 }
 
-// The squared distance raised to the power sum_factor, without a pow call for the exponents the
-// settings step through (halves), which keeps a full board fast.
+// The squared distance raised to the power sum_factor: products and a square root for multiples of
+// 0.5 (the default 1.0 among them), exp(e log d2) otherwise, which is faster than pow and exact
+// to a few units in the last place, far below what an 8-bit channel shows.
 struct DistancePower
 {
     double exponent;

@@ -131,6 +131,7 @@ TEST_F(CheckImageDesc, FindsTheFirstExistingImage)
         {"imgfile=" + png + "::", png},
         {"img" + png + "::", ""}, // no "="
         {" img=" + png + "::", ""},
+        {"img=" + dir.path() + QChar(0) + "/a.png::", ""}, // no file name holds a NUL
     };
     for (const auto& c : cases) {
         const ImageDesc got = check_image_desc(c.desc);
