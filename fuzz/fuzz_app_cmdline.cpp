@@ -35,15 +35,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const SysArgv& a = result.sys_argv;
     if (result.action == CommandAction::SyntaxError) {
         check(!result.error.isEmpty());
-        check(!result.error.contains(QLatin1Char('\n')) && !result.error.contains(QLatin1Char('\r')));
+        check(!result.error.contains(QLatin1Char('\n')) &&
+              !result.error.contains(QLatin1Char('\r')));
         check(a == SysArgv());
         return 0;
     }
     check(result.error.isEmpty());
     check(a.window >= -1 && a.window <= 999);
     check(!a.port || (*a.port >= 1 && *a.port <= 65535));
-    static const QStringList resets = {"",      "settings", "setting", "layout", "geometry",
-                                       "set",   "depot",    "work",    "all"};
+    static const QStringList resets = {"",    "settings", "setting", "layout", "geometry",
+                                       "set", "depot",    "work",    "all"};
     check(resets.contains(a.reset));
     check(a.lang.isEmpty() || a.lang.toUcs4().size() >= 2);
     check(!a.input || !a.input->isEmpty());

@@ -23,10 +23,10 @@ struct OptionSpec
 };
 
 constexpr OptionSpec option_specs[] = {
-    {'h', "help", false},     {'v', "version", false}, {'t', "temporary", false},
-    {'r', "reset", true},     {'i', "input", true},    {'o', "output", true},
-    {'o', "export", true},    {'w', "window", true},   {'e', "sequence", true},
-    {'l', "lang", true},      {'l', "locale", true},   {'p', "port", true},
+    {'h', "help", false},  {'v', "version", false}, {'t', "temporary", false},
+    {'r', "reset", true},  {'i', "input", true},    {'o', "output", true},
+    {'o', "export", true}, {'w', "window", true},   {'e', "sequence", true},
+    {'l', "lang", true},   {'l', "locale", true},   {'p', "port", true},
 };
 
 struct ParsedOption

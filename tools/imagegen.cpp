@@ -243,12 +243,22 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "imagegen: cannot create %s\n", argv[1]);
         return 1;
     }
-    const bool ok = save(design(false), dir, "design_en.png") &&
-                    save(design(true), dir, "design_zh.png") &&
-                    save(icon(), dir, "icon_128.png") &&
-                    save(document(false), dir, "file_set_128.png") &&
-                    save(document(true), dir, "file_depot_128.png") &&
-                    save(info(), dir, "info_256.png") &&
-                    save(waiting(), dir, "icon_trans_1024.png");
-    return ok ? 0 : 1;
+    const struct
+    {
+        QImage image;
+        const char* name;
+    } pictures[] = {
+        {design(false), "design_en.png"},
+        {design(true), "design_zh.png"},
+        {icon(), "icon_128.png"},
+        {document(false), "file_set_128.png"},
+        {document(true), "file_depot_128.png"},
+        {info(), "info_256.png"},
+        {waiting(), "icon_trans_1024.png"},
+    };
+    for (const auto& picture : pictures) {
+        if (!save(picture.image, dir, picture.name))
+            return 1;
+    }
+    return 0;
 }

@@ -39,25 +39,26 @@ void TestStartup::splash_language_data()
     QTest::addColumn<QByteArray>("settings"); // settings.json of the resource folder, "" for none
     QTest::addColumn<QString>("expected");
 
+    auto row = [](const char* name, const char* lang, const char* locale, const char* settings,
+                  const char* expected) {
+        QTest::newRow(name) << QString::fromUtf8(lang) << QString::fromUtf8(locale)
+                            << QByteArray(settings) << QString::fromUtf8(expected);
+    };
     // A given language decides alone.
-    QTest::newRow("ja") << "ja" << "en_US" << QByteArray() << "zh";
-    QTest::newRow("KO_KR") << "KO_KR" << "en_US" << QByteArray() << "zh";
-    QTest::newRow("en on a Chinese system") << "en" << "zh_CN" << QByteArray(R"({"lang": "zh"})")
-                                           << "en";
-    QTest::newRow("pt_BR") << "pt_BR" << "ja_JP" << QByteArray() << "en";
+    row("ja", "ja", "en_US", "", "zh");
+    row("KO_KR", "KO_KR", "en_US", "", "zh");
+    row("en on a Chinese system", "en", "zh_CN", R"({"lang": "zh"})", "en");
+    row("pt_BR", "pt_BR", "ja_JP", "", "en");
     // Then the system locale, then the resource folder's settings.json.
-    QTest::newRow("Korean locale") << "" << "ko_KR" << QByteArray() << "zh";
-    QTest::newRow("English locale") << "" << "en_GB" << QByteArray() << "en";
-    QTest::newRow("C locale, settings zh") << "" << "C" << QByteArray(R"({"lang": "zh"})") << "zh";
-    QTest::newRow("settings JA_jp") << "" << "en_US" << QByteArray(R"({"portable": true, "lang": "JA_jp"})")
-                                    << "zh";
-    QTest::newRow("settings en") << "" << "en_US" << QByteArray(R"({"lang": "en"})") << "en";
-    QTest::newRow("settings broken") << "" << "en_US" << QByteArray(R"({"lang": "zh")") << "en";
-    QTest::newRow("settings lang not text") << "" << "en_US" << QByteArray(R"({"lang": 7})")
-                                            << "en";
-    QTest::newRow("settings not an object") << "" << "en_US" << QByteArray(R"(["zh"])") << "en";
-    QTest::newRow("settings bad UTF-8") << "" << "en_US" << QByteArray("{\"lang\": \"zh\xff\"}")
-                                        << "en";
+    row("Korean locale", "", "ko_KR", "", "zh");
+    row("English locale", "", "en_GB", "", "en");
+    row("C locale, settings zh", "", "C", R"({"lang": "zh"})", "zh");
+    row("settings JA_jp", "", "en_US", R"({"portable": true, "lang": "JA_jp"})", "zh");
+    row("settings en", "", "en_US", R"({"lang": "en"})", "en");
+    row("settings broken", "", "en_US", R"({"lang": "zh")", "en");
+    row("settings lang not text", "", "en_US", R"({"lang": 7})", "en");
+    row("settings not an object", "", "en_US", R"(["zh"])", "en");
+    row("settings bad UTF-8", "", "en_US", "{\"lang\": \"zh\xff\"}", "en");
 }
 
 void TestStartup::splash_language()
@@ -80,8 +81,8 @@ void TestStartup::splash_picture_data()
 {
     QTest::addColumn<QString>("lang");
     QTest::addColumn<QString>("picture");
-    QTest::newRow("zh") << "zh" << ":/images/images/design_zh.png";
-    QTest::newRow("en") << "en" << ":/images/images/design_en.png";
+    QTest::newRow("zh") << QStringLiteral("zh") << QStringLiteral(":/images/images/design_zh.png");
+    QTest::newRow("en") << QStringLiteral("en") << QStringLiteral(":/images/images/design_en.png");
 }
 
 void TestStartup::splash_picture()
