@@ -9,9 +9,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRegularExpression>
 #include <QSaveFile>
 
+#include "pacore/args.h"
 #include "pacore/check.h"
 #include "pacore/color_set.h"
 #include "pacore/error.h"
@@ -106,22 +106,6 @@ bool too_deep(const Json& value, int limit = 256)
         }
     }
     return false;
-}
-
-// The depot (d) or set (s) format number of a version text such as "v2.8.27-x2d3s3-pre": the
-// digits after "d" or "s"; 1 for a text without that part that begins with v2.1 or v2.2; else 0.
-int document_format(const Json& version, bool depot)
-{
-    static const QRegularExpression depot_pattern(QStringLiteral("^v.+?-x.+?d(\\d+)s.+-.*"));
-    static const QRegularExpression set_pattern(QStringLiteral("^v.+?-x.+?d.+?s(\\d+).*-.*"));
-    const QString text = value_text(version);
-    const QRegularExpressionMatch match = (depot ? depot_pattern : set_pattern).match(text);
-    if (match.hasMatch()) {
-        bool ok = false;
-        const int number = match.captured(1).toInt(&ok);
-        return ok ? number : INT32_MAX;
-    }
-    return text.startsWith(QLatin1String("v2.1")) || text.startsWith(QLatin1String("v2.2")) ? 1 : 0;
 }
 
 double now_seconds()
@@ -277,7 +261,7 @@ std::optional<DocumentMessage> check_header(const Json& document, bool depot)
         return message(2);
     if (!document.contains("version"))
         return message(4);
-    const int format = document_format(document["version"], depot);
+    const int format = depot ? Args::check_version_d(document["version"]) : Args::check_version_s(document["version"]);
     if (format < 1 || format > 3)
         return message(3);
     if (!document.contains("type") || !document.contains("palettes"))
@@ -763,4 +747,51 @@ QString color_set_text(const std::array<Color, 5>& colors, const QString& form, 
     for (int index : display_order)
         texts.append(color_text(colors[static_cast<size_t>(index)], form, prefixes));
     return prefixes.lst_prefix[0] + texts.join(prefixes.lst_prefix[1]) + prefixes.lst_prefix[2];
+}
+
+DocumentSettings document_settings(const Args& args)
+{
+    DocumentSettings settings;
+    settings.version = Args::info_version_en;
+    settings.site = args.info_main_site;
+    settings.overflow = args.overflow;
+    settings.swatch_ctp = args.export_swatch_ctp;
+    settings.ase_type = args.export_ase_type;
+    settings.grid_extns = args.export_grid_extns;
+    const size_t row = static_cast<size_t>(qBound(0, args.white_illuminant, int(global_white_ref.size()) - 1));
+    const size_t column = static_cast<size_t>(qBound(0, args.white_observer, 1));
+    settings.white_ref = global_white_ref[row][column];
+    return settings;
+}
+
+ColorTextPrefixes color_text_prefixes(const Args& args)
+{
+    return ColorTextPrefixes{args.r_prefix, args.rgb_prefix, args.hec_prefix, args.lst_prefix};
+}
+
+PaletteRecord current_record(const Args& args)
+{
+    PaletteRecord record;
+    record.colors = args.sys_color_set.colors();
+    record.rule = args.hm_rule;
+    const double now = now_seconds();
+    record.time = {now, now};
+    record.grid_locations = args.sys_grid_locations;
+    record.grid_assitlocs = args.sys_grid_assitlocs;
+    record.grid_list = args.sys_grid_list;
+    record.grid_values = args.sys_grid_values;
+    return record;
+}
+
+void apply_imported_set(Args& args, const PaletteRecord& record)
+{
+    args.hm_rule = record.rule;
+    args.sys_color_set.recover(record.colors);
+    args.sys_grid_locations = record.grid_locations;
+    args.sys_grid_assitlocs = record.grid_assitlocs;
+    args.sys_grid_list = record.grid_list;
+    args.sys_grid_values = record.grid_values;
+    args.sys_activated_assit_idx = -1;
+    for (size_t i = 0; i < 5; ++i)
+        args.sys_assit_color_locs[i].assign(record.grid_assitlocs[i].size(), std::nullopt);
 }

@@ -15,6 +15,8 @@
 #include "pacore/grid.h"
 #include "pacore/named_colors.h"
 
+class Args;
+
 // One color set as documents, exchange formats, the depot, the local service and the undo
 // history pass it around; the fields keep this order everywhere.
 struct PaletteRecord
@@ -177,3 +179,21 @@ QString color_text(const Color& color, const QString& form, const ColorTextPrefi
 // The five colors of a set in display order as one list text.
 QString color_set_text(const std::array<Color, 5>& colors, const QString& form,
                        const ColorTextPrefixes& prefixes = {});
+
+// ---- The shared state. ----
+
+// The values of `args` that the document functions read: version text, home page, overflow mode,
+// swatch color space and type, grid companion suffix and the chosen reference white.
+DocumentSettings document_settings(const Args& args);
+
+// The four clipboard prefix settings of `args`.
+ColorTextPrefixes color_text_prefixes(const Args& args);
+
+// The current set as a record: the shared color set and rule, empty name and description, the
+// current time as both times and the board layout data.
+PaletteRecord current_record(const Args& args);
+
+// Makes a set read from a document the current set: its rule, colors (recovered in the set's own
+// mode) and board layout; no activated assistant point and no image locations for any assistant
+// point. Name, description and time are not used.
+void apply_imported_set(Args& args, const PaletteRecord& record);

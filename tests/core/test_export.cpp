@@ -6,6 +6,9 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include "args_env.h"
+
+#include "pacore/args.h"
 #include "pacore/format_aco.h"
 #include "pacore/json_writer.h"
 
@@ -504,6 +507,45 @@ TEST(ClipboardText, DefaultsAndPrefixes)
     // The texts read back as the same colors.
     for (const char* form : {"rgb", "hsv", "hec"})
         EXPECT_EQ(Color::stri2color(color_text(deep, QString::fromLatin1(form)).toStdString())->hec(), "123456");
+}
+
+TEST(SharedState, CurrentSetThroughADocumentAndBack)
+{
+    ArgsEnv env;
+    Args args(env.resources(), true);
+    const DocumentSettings settings = document_settings(args);
+    EXPECT_EQ(settings.version, Args::info_version_en);
+    EXPECT_EQ(settings.overflow, args.overflow);
+    EXPECT_EQ(settings.grid_extns, QStringLiteral("_Grid"));
+    EXPECT_EQ(settings.white_ref, (WhiteRef{95.047, 100.0, 108.883}));
+    EXPECT_EQ(color_text_prefixes(args).hec_prefix[0], QStringLiteral("'#"));
+
+    args.sys_grid_assitlocs[3] = {{0.1, 0.1, 30, 0, 0, true}, {0.2, 0.1, 60, 0, 0, true}};
+    args.sys_grid_values.col = 4;
+    const PaletteRecord current = current_record(args);
+    EXPECT_EQ(current.colors, args.sys_color_set.colors());
+    EXPECT_EQ(current.rule, args.hm_rule);
+    EXPECT_TRUE(current.name.isEmpty());
+    EXPECT_GT(current.time.first, 1.6e9);
+
+    QTemporaryDir dir;
+    ASSERT_FALSE(write_set_file(dir.filePath(QStringLiteral("now.zts")), current, settings));
+    const std::array<Color, 5> before = args.sys_color_set.colors();
+    args.sys_color_set.initialize();
+    args.hm_rule = QStringLiteral("custom");
+    args.sys_grid_assitlocs = {};
+    args.sys_activated_assit_idx = 1;
+    const SetReadResult read = read_set_file(dir.filePath(QStringLiteral("now.zts")), settings);
+    ASSERT_TRUE(read.record);
+    apply_imported_set(args, *read.record);
+    EXPECT_EQ(hexes(args.sys_color_set.colors()), hexes(before));
+    EXPECT_EQ(args.hm_rule, current.rule);
+    EXPECT_EQ(args.sys_grid_assitlocs, current.grid_assitlocs);
+    EXPECT_EQ(args.sys_grid_values.col, 4);
+    EXPECT_EQ(args.sys_activated_assit_idx, -1);
+    EXPECT_EQ(args.sys_assit_color_locs[3].size(), 2u);
+    EXPECT_FALSE(args.sys_assit_color_locs[3][0].has_value());
+    EXPECT_EQ(args.sys_color_set[0].get_overflow(), args.overflow.toStdString());
 }
 
 TEST(Messages, Composition)
