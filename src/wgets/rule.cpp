@@ -1,0 +1,136 @@
+#include "wgets/rule.h"
+
+#include <QButtonGroup>
+#include <QCoreApplication>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QRadioButton>
+#include <QScrollArea>
+#include <QSpacerItem>
+
+#include "pacore/args.h"
+
+namespace {
+
+// A group box with one radio button per row in column 0 and the spacers below them.
+template <std::size_t N>
+QGroupBox* build_group(QWidget* parent, std::array<QRadioButton*, N>& buttons, QButtonGroup* group,
+                       const char* name_prefix)
+{
+    auto* box = new QGroupBox(parent);
+    auto* grid = new QGridLayout(box);
+    grid->setContentsMargins(3, 12, 3, 12);
+    grid->setHorizontalSpacing(3);
+    grid->setVerticalSpacing(16);
+    for (std::size_t i = 0; i < N; ++i) {
+        buttons[i] = new QRadioButton(box);
+        buttons[i]->setObjectName(QStringLiteral("%1_%2").arg(QLatin1String(name_prefix)).arg(i));
+        group->addButton(buttons[i], int(i));
+        grid->addWidget(buttons[i], int(i), 0);
+    }
+    grid->addItem(new QSpacerItem(5, 5, QSizePolicy::Minimum, QSizePolicy::Expanding), int(N), 0);
+    grid->addItem(new QSpacerItem(5, 5, QSizePolicy::Expanding, QSizePolicy::Minimum), int(N), 1);
+    return box;
+}
+
+} // namespace
+
+Rule::Rule(Args* args, QWidget* parent) : QWidget(parent), _args(args)
+{
+    setAttribute(Qt::WA_AcceptTouchEvents);
+
+    auto* outer = new QGridLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(0);
+    auto* scroll = new QScrollArea(this);
+    scroll->setFrameShape(QFrame::Box);
+    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setWidgetResizable(true);
+    outer->addWidget(scroll, 0, 0);
+
+    auto* contents = new QWidget(scroll);
+    auto* grid = new QGridLayout(contents);
+    grid->setContentsMargins(3, 9, 3, 3);
+    grid->setHorizontalSpacing(3);
+    grid->setVerticalSpacing(12);
+
+    // The two groups are independent: each button group is exclusive on its own.
+    _rule_group = new QButtonGroup(this);
+    _sync_group = new QButtonGroup(this);
+    _gbox_rule = build_group(contents, _rule_buttons, _rule_group, "rbtn_rule");
+    _gbox_sync = build_group(contents, _sync_buttons, _sync_group, "rbtn_sync");
+    _gbox_rule->setObjectName(QStringLiteral("gbox_rule"));
+    _gbox_sync->setObjectName(QStringLiteral("gbox_sync"));
+    grid->addWidget(_gbox_rule, 0, 1);
+    grid->addWidget(_gbox_sync, 1, 1);
+    scroll->setWidget(contents);
+
+    update_rule();
+    const int sync = _args->sys_color_set.synchronization;
+    if (sync >= 0 && sync < int(_sync_buttons.size()))
+        _sync_buttons[sync]->setChecked(true);
+
+    // idClicked fires for user clicks only (also on the checked button), never for setChecked.
+    connect(_rule_group, &QButtonGroup::idClicked, this, &Rule::_rule_clicked);
+    connect(_sync_group, &QButtonGroup::idClicked, this, &Rule::_sync_clicked);
+
+    _func_tr_();
+    update_text();
+}
+
+QSize Rule::sizeHint() const
+{
+    return QSize(210, 90);
+}
+
+void Rule::update_rule()
+{
+    const int idx = Args::global_hm_rules.indexOf(_args->hm_rule);
+    if (idx >= 0)
+        _rule_buttons[idx]->setChecked(true);
+}
+
+void Rule::_rule_clicked(int idx)
+{
+    _args->hm_rule = Args::global_hm_rules[idx];
+    emit ps_rule_changed(true);
+}
+
+void Rule::_sync_clicked(int idx)
+{
+    _args->sys_color_set.synchronization = idx;
+}
+
+void Rule::_func_tr_()
+{
+    _tr_rule_title = QCoreApplication::translate("Channel", "Harmony");
+    _tr_sync_title = QCoreApplication::translate("Channel", "Synchronization");
+    _tr_rules.clear();
+    _tr_rules << QCoreApplication::translate("Rule", "Analogous");
+    _tr_rules << QCoreApplication::translate("Rule", "Monochromatic");
+    _tr_rules << QCoreApplication::translate("Rule", "Triad");
+    _tr_rules << QCoreApplication::translate("Rule", "Tetrad");
+    _tr_rules << QCoreApplication::translate("Rule", "Pentad");
+    _tr_rules << QCoreApplication::translate("Rule", "Complementary");
+    _tr_rules << QCoreApplication::translate("Rule", "Shades");
+    _tr_rules << QCoreApplication::translate("Rule", "Custom");
+    _tr_syncs.clear();
+    _tr_syncs << QCoreApplication::translate("Rule", "Unlimited");
+    _tr_syncs << QCoreApplication::translate("Rule", "H Locked");
+    _tr_syncs << QCoreApplication::translate("Rule", "S Locked");
+    _tr_syncs << QCoreApplication::translate("Rule", "Equidistant");
+    _tr_syncs << QCoreApplication::translate("Rule", "Equal");
+    _tr_syncs << QCoreApplication::translate("Rule", "Gradual");
+    _tr_syncs << QCoreApplication::translate("Rule", "Symmetrical");
+}
+
+void Rule::update_text()
+{
+    _gbox_rule->setTitle(_tr_rule_title);
+    _gbox_sync->setTitle(_tr_sync_title);
+    for (std::size_t i = 0; i < _rule_buttons.size(); ++i)
+        _rule_buttons[i]->setText(_tr_rules[int(i)]);
+    for (std::size_t i = 0; i < _sync_buttons.size(); ++i)
+        _sync_buttons[i]->setText(_tr_syncs[int(i)]);
+}
