@@ -14,6 +14,7 @@
 
 #include "pacore/check.h"
 #include "pacore/color_set.h"
+#include "pacore/export.h"
 #include "pacore/grid.h"
 #include "pacore/keymap.h"
 #include "pacore/languages.h"
@@ -156,7 +157,9 @@ public:
     int sys_channel = 0;
     std::array<bool, 2> sys_link_colors{false, false}; // board, depot
     QStringList sys_choice_stat; // pending choice requests of the local result service
-    std::vector<LegacyCell> stab_ucells; // the depot's sets
+    // The depot's sets in order. Filled by the depot document reader and by settings files of
+    // earlier versions; the depot view builds its cells from it.
+    std::vector<PaletteRecord> stab_ucells;
 
     // Reads settings.json from the store folder unless `resetall`; then applies `uselang` when it
     // names an installed language.

@@ -321,7 +321,17 @@ const std::vector<SettingDecl>& Args::settings()
         cells.reset_by_defaults = false;
         cells.reset = [](Args& a) { a.stab_ucells.clear(); };
         cells.assign = [](Args& a, const Json& value) {
-            a.stab_ucells = read_legacy_cells(value, global_hm_rules);
+            a.stab_ucells.clear();
+            for (const LegacyCell& cell : read_legacy_cells(value, global_hm_rules)) {
+                PaletteRecord record;
+                for (size_t i = 0; i < cell.hsv_set.size(); ++i)
+                    record.colors[i] = Color(cell.hsv_set[i], "hsv", a.overflow.toStdString());
+                record.rule = cell.hm_rule;
+                record.name = cell.name;
+                record.desc = cell.desc;
+                record.time = cell.time;
+                a.stab_ucells.push_back(record);
+            }
             return true;
         };
         t.push_back(cells);

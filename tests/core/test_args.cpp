@@ -9,6 +9,7 @@
 #include "pacore/languages.h"
 #include "pacore/legacy_cells.h"
 #include "pacore/setting_value.h"
+#include "pacore/uniform.h"
 
 namespace {
 
@@ -346,7 +347,7 @@ TEST_F(ArgsTest, RestoringDefaultsKeepsTheDepotColumnsAndTheDepot)
     args.modify_settings("stab_column", 7);
     args.modify_settings("font_size", 30);
     args.modify_settings("color_sys", 3);
-    args.stab_ucells.push_back(LegacyCell{});
+    args.stab_ucells.push_back(PaletteRecord{});
     args.init_settings();
     EXPECT_EQ(args.stab_column, 7);
     EXPECT_EQ(args.font_size, 12);
@@ -356,6 +357,8 @@ TEST_F(ArgsTest, RestoringDefaultsKeepsTheDepotColumnsAndTheDepot)
 
 TEST_F(ArgsTest, CurrentSetIsBuiltByTheRuleAndFollowsTheColorSystem)
 {
+    // The rules draw random numbers too: a fixed source makes the rebuild comparable.
+    set_uniform_source([] { return 0.25; });
     Args args(env.resources(), true);
     const Hsv main = args.sys_color_set[0].hsv();
     EXPECT_GE(main[1], 0.2f);
@@ -365,6 +368,7 @@ TEST_F(ArgsTest, CurrentSetIsBuiltByTheRuleAndFollowsTheColorSystem)
     ColorSet rebuilt = args.sys_color_set;
     rebuilt.create("analogous");
     EXPECT_EQ(rebuilt.colors(), args.sys_color_set.colors());
+    set_uniform_source({});
     EXPECT_EQ(args.sys_color_set.get_overflow(), "return");
     EXPECT_EQ(args.sys_color_set.dep_wtp, 0);
 

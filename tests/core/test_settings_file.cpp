@@ -119,6 +119,9 @@ TEST_F(SettingsFileTest, LegacyDepotIsReadFromTheSettingsFile)
     ASSERT_EQ(args.stab_ucells.size(), 1u);
     EXPECT_EQ(args.stab_ucells[0].name, "Sea");
     EXPECT_EQ(args.stab_ucells[0].time, std::make_pair(-1.0, -1.0));
+    EXPECT_EQ(args.stab_ucells[0].rule, "triad");
+    EXPECT_EQ(args.stab_ucells[0].colors[1].hsv(), (Hsv{30.0f, 0.5f, 0.5f}));
+    EXPECT_EQ(args.stab_ucells[0].colors[4].hec(), "00FF00");
 }
 
 // The file as a person would write it from the format's description: one line, ", " and ": ",
