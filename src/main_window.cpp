@@ -1,18 +1,579 @@
 #include "main_window.h"
 
+#include <vector>
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QDesktopServices>
+#include <QDir>
+#include <QDockWidget>
+#include <QFile>
+#include <QFileInfo>
+#include <QFontDatabase>
+#include <QGridLayout>
+#include <QGuiApplication>
 #include <QIcon>
+#include <QScreen>
+#include <QSettings>
+#include <QStatusBar>
+#include <QUrl>
+
+#include <nlohmann/json.hpp>
 
 #include "app_info.h"
+#include "pacore/uniform.h"
+#include "pacore/window_rules.h"
+#include "ui_main_window.h"
+#include "wgets/board.h"
+#include "wgets/channel.h"
+#include "wgets/depot.h"
+#include "wgets/image.h"
+#include "wgets/operation.h"
+#include "wgets/script.h"
+#include "wgets/transformation.h"
+#include "wgets/wheel.h"
 
-Pallisto::Pallisto(const QString& resource_dir, const SysArgv& sys_argv, QWidget* parent)
-    : QMainWindow(parent), _resource_dir(resource_dir), _sys_argv(sys_argv)
+using window_rules::View;
+
+namespace {
+
+// Puts `widget` into the grid layout of a dock's contents widget.
+void place_in(QWidget* contents, QWidget* widget)
 {
-    setWindowIcon(QIcon(QStringLiteral(":/images/images/icon_128.png")));
-    _update_title();
+    static_cast<QGridLayout*>(contents->layout())->addWidget(widget, 0, 0);
 }
 
-// The title follows the display language and names the service port when there is one.
+} // namespace
+
+Pallisto::Pallisto(const QString& resource_dir, const SysArgv& sys_argv, QWidget* parent)
+    : QMainWindow(parent), _ui(std::make_unique<Ui::MainWindow>()), _resource_dir(resource_dir),
+      _sys_argv(sys_argv)
+{
+    _ui->setupUi(this);
+    setAttribute(Qt::WA_AcceptTouchEvents);
+
+    _func_tr_();
+    setWindowIcon(QIcon(QStringLiteral(":/images/images/icon_128.png")));
+    setMinimumSize(600, 460);
+
+    _setup_work_area();
+    _setup_docks();
+
+    tabifyDockWidget(_ui->operation_dock_widget, _ui->script_dock_widget);
+    tabifyDockWidget(_ui->mode_dock_widget, _ui->transformation_dock_widget);
+    tabifyDockWidget(_ui->rule_dock_widget, _ui->channel_dock_widget);
+    _ui->operation_dock_widget->raise();
+    _ui->mode_dock_widget->raise();
+    _ui->rule_dock_widget->raise();
+    _setup_actions();
+    _setup_toolbar();
+
+    _update_title();
+    _wget_wheel->setFocus();
+
+    _open_input_file();
+
+    _default_state = saveState();
+    _default_size = size();
+    _restore_layout();
+    _setup_geometry();
+    connect(qGuiApp, &QGuiApplication::screenAdded, this, &Pallisto::_setup_geometry);
+    connect(qGuiApp, &QGuiApplication::screenRemoved, this, &Pallisto::_setup_geometry);
+
+    _sync_window_checks();
+    if (_sys_argv.window >= 0)
+        _apply_dock_mask(_sys_argv.window);
+    _register_fonts();
+}
+
+Pallisto::~Pallisto() = default;
+
+// ---- Construction steps. ----
+
+void Pallisto::_setup_work_area()
+{
+    auto* layout = static_cast<QGridLayout*>(_ui->central_widget->layout());
+    _wget_wheel = new Wheel(nullptr, _ui->central_widget);
+    _wget_image = new Image(nullptr, _ui->central_widget);
+    _wget_board = new Board(nullptr, _ui->central_widget);
+    _wget_depot = new Depot(nullptr, _ui->central_widget);
+    for (QWidget* view : {static_cast<QWidget*>(_wget_wheel), static_cast<QWidget*>(_wget_image),
+                          static_cast<QWidget*>(_wget_board), static_cast<QWidget*>(_wget_depot)})
+        layout->addWidget(view, 0, 0);
+    _wget_image->hide();
+    _wget_board->hide();
+    _wget_depot->hide();
+    _connect_wheel();
+    _connect_image();
+    _connect_board();
+    _connect_depot();
+}
+
+void Pallisto::_setup_docks()
+{
+    _wget_cube_table = new QWidget(_ui->result_dock_contents);
+    place_in(_ui->result_dock_contents, _wget_cube_table);
+    _wget_rule = new QWidget(_ui->rule_dock_contents);
+    place_in(_ui->rule_dock_contents, _wget_rule);
+    _wget_mode = new QWidget(_ui->mode_dock_contents);
+    place_in(_ui->mode_dock_contents, _wget_mode);
+
+    _wget_operation = new Operation(nullptr, _ui->operation_dock_contents);
+    place_in(_ui->operation_dock_contents, _wget_operation);
+    _connect_operation();
+    _wget_operation->show_import_export();
+
+    _wget_script = new Script(nullptr, _ui->script_dock_contents);
+    place_in(_ui->script_dock_contents, _wget_script);
+    _connect_script();
+    _wget_channel = new Channel(nullptr, _ui->channel_dock_contents);
+    place_in(_ui->channel_dock_contents, _wget_channel);
+    _connect_channel();
+    _wget_transformation = new Transformation(nullptr, _ui->transformation_dock_contents);
+    place_in(_ui->transformation_dock_contents, _wget_transformation);
+    _connect_transformation();
+}
+
+void Pallisto::_setup_actions()
+{
+    // Docks in the bit order of the -w/-e mask.
+    _docks = {_ui->result_dock_widget, _ui->transformation_dock_widget, _ui->mode_dock_widget,
+              _ui->script_dock_widget, _ui->operation_dock_widget,     _ui->channel_dock_widget,
+              _ui->rule_dock_widget};
+    _dock_actions = {_ui->actionResult, _ui->actionTransformation, _ui->actionMode,
+                     _ui->actionScript, _ui->actionOperation,      _ui->actionChannel,
+                     _ui->actionRule};
+    for (size_t i = 0; i < _docks.size(); ++i) {
+        QDockWidget* dock = _docks[i];
+        QAction* action = _dock_actions[i];
+        // A dock tabbed behind another is still open: the mark follows whether it is closed.
+        connect(dock, &QDockWidget::visibilityChanged, action,
+                [dock, action](bool) { action->setChecked(!dock->isHidden()); });
+        connect(action, &QAction::triggered, this, [this, dock] { _toggle_dock(dock); });
+    }
+    connect(_ui->actionAll, &QAction::triggered, this, &Pallisto::_inner_all_show_or_hide);
+
+    connect(_ui->actionOpen, &QAction::triggered, _wget_operation, [this] { _wget_operation->exec_open(); });
+    connect(_ui->actionSave, &QAction::triggered, _wget_operation, [this] { _wget_operation->exec_save(); });
+    connect(_ui->actionImport, &QAction::triggered, _wget_operation,
+            [this] { _wget_operation->exec_import(); });
+    connect(_ui->actionExport, &QAction::triggered, _wget_operation,
+            [this] { _wget_operation->exec_export(); });
+    connect(_ui->actionOpenImage, &QAction::triggered, this, &Pallisto::_ins_open_image);
+    connect(_ui->actionSaveImage, &QAction::triggered, this, &Pallisto::_ins_save_image);
+    connect(_ui->actionQuit, &QAction::triggered, this, &QWidget::close);
+    connect(_ui->actionDirectQuit, &QAction::triggered, this, &Pallisto::close_without_save);
+
+    connect(_ui->actionCreate, &QAction::triggered, this, &Pallisto::_ins_create);
+    connect(_ui->actionLocate, &QAction::triggered, this, &Pallisto::_ins_locate);
+    connect(_ui->actionDerive, &QAction::triggered, this, &Pallisto::_ins_derive);
+    connect(_ui->actionAttach, &QAction::triggered, this, &Pallisto::_ins_attach);
+
+    connect(_ui->actionWheel, &QAction::triggered, this, &Pallisto::_switch_to_wheel);
+    connect(_ui->actionImage, &QAction::triggered, this, &Pallisto::_switch_to_image);
+    connect(_ui->actionBoard, &QAction::triggered, this, &Pallisto::_switch_to_board);
+    connect(_ui->actionDepot, &QAction::triggered, this, &Pallisto::_switch_to_depot);
+
+    connect(_ui->actionHomepage, &QAction::triggered, this,
+            [] { QDesktopServices::openUrl(QUrl(QString::fromUtf8(app_info::main_site))); });
+}
+
+void Pallisto::_setup_toolbar()
+{
+    QToolBar* toolbar = _ui->toolbar;
+    toolbar->addAction(_ui->actionWheel);
+    toolbar->addAction(_ui->actionImage);
+    toolbar->addAction(_ui->actionBoard);
+    toolbar->addAction(_ui->actionDepot);
+    auto* spacer = new QWidget(toolbar);
+    spacer->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    toolbar->addWidget(spacer);
+    toolbar->addAction(_ui->actionSettings);
+    toolbar->addAction(_ui->actionAbout);
+}
+
+// The command line's input file: an image opens in the image view; a set document replaces the
+// current set; a depot document replaces the depot. Anything else is ignored without a message.
+void Pallisto::_open_input_file()
+{
+    if (!_sys_argv.input)
+        return;
+    const QString path = *_sys_argv.input;
+    if (window_rules::input_kind(path) == window_rules::InputKind::Image) {
+        _switch_to_image();
+        _wget_image->open_image(path);
+        return;
+    }
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return;
+    const nlohmann::ordered_json document =
+        nlohmann::ordered_json::parse(file.readAll().toStdString(), nullptr, false);
+    if (!document.is_object() || !document.contains("type"))
+        return;
+    const auto& type = document["type"];
+    if (type == "depot") {
+        _switch_to_depot();
+        _wget_operation->zt_open(DocSource::parsed(document), QFileInfo(path).absolutePath());
+    } else if (type == "set") {
+        _wget_operation->zt_import(DocSource::parsed(document));
+    }
+}
+
+// The layout saved by the last run; damaged values leave the built layout.
+void Pallisto::_restore_layout()
+{
+    if (!_geo_args)
+        return;
+    const QVariant state = _geo_args->value(QStringLiteral("main_win_state"));
+    const QVariant geometry = _geo_args->value(QStringLiteral("main_win_geometry"));
+    if (state.isValid())
+        restoreState(state.toByteArray());
+    if (geometry.isValid())
+        restoreGeometry(geometry.toByteArray());
+}
+
+void Pallisto::_apply_dock_mask(int mask)
+{
+    for (size_t bit = 0; bit < _docks.size(); ++bit)
+        _docks[bit]->setVisible(window_rules::dock_bit_set(mask, int(bit)));
+    _sync_window_checks();
+}
+
+void Pallisto::_register_fonts()
+{
+    const QDir fonts(QDir(_resource_dir).filePath(QStringLiteral("fonts")));
+    if (!fonts.exists())
+        return;
+    for (const QFileInfo& info : fonts.entryInfoList(QDir::Files, QDir::Name)) {
+        const QString extension = info.suffix().toLower();
+        if (extension == QLatin1String("ttf") || extension == QLatin1String("otf"))
+            QFontDatabase::addApplicationFont(info.absoluteFilePath());
+    }
+}
+
+// ---- Wiring. ----
+
+void Pallisto::_connect_wheel()
+{
+    connect(_wget_wheel, &Wheel::ps_status_changed, this,
+            [this](const QVector<int>& value) { _show_status(View::WheelView, value); });
+    connect(_wget_wheel, &Wheel::ps_dropped, this, &Pallisto::_inner_import);
+    connect(_wget_wheel, &Wheel::ps_history_backup, this, &Pallisto::_inner_backup);
+}
+
+void Pallisto::_connect_image()
+{
+    connect(_wget_image, &Image::ps_status_changed, this,
+            [this](const QVector<int>& value) { _show_status(View::ImageView, value); });
+    connect(_wget_image, &Image::ps_assit_pt_changed, _wget_wheel, &Wheel::change_assit_point);
+    connect(_wget_image, &Image::ps_history_backup, this, &Pallisto::_inner_backup);
+}
+
+void Pallisto::_connect_board()
+{
+    connect(_wget_board, &Board::ps_status_changed, this,
+            [this](const QVector<int>& value) { _show_status(View::BoardView, value); });
+    connect(_wget_board, &Board::ps_transfer_image, this, [this](const QImage& image) {
+        _switch_to_image();
+        _wget_image->open_image_direct(image);
+    });
+    connect(_wget_board, &Board::ps_assit_pt_changed, _wget_wheel, &Wheel::change_assit_point);
+    connect(_wget_board, &Board::ps_dropped, this, &Pallisto::_inner_import);
+    connect(_wget_board, &Board::ps_history_backup, this, &Pallisto::_inner_backup);
+}
+
+void Pallisto::_connect_depot()
+{
+    connect(_wget_depot, &Depot::ps_status_changed, this,
+            [this](const QVector<int>& value) { _show_status(View::DepotView, value); });
+    connect(_wget_depot, &Depot::ps_dropped, this, &Pallisto::_inner_open);
+    connect(_wget_depot, &Depot::ps_appended, this, &Pallisto::_inner_append);
+    connect(_wget_depot, &Depot::ps_history_backup, this, &Pallisto::_inner_backup);
+}
+
+void Pallisto::_connect_operation()
+{
+    connect(_wget_operation, &Operation::ps_functn, this, &Pallisto::_functn);
+    connect(_wget_operation, &Operation::ps_opened, _wget_depot, &Depot::initialize);
+    connect(_wget_operation, &Operation::ps_update, this, &Pallisto::_inner_backup);
+    connect(_wget_operation, &Operation::ps_opened, this, &Pallisto::_inner_backup);
+    connect(_wget_depot, &Depot::ps_export, _wget_operation,
+            [this](int index) { _wget_operation->exec_export(index); });
+}
+
+void Pallisto::_connect_script()
+{
+    connect(_wget_script, &Script::ps_crop, _wget_image, &Image::crop_image);
+    connect(_wget_script, &Script::ps_freeze, _wget_image, &Image::freeze_image);
+    connect(_wget_script, &Script::ps_freeze, _wget_board, &Board::freeze_image);
+    connect(_wget_script, &Script::ps_print, _wget_image, &Image::save_image);
+    connect(_wget_script, &Script::ps_print, _wget_board, &Board::save_image);
+    connect(_wget_script, &Script::ps_extract, _wget_image, &Image::extract_image);
+}
+
+void Pallisto::_connect_channel()
+{
+    connect(_wget_channel, &Channel::ps_channel_changed, _wget_image, &Image::open_category);
+    connect(_wget_image, &Image::ps_image_changed, _wget_channel, &Channel::reset);
+    connect(_wget_image, &Image::ps_recover_channel, _wget_channel, &Channel::recover);
+}
+
+void Pallisto::_connect_transformation()
+{
+    connect(_wget_transformation, &Transformation::ps_home, _wget_image, &Image::home);
+    connect(_wget_transformation, &Transformation::ps_home, _wget_board, &Board::home);
+    connect(_wget_transformation, &Transformation::ps_home, _wget_depot, &Depot::home);
+    connect(_wget_transformation, &Transformation::ps_move, _wget_image, &Image::move);
+    connect(_wget_transformation, &Transformation::ps_move, _wget_board, &Board::move);
+    connect(_wget_transformation, &Transformation::ps_move, _wget_depot, &Depot::move);
+    connect(_wget_transformation, &Transformation::ps_zoom, _wget_image, &Image::zoom);
+    connect(_wget_transformation, &Transformation::ps_zoom, _wget_board, &Board::zoom);
+    connect(_wget_transformation, &Transformation::ps_zoom, _wget_depot, &Depot::zoom);
+}
+
+// ---- View switching. ----
+
+void Pallisto::_switch_to_wheel()
+{
+    _switch_to(View::WheelView);
+}
+
+void Pallisto::_switch_to_image()
+{
+    _switch_to(View::ImageView);
+}
+
+void Pallisto::_switch_to_board()
+{
+    _switch_to(View::BoardView);
+}
+
+void Pallisto::_switch_to_depot()
+{
+    _switch_to(View::DepotView);
+}
+
+void Pallisto::_switch_to(int view_idx)
+{
+    _curr_view_idx = view_idx;
+    _wget_operation->update_functn_text(view_idx);
+
+    const std::array<QWidget*, 4> views = {_wget_wheel, _wget_image, _wget_board, _wget_depot};
+    for (int i = 0; i < 4; ++i) {
+        if (i == view_idx)
+            continue;
+        views[size_t(i)]->hide();
+    }
+    if (view_idx != View::BoardView)
+        _wget_board->hide_detail();
+    if (view_idx != View::DepotView)
+        _wget_depot->hide_detail();
+    views[size_t(view_idx)]->show();
+
+    auto raise_visible = [](QDockWidget* dock) {
+        if (!dock->isHidden())
+            dock->raise();
+    };
+    switch (view_idx) {
+    case View::WheelView:
+    case View::BoardView:
+        raise_visible(_ui->rule_dock_widget);
+        raise_visible(_ui->mode_dock_widget);
+        break;
+    case View::ImageView:
+        raise_visible(_ui->channel_dock_widget);
+        raise_visible(_ui->transformation_dock_widget);
+        break;
+    case View::DepotView:
+        raise_visible(_ui->rule_dock_widget);
+        raise_visible(_ui->transformation_dock_widget);
+        break;
+    }
+    if (view_idx == View::DepotView)
+        _wget_operation->show_open_and_save();
+    else
+        _wget_operation->show_import_export();
+    views[size_t(view_idx)]->setFocus();
+}
+
+// ---- Menu commands. ----
+
+void Pallisto::_ins_create()
+{
+    if (_curr_view_idx != View::WheelView)
+        _switch_to_wheel();
+}
+
+void Pallisto::_ins_open_image()
+{
+    if (_curr_view_idx != View::ImageView)
+        _switch_to_image();
+    _wget_image->open_image_dialog();
+}
+
+void Pallisto::_ins_save_image()
+{
+    if (_curr_view_idx == View::ImageView)
+        _wget_image->save_image();
+    else if (_curr_view_idx == View::BoardView)
+        _wget_board->save_image();
+}
+
+void Pallisto::_ins_locate()
+{
+    if (_curr_view_idx != View::ImageView)
+        _switch_to_image();
+    if (!_wget_image->has_image())
+        _ins_open_image();
+    _wget_image->extract_image(0);
+}
+
+void Pallisto::_ins_derive()
+{
+    if (_curr_view_idx != View::BoardView)
+        _switch_to_board();
+    _wget_board->reset_locations();
+}
+
+void Pallisto::_ins_attach()
+{
+    if (_curr_view_idx != View::DepotView)
+        _switch_to_depot();
+    _wget_depot->attach_set();
+}
+
+void Pallisto::_inner_all_show_or_hide()
+{
+    bool all_shown = true;
+    for (QDockWidget* dock : _docks)
+        all_shown = all_shown && !dock->isHidden();
+    for (QDockWidget* dock : _docks)
+        dock->setVisible(!all_shown);
+    _sync_window_checks();
+}
+
+void Pallisto::_toggle_dock(QDockWidget* dock)
+{
+    dock->setVisible(dock->isHidden());
+    _sync_window_checks();
+}
+
+void Pallisto::_sync_window_checks()
+{
+    for (size_t i = 0; i < _docks.size(); ++i)
+        _dock_actions[i]->setChecked(!_docks[i]->isHidden());
+}
+
+// ---- Routed requests. ----
+
+// The Operation dock's view buttons, by the view shown; every press records an undo step.
+void Pallisto::_functn(int button)
+{
+    switch (_curr_view_idx) {
+    case View::WheelView:
+        if (button == 0) {
+            const double size = uniform(15.0, 30.0);
+            const double sign = uniform() < 0.5 ? -1.0 : 1.0;
+            _wget_wheel->insert_assit_point(sign * size, uniform(-0.15, 0.15), 0.0);
+        } else if (button == 1) {
+            _ins_create();
+        } else if (button == 2) {
+            _wget_wheel->reset_assit_point();
+        } else if (button == 3) {
+            _switch_to_board();
+        }
+        break;
+    case View::ImageView:
+        if (button == 0)
+            _ins_open_image();
+        else if (button == 1)
+            _ins_save_image();
+        else if (button == 2)
+            _ins_locate();
+        else if (button == 3)
+            _switch_to_board();
+        break;
+    case View::BoardView:
+        if (button == 0)
+            _ins_save_image();
+        else if (button == 1)
+            _wget_board->clear_or_gen_grid_list();
+        else if (button == 2)
+            _wget_board->clear_or_gen_assit_color_list();
+        else if (button == 3)
+            _wget_board->reset_locations();
+        break;
+    case View::DepotView:
+        if (button == 0)
+            _wget_depot->import_set();
+        else if (button == 1)
+            _ins_attach();
+        else if (button == 2)
+            _wget_depot->export_set();
+        else if (button == 3)
+            _wget_depot->detail_set();
+        break;
+    }
+    _inner_backup();
+}
+
+void Pallisto::_inner_open(const DocSource& source)
+{
+    _wget_operation->zt_open(source);
+    update();
+}
+
+void Pallisto::_inner_import(const DocSource& source)
+{
+    _wget_operation->zt_import(source);
+    update();
+}
+
+void Pallisto::_inner_append(const DocSource& source)
+{
+    _wget_operation->zt_import(source);
+}
+
+// Records an undo step; the undo history fills this in.
+void Pallisto::_inner_backup() {}
+
+void Pallisto::_show_status(int view_idx, const QVector<int>& value)
+{
+    const std::optional<QString> text = window_rules::status_message(View(view_idx), value);
+    if (text)
+        statusBar()->showMessage(*text);
+}
+
+// Keeps the window reachable: when its top-left corner is on no screen, it is centered on the
+// first one.
+void Pallisto::_setup_geometry()
+{
+    std::vector<QRect> areas;
+    for (const QScreen* screen : QGuiApplication::screens())
+        areas.push_back(screen->availableGeometry());
+    const std::optional<QPoint> place = window_rules::reachable_position(pos(), size(), areas);
+    if (place)
+        move(*place);
+}
+
 void Pallisto::_update_title()
 {
     setWindowTitle(app_info::window_title(_sys_argv.lang, _sys_argv.port));
+    setStatusTip(QCoreApplication::translate("Pallisto", "Ready."));
+}
+
+void Pallisto::_func_tr_() {}
+
+void Pallisto::close_without_save()
+{
+    _save_settings_before_close = false;
+    close();
+}
+
+// The exit sequence (saving the work, the layout and the settings) belongs here; for now the
+// window only closes.
+void Pallisto::closeEvent(QCloseEvent* event)
+{
+    event->accept();
 }

@@ -1,24 +1,125 @@
 #pragma once
 
+#include <array>
+#include <memory>
+
+#include <QByteArray>
 #include <QMainWindow>
+#include <QSize>
 #include <QString>
+#include <QVector>
 
 #include "cmdline.h"
+#include "pacore/doc_source.h"
 
-// The main window. For now it holds the start options and shows the title; the views, docks and
-// menus come with the shared state.
+class QDockWidget;
+class QAction;
+class QSettings;
+class Wheel;
+class Image;
+class Board;
+class Depot;
+class Operation;
+class Script;
+class Channel;
+class Transformation;
+
+namespace Ui {
+class MainWindow;
+}
+
+// The main window: owns the views, the docks and their widgets, switches the central view, and
+// makes every connection between widgets (one _connect_xxx() per view or dock).
 class Pallisto : public QMainWindow
 {
     Q_OBJECT
 
 public:
     Pallisto(const QString& resource_dir, const SysArgv& sys_argv, QWidget* parent = nullptr);
+    ~Pallisto() override;
 
     const SysArgv& sys_argv() const { return _sys_argv; }
+    // The view shown: 0 wheel, 1 image, 2 board, 3 depot.
+    int current_view() const { return _curr_view_idx; }
+
+    // Ends the program without saving the work or the settings.
+    void close_without_save();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
 
 private:
-    void _update_title();
+    // Construction steps.
+    void _setup_work_area();
+    void _setup_docks();
+    void _setup_actions();
+    void _setup_toolbar();
+    void _open_input_file();
+    void _restore_layout();
+    void _apply_dock_mask(int mask);
+    void _register_fonts();
 
+    // Wiring, one function per view or dock.
+    void _connect_wheel();
+    void _connect_image();
+    void _connect_board();
+    void _connect_depot();
+    void _connect_operation();
+    void _connect_script();
+    void _connect_channel();
+    void _connect_transformation();
+
+    // View switching.
+    void _switch_to_wheel();
+    void _switch_to_image();
+    void _switch_to_board();
+    void _switch_to_depot();
+    void _switch_to(int view_idx);
+
+    // Menu commands.
+    void _ins_create();
+    void _ins_open_image();
+    void _ins_save_image();
+    void _ins_locate();
+    void _ins_derive();
+    void _ins_attach();
+    void _inner_all_show_or_hide();
+    void _toggle_dock(QDockWidget* dock);
+    void _sync_window_checks();
+
+    // Routed requests.
+    void _functn(int button);
+    void _inner_open(const DocSource& source);
+    void _inner_import(const DocSource& source);
+    void _inner_append(const DocSource& source);
+    void _inner_backup();
+    void _show_status(int view_idx, const QVector<int>& value);
+    void _setup_geometry();
+    void _update_title();
+    void _func_tr_();
+
+    std::unique_ptr<Ui::MainWindow> _ui;
     QString _resource_dir;
     SysArgv _sys_argv;
+    std::unique_ptr<QSettings> _geo_args;
+    bool _save_settings_before_close = true;
+    int _curr_view_idx = 0;
+    QByteArray _default_state;
+    QSize _default_size;
+
+    Wheel* _wget_wheel = nullptr;
+    Image* _wget_image = nullptr;
+    Board* _wget_board = nullptr;
+    Depot* _wget_depot = nullptr;
+    QWidget* _wget_cube_table = nullptr;
+    QWidget* _wget_rule = nullptr;
+    QWidget* _wget_mode = nullptr;
+    Operation* _wget_operation = nullptr;
+    Script* _wget_script = nullptr;
+    Channel* _wget_channel = nullptr;
+    Transformation* _wget_transformation = nullptr;
+
+    // The seven docks in the bit order of the -w/-e mask, with their Window-menu actions.
+    std::array<QDockWidget*, 7> _docks{};
+    std::array<QAction*, 7> _dock_actions{};
 };

@@ -1,0 +1,59 @@
+#pragma once
+
+#include <optional>
+#include <vector>
+
+#include <QPoint>
+#include <QRect>
+#include <QSize>
+#include <QString>
+#include <QStringList>
+#include <QVector>
+
+// The main window's rules that need no screen: status bar texts, the dock mask of the command
+// line, where a window must go to stay reachable, and how an input file is opened.
+namespace window_rules {
+
+// The view shown in the central work area.
+enum View
+{
+    WheelView = 0,
+    ImageView = 1,
+    BoardView = 2,
+    DepotView = 3,
+};
+
+// `format` with each "{}" replaced by the next value in order; places beyond the values stay.
+QString fill_places(const QString& format, const QStringList& values);
+
+// "Vivid Red": the shade word (with its trailing space) and the hue word of a (shade class, hue
+// class) pair, both 0-9, in the status bar's language (context "Pallisto"). Empty for indices
+// outside 0-9.
+QString color_name(int shade_class, int hue_class);
+
+// The status bar text for a view's status value, translated in the context "Pallisto":
+//   wheel (shade, hue); image (w, h), (w, h, x %, y %) or (w, h, x %, y %, shade, hue);
+//   board (0, rows, cols, total, index from 0), (1, points) or anything else;
+//   depot (rows, cols, total, index from 1).
+// No value when a wheel, image or depot value has another shape.
+std::optional<QString> status_message(View view, const QVector<int>& value);
+
+// Bit of each dock in the -w/-e mask, by dock: Result 0, Transformation 1, Mode 2, Script 3,
+// Operation 4, Channel 5, Rule 6. Bits 7 and up are ignored.
+bool dock_bit_set(int mask, int bit);
+
+// The top-left corner that keeps a window of `size` reachable: no value when `top_left` lies
+// strictly inside one of the screens' available areas; otherwise centered on the first area,
+// raised to 0 when negative. Also no value when there is no screen.
+std::optional<QPoint> reachable_position(const QPoint& top_left, const QSize& size,
+                                         const std::vector<QRect>& available);
+
+// How the input file of the command line is opened.
+enum class InputKind
+{
+    Image,    // png, bmp, jpg, jpeg, tif, tiff, webp (any letter case): the image view
+    Document, // anything else: read as a JSON set or depot document
+};
+InputKind input_kind(const QString& path);
+
+} // namespace window_rules

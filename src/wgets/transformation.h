@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QWidget>
+
+class Args;
+
+// The Transformation dock's widget. A plain placeholder for now: it offers the move, zoom and
+// home requests that the main window sends to the image view, the board and the depot.
+class Transformation : public QWidget
+{
+    Q_OBJECT
+
+public:
+    Transformation(Args* args, QWidget* parent = nullptr);
+
+signals:
+    void ps_home(bool value);
+    void ps_move(int dx, int dy);
+    void ps_zoom(double factor);
+
+private:
+    Args* _args;
+};
