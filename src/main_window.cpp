@@ -16,11 +16,13 @@
 #include <QScreen>
 #include <QSettings>
 #include <QStatusBar>
+#include <QTemporaryDir>
 #include <QUrl>
 
 #include <nlohmann/json.hpp>
 
 #include "app_info.h"
+#include "pacore/args.h"
 #include "pacore/uniform.h"
 #include "pacore/window_rules.h"
 #include "ui_main_window.h"
@@ -52,6 +54,14 @@ Pallisto::Pallisto(const QString& resource_dir, const SysArgv& sys_argv, QWidget
     _ui->setupUi(this);
     setAttribute(Qt::WA_AcceptTouchEvents);
 
+    const QString& reset = _sys_argv.reset;
+    const bool resetall = _sys_argv.temporary || reset == QLatin1String("settings") ||
+                          reset == QLatin1String("setting") || reset == QLatin1String("all");
+    _args = std::make_unique<Args>(_resource_dir, resetall, _sys_argv.lang);
+    _args->global_temp_dir = std::make_unique<QTemporaryDir>();
+    if (!_args->geometry_args.isEmpty())
+        _geo_args = std::make_unique<QSettings>(_args->geometry_args, QSettings::IniFormat);
+
     _func_tr_();
     setWindowIcon(QIcon(QStringLiteral(":/images/images/icon_128.png")));
     setMinimumSize(600, 460);
@@ -72,6 +82,8 @@ Pallisto::Pallisto(const QString& resource_dir, const SysArgv& sys_argv, QWidget
     _wget_wheel->setFocus();
 
     _open_input_file();
+    if (_args->load_settings_failed != 0)
+        _wget_operation->warning(_wget_operation->settings_failure_text(_args->load_settings_failed));
 
     _default_state = saveState();
     _default_size = size();
@@ -80,23 +92,30 @@ Pallisto::Pallisto(const QString& resource_dir, const SysArgv& sys_argv, QWidget
     connect(qGuiApp, &QGuiApplication::screenAdded, this, &Pallisto::_setup_geometry);
     connect(qGuiApp, &QGuiApplication::screenRemoved, this, &Pallisto::_setup_geometry);
 
+    setWindowFlag(Qt::WindowStaysOnTopHint, _args->win_on_top);
     _sync_window_checks();
     if (_sys_argv.window >= 0)
         _apply_dock_mask(_sys_argv.window);
     _register_fonts();
 }
 
-Pallisto::~Pallisto() = default;
+// The widgets read the shared state until they are gone, so they go before it.
+Pallisto::~Pallisto()
+{
+    delete _ui->central_widget;
+    for (QDockWidget* dock : _docks)
+        delete dock;
+}
 
 // ---- Construction steps. ----
 
 void Pallisto::_setup_work_area()
 {
     auto* layout = static_cast<QGridLayout*>(_ui->central_widget->layout());
-    _wget_wheel = new Wheel(nullptr, _ui->central_widget);
-    _wget_image = new Image(nullptr, _ui->central_widget);
-    _wget_board = new Board(nullptr, _ui->central_widget);
-    _wget_depot = new Depot(nullptr, _ui->central_widget);
+    _wget_wheel = new Wheel(_args.get(), _ui->central_widget);
+    _wget_image = new Image(_args.get(), _ui->central_widget);
+    _wget_board = new Board(_args.get(), _ui->central_widget);
+    _wget_depot = new Depot(_args.get(), _ui->central_widget);
     for (QWidget* view : {static_cast<QWidget*>(_wget_wheel), static_cast<QWidget*>(_wget_image),
                           static_cast<QWidget*>(_wget_board), static_cast<QWidget*>(_wget_depot)})
         layout->addWidget(view, 0, 0);
@@ -118,18 +137,18 @@ void Pallisto::_setup_docks()
     _wget_mode = new QWidget(_ui->mode_dock_contents);
     place_in(_ui->mode_dock_contents, _wget_mode);
 
-    _wget_operation = new Operation(nullptr, _ui->operation_dock_contents);
+    _wget_operation = new Operation(_args.get(), _ui->operation_dock_contents);
     place_in(_ui->operation_dock_contents, _wget_operation);
     _connect_operation();
     _wget_operation->show_import_export();
 
-    _wget_script = new Script(nullptr, _ui->script_dock_contents);
+    _wget_script = new Script(_args.get(), _ui->script_dock_contents);
     place_in(_ui->script_dock_contents, _wget_script);
     _connect_script();
-    _wget_channel = new Channel(nullptr, _ui->channel_dock_contents);
+    _wget_channel = new Channel(_args.get(), _ui->channel_dock_contents);
     place_in(_ui->channel_dock_contents, _wget_channel);
     _connect_channel();
-    _wget_transformation = new Transformation(nullptr, _ui->transformation_dock_contents);
+    _wget_transformation = new Transformation(_args.get(), _ui->transformation_dock_contents);
     place_in(_ui->transformation_dock_contents, _wget_transformation);
     _connect_transformation();
 }
@@ -175,7 +194,11 @@ void Pallisto::_setup_actions()
     connect(_ui->actionDepot, &QAction::triggered, this, &Pallisto::_switch_to_depot);
 
     connect(_ui->actionHomepage, &QAction::triggered, this,
-            [] { QDesktopServices::openUrl(QUrl(QString::fromUtf8(app_info::main_site))); });
+            [this] { QDesktopServices::openUrl(QUrl(_args->info_main_site)); });
+    connect(_ui->actionUpdate, &QAction::triggered, this,
+            [this] { QDesktopServices::openUrl(QUrl(_args->info_update_site)); });
+    connect(_ui->actionInfo, &QAction::triggered, this,
+            [this] { QDesktopServices::openUrl(QUrl(_args->info_aucc_site)); });
 }
 
 void Pallisto::_setup_toolbar()
@@ -532,7 +555,9 @@ void Pallisto::_inner_import(const DocSource& source)
 
 void Pallisto::_inner_append(const DocSource& source)
 {
-    _wget_operation->zt_import(source);
+    const std::optional<PaletteRecord> record = _wget_operation->zt_import(source, true);
+    if (record)
+        _wget_depot->attach_set(*record);
 }
 
 // Records an undo step; the undo history fills this in.
@@ -559,7 +584,7 @@ void Pallisto::_setup_geometry()
 
 void Pallisto::_update_title()
 {
-    setWindowTitle(app_info::window_title(_sys_argv.lang, _sys_argv.port));
+    setWindowTitle(app_info::window_title(_args->lang, _sys_argv.port));
     setStatusTip(QCoreApplication::translate("Pallisto", "Ready."));
 }
 

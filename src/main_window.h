@@ -12,6 +12,7 @@
 #include "cmdline.h"
 #include "pacore/doc_source.h"
 
+class Args;
 class QDockWidget;
 class QAction;
 class QSettings;
@@ -39,6 +40,7 @@ public:
     ~Pallisto() override;
 
     const SysArgv& sys_argv() const { return _sys_argv; }
+    Args& args() { return *_args; }
     // The view shown: 0 wheel, 1 image, 2 board, 3 depot.
     int current_view() const { return _curr_view_idx; }
 
@@ -101,6 +103,7 @@ private:
     std::unique_ptr<Ui::MainWindow> _ui;
     QString _resource_dir;
     SysArgv _sys_argv;
+    std::unique_ptr<Args> _args;
     std::unique_ptr<QSettings> _geo_args;
     bool _save_settings_before_close = true;
     int _curr_view_idx = 0;

@@ -2,12 +2,16 @@
 
 #include <QCoreApplication>
 #include <QDate>
+#include <QDateTime>
 #include <QFileDialog>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QVBoxLayout>
+
+#include "pacore/args.h"
+#include "pacore/work_doc.h"
 
 namespace {
 
@@ -113,10 +117,10 @@ void Operation::exec_export(std::optional<int> cell)
 // Cancelled dialogs change nothing; an accepted one moves the dialogs' starting folder first.
 void Operation::_run(FileCommand command, const std::function<void(const QString&)>& then)
 {
-    const QString path = _ask_file(file_dialog_spec(command, _usr_color(), QDate::currentDate()));
+    const QString path = _ask_file(file_dialog_spec(command, _args->usr_color, QDate::currentDate()));
     if (path.isEmpty())
         return;
-    _set_usr_color(chosen_folder(path));
+    _args->usr_color = chosen_folder(path);
     then(path);
 }
 
@@ -141,6 +145,13 @@ void Operation::_func_tr_()
         QStringList{tr_in("Depot", "Import Color Set"), tr_in("Depot", "Attach Color Set"),
                     tr_in("Depot", "Export Color Set"), tr_in("Depot", "Show Detail")},
     };
+    _settings_descs = QStringList{
+        tr_in("Operation", "Could not load settings. Settings file is broken. Old settings file has "
+                           "been backed up as 'settings_bak.json'."),
+        tr_in("Operation", "Could not load settings. Version does not match. Old settings file has "
+                           "been backed up as 'settings_bak.json'."),
+        tr_in("Operation", "Could not load settings. Version does not exist. Old settings file has "
+                           "been backed up as 'settings_bak.json'.")};
     _error_title = tr_in("Operation", "Error");
     _ok_text = tr_in("Operation", "OK");
 }
@@ -153,32 +164,66 @@ void Operation::update_text()
     _export_btn->setText(_file_descs[_open_and_save ? 5 : 3]);
 }
 
-QString Operation::_usr_color() const
+QString Operation::settings_failure_text(int code) const
 {
-    return _folder;
+    return code >= 1 && code <= 3 ? _settings_descs[code - 1] : QString();
 }
 
-void Operation::_set_usr_color(const QString& folder)
+// ---- The document commands. ----
+
+std::optional<PaletteRecord> Operation::zt_import(const DocSource& source, bool return_set)
 {
-    _folder = folder;
+    const DocumentSettings settings = document_settings(*_args);
+    const SetReadResult result = source.direct ? read_set_document(source.document, settings)
+                                               : read_set_file(source.path, settings);
+    if (result.message) {
+        warning(document_message_text(*result.message));
+        return std::nullopt;
+    }
+    if (!result.record || return_set)
+        return result.record;
+    apply_record(*_args, *result.record);
+    emit ps_update(true);
+    return result.record;
 }
 
-bool Operation::zt_import(const DocSource&)
+bool Operation::zt_open(const DocSource& source, const QString& folder)
 {
-    return false;
+    const DepotReadResult result =
+        source.direct ? read_depot_document(source.document, folder) : read_depot_file(source.path);
+    // Message 14 reports discarded entries; the good ones are still used.
+    if (result.message)
+        warning(document_message_text(*result.message));
+    if (result.message && result.message->number != 14)
+        return false;
+    replace_depot(*_args, result.records);
+    emit ps_opened(true);
+    return true;
 }
 
-bool Operation::zt_open(const DocSource&, const QString&)
+bool Operation::zt_export(const QString& path, std::optional<int> cell)
 {
-    return false;
+    PaletteRecord record;
+    if (cell) {
+        const std::vector<PaletteRecord> records = depot_records(*_args);
+        if (*cell < 0 || size_t(*cell) >= records.size())
+            return false;
+        record = records[size_t(*cell)];
+    } else {
+        record = current_record(*_args, QDateTime::currentMSecsSinceEpoch() / 1000.0);
+    }
+    const std::optional<DocumentMessage> message =
+        write_set_file(path, record, document_settings(*_args));
+    if (message)
+        warning(document_message_text(*message));
+    return !message;
 }
 
-bool Operation::zt_export(const QString&, std::optional<int>)
+bool Operation::zt_save(const QString& path)
 {
-    return false;
-}
-
-bool Operation::zt_save(const QString&)
-{
-    return false;
+    const std::optional<DocumentMessage> message =
+        write_depot_file(path, depot_records(*_args), document_settings(*_args));
+    if (message)
+        warning(document_message_text(*message));
+    return !message;
 }

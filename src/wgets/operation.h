@@ -10,11 +10,11 @@
 
 #include "pacore/doc_dialog.h"
 #include "pacore/doc_source.h"
+#include "pacore/export.h"
 
 class QGroupBox;
 class QPushButton;
 class Args;
-struct PaletteRecord;
 
 // The Operation dock's widget: the two file buttons (Import/Export of a set, or Open/Save of the
 // depot while the depot view is shown), the four view buttons whose clicks the main window routes
@@ -43,7 +43,7 @@ public:
     // replaces the current set (then emits ps_update) or, with `return_set`, returns the set
     // read and leaves the shared state alone. zt_open replaces the depot's sets (then emits
     // ps_opened); `folder` stands for "$curr_path$" in a parsed document.
-    bool zt_import(const DocSource& source);
+    std::optional<PaletteRecord> zt_import(const DocSource& source, bool return_set = false);
     bool zt_open(const DocSource& source, const QString& folder = QString());
     bool zt_export(const QString& path, std::optional<int> cell = std::nullopt);
     bool zt_save(const QString& path);
@@ -57,6 +57,9 @@ public:
 
     // A modal box titled "Error" with a warning icon and one "OK" button.
     void warning(const QString& text);
+    // The message for a settings file that failed to load (1 broken, 2 wrong version, 3 no
+    // version); empty for any other code.
+    QString settings_failure_text(int code) const;
 
     void _func_tr_();
     void update_text();
@@ -69,14 +72,11 @@ signals:
 private:
     void _run(FileCommand command, const std::function<void(const QString&)>& then);
     static QString _default_ask_file(const FileDialogSpec& spec);
-    QString _usr_color() const;
-    void _set_usr_color(const QString& folder);
 
     Args* _args;
     FileAsker _ask_file;
     bool _open_and_save = false;
     int _view_idx = 0;
-    QString _folder; // stands in for the shared state's usr_color until that exists
 
     QGroupBox* _file_box = nullptr;
     QGroupBox* _view_box = nullptr;
@@ -89,4 +89,5 @@ private:
     std::array<QStringList, 4> _functn_descs; // per view, the four button labels
     QString _ok_text;
     QString _error_title;
+    QStringList _settings_descs; // the three settings-file messages
 };

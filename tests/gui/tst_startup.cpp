@@ -28,6 +28,13 @@ private slots:
 
 void TestStartup::initTestCase()
 {
+    // The main window's shared state creates its store folders under Documents: keep them in a
+    // throw-away home.
+    static QTemporaryDir home;
+    QVERIFY(home.isValid());
+    qputenv("HOME", home.path().toLocal8Bit());
+    for (const char* name : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_DOCUMENTS_DIR", "XDG_PICTURES_DIR"})
+        qunsetenv(name);
     QStandardPaths::setTestModeEnabled(true);
     init_app_resources();
 }

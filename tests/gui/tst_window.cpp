@@ -19,6 +19,9 @@
 
 #include "app_context.h"
 #include "main_window.h"
+#include "pacore/args.h"
+#include "pacore/export.h"
+#include "pacore/json_writer.h"
 #include "pacore/uniform.h"
 #include "wgets/board.h"
 #include "wgets/depot.h"
@@ -117,6 +120,13 @@ private slots:
 
 void TestWindow::initTestCase()
 {
+    // The main window's shared state creates its store folders under Documents: keep them in a
+    // throw-away home.
+    static QTemporaryDir home;
+    QVERIFY(home.isValid());
+    qputenv("HOME", home.path().toLocal8Bit());
+    for (const char* name : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_DOCUMENTS_DIR", "XDG_PICTURES_DIR"})
+        qunsetenv(name);
     QStandardPaths::setTestModeEnabled(true);
     init_app_resources();
 }
@@ -416,8 +426,12 @@ void TestWindow::input_file_data()
     QTest::addColumn<QByteArray>("content"); // "" writes a small PNG picture
     QTest::addColumn<int>("view");
 
-    QTest::newRow("set document keeps the wheel")
-        << "a.zts" << QByteArray(R"({"version": "v2.8.27-x2d3s3-pre", "type": "set", "palettes": []})") << 0;
+    PaletteRecord record;
+    for (int i = 0; i < 5; ++i)
+        record.colors[size_t(i)] = Color(Triple(i * 60.0, 0.5, 0.75), "hsv");
+    const QByteArray set_document =
+        QByteArray::fromStdString(write_json(document_json("set", {record}, DocumentSettings{})));
+    QTest::newRow("set document keeps the wheel") << "a.zts" << set_document << 0;
     QTest::newRow("depot document shows the depot")
         << "b.json" << QByteArray(R"({"version": "v2.8.27-x2d3s3-pre", "type": "depot", "palettes": []})") << 3;
     QTest::newRow("upper-case PNG shows the image") << "c.PNG" << QByteArray() << 1;
@@ -448,6 +462,9 @@ void TestWindow::input_file()
     Started s(argv);
     QCOMPARE(s.window->current_view(), view);
     QCOMPARE(s.find<Image>()->has_image(), view == 1);
+    // Only the set document changes the current set: its main color has hue 0.
+    const Color& main_color = s.window->args().sys_color_set.colors()[0];
+    QCOMPARE(main_color.hec() == Color(Triple(0.0, 0.5, 0.75), "hsv").hec(), name == "a.zts");
 }
 
 void TestWindow::status_bar_data()

@@ -1,0 +1,248 @@
+// The Operation dock inside the main window: the file commands through their buttons with the
+// dialog answered by the test, the folder the dialogs start in, the documents written and read
+// back into the shared state, and the messages of the warning box.
+
+#include <functional>
+
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtTest>
+
+#include "app_context.h"
+#include "main_window.h"
+#include "pacore/args.h"
+#include "pacore/export.h"
+#include "pacore/json_writer.h"
+#include "pacore/work_doc.h"
+#include "wgets/operation.h"
+
+namespace {
+
+// Closes every message box that opens while `action` runs with a click on its "OK" button, and
+// gives the boxes' texts.
+QStringList answer_boxes(const std::function<void()>& action)
+{
+    QStringList texts;
+    QTimer timer;
+    timer.setInterval(20);
+    QObject::connect(&timer, &QTimer::timeout, [&texts] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box)
+            return;
+        QCOMPARE(box->windowTitle(), QStringLiteral("Error"));
+        QCOMPARE(box->icon(), QMessageBox::Warning);
+        QCOMPARE(box->buttons().size(), 1);
+        QAbstractButton* ok = box->buttons().front();
+        QCOMPARE(ok->text(), QStringLiteral("OK"));
+        texts << box->text();
+        QTest::mouseClick(ok, Qt::LeftButton);
+    });
+    timer.start();
+    action();
+    return texts;
+}
+
+QString hexes(const Args& args)
+{
+    QStringList out;
+    for (const Color& color : args.sys_color_set.colors())
+        out << QString::fromStdString(color.hec());
+    return out.join(' ');
+}
+
+void write_file(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+struct Started
+{
+    QTemporaryDir resources;
+    QTemporaryDir files;
+    std::unique_ptr<Pallisto> window;
+    Operation* operation = nullptr;
+    QList<FileDialogSpec> asked;
+    QString answer; // the next dialog's answer, "" for cancel
+
+    Started()
+    {
+        SysArgv argv;
+        argv.temporary = true;
+        window = std::make_unique<Pallisto>(resources.path(), argv);
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        operation = window->findChild<Operation*>();
+        operation->set_file_asker([this](const FileDialogSpec& spec) {
+            asked << spec;
+            return answer;
+        });
+    }
+    QPushButton* button(const QString& name) { return window->findChild<QPushButton*>(name); }
+    Args& args() { return window->args(); }
+};
+
+} // namespace
+
+class TestOperation : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void dialogs_start_in_the_last_folder();
+    void export_and_import_round_trip();
+    void export_refuses_unknown_extension();
+    void import_errors_leave_the_set_data();
+    void import_errors_leave_the_set();
+    void open_and_save_depot();
+    void settings_failure_text();
+};
+
+void TestOperation::initTestCase()
+{
+    // The main window's shared state creates its store folders under Documents: keep them in a
+    // throw-away home.
+    static QTemporaryDir home;
+    QVERIFY(home.isValid());
+    qputenv("HOME", home.path().toLocal8Bit());
+    for (const char* name : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_DOCUMENTS_DIR", "XDG_PICTURES_DIR"})
+        qunsetenv(name);
+    QStandardPaths::setTestModeEnabled(true);
+    init_app_resources();
+}
+
+void TestOperation::dialogs_start_in_the_last_folder()
+{
+    Started s;
+    const QString start = s.args().usr_color;
+    QTest::mouseClick(s.button("import_btn"), Qt::LeftButton); // cancelled
+    QCOMPARE(s.args().usr_color, start);
+    QDir(s.files.path()).mkdir("sub");
+    s.answer = s.files.filePath("sub/mine.zts");
+    QTest::mouseClick(s.button("export_btn"), Qt::LeftButton);
+    QCOMPARE(s.args().usr_color, s.files.filePath("sub"));
+    s.answer.clear();
+    QTest::mouseClick(s.button("import_btn"), Qt::LeftButton);
+    QCOMPARE(s.asked.size(), 3);
+    QCOMPARE(s.asked[0].start, start);
+    QCOMPARE(s.asked[1].title, QStringLiteral("Export"));
+    QVERIFY(s.asked[1].start.startsWith(start + "/Pallisto_Set_"));
+    QCOMPARE(s.asked[2].title, QStringLiteral("Import"));
+    QCOMPARE(s.asked[2].start, s.files.filePath("sub"));
+}
+
+void TestOperation::export_and_import_round_trip()
+{
+    Started s;
+    const QString saved = hexes(s.args());
+    const QString rule = s.args().hm_rule;
+    s.answer = s.files.filePath("round.zts");
+    QTest::mouseClick(s.button("export_btn"), Qt::LeftButton);
+    QVERIFY(QFile::exists(s.answer));
+
+    // Change the set, then import the file back through the button.
+    s.args().sys_color_set.create("triad");
+    s.args().sys_color_set.initialize();
+    s.args().hm_rule = "custom";
+    QVERIFY(hexes(s.args()) != saved);
+    QSignalSpy updated(s.operation, &Operation::ps_update);
+    QTest::mouseClick(s.button("import_btn"), Qt::LeftButton);
+    QCOMPARE(updated.count(), 1);
+    QCOMPARE(hexes(s.args()), saved);
+    QCOMPARE(s.args().hm_rule, rule);
+    QCOMPARE(s.args().sys_activated_assit_idx, -1);
+}
+
+void TestOperation::export_refuses_unknown_extension()
+{
+    Started s;
+    s.answer = s.files.filePath("colors.abc");
+    const QStringList texts =
+        answer_boxes([&s] { QTest::mouseClick(s.button("export_btn"), Qt::LeftButton); });
+    QCOMPARE(texts, QStringList{"Export Color file error. Extension does not match."});
+    QVERIFY(!QFile::exists(s.answer));
+}
+
+void TestOperation::import_errors_leave_the_set_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QString>("message");
+
+    QTest::newRow("not JSON") << QByteArray("{broken") << "Import color file error. Color file is broken.";
+    QTest::newRow("no version") << QByteArray(R"({"type": "set", "palettes": []})")
+                                << "Import color version error. Version does not exist.";
+    QTest::newRow("depot document")
+        << QByteArray(R"({"version": "v2.8.27-x2d3s3-pre", "type": "depot", "palettes": []})")
+        << "Import color type error. This is a color depot file, please use 'Open'.";
+}
+
+void TestOperation::import_errors_leave_the_set()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(QString, message);
+
+    Started s;
+    const QString before = hexes(s.args());
+    s.answer = s.files.filePath("bad.zts");
+    write_file(s.answer, content);
+    QSignalSpy updated(s.operation, &Operation::ps_update);
+    const QStringList texts =
+        answer_boxes([&s] { QTest::mouseClick(s.button("import_btn"), Qt::LeftButton); });
+    QCOMPARE(texts.size(), 1);
+    QVERIFY2(texts[0].startsWith(message), qPrintable(texts[0]));
+    QCOMPARE(updated.count(), 0);
+    QCOMPARE(hexes(s.args()), before);
+}
+
+void TestOperation::open_and_save_depot()
+{
+    Started s;
+    // Three entries, the second without color_3: two sets open and the third is reported.
+    nlohmann::ordered_json document = document_json(
+        "depot", {current_record(s.args(), 0), current_record(s.args(), 0), current_record(s.args(), 0)},
+        document_settings(s.args()));
+    document["palettes"][1].erase("color_3");
+    const QString path = s.files.filePath("depot.ztc");
+    write_file(path, QByteArray::fromStdString(write_json(document)));
+
+    s.window->findChild<QAction*>("actionDepot")->trigger();
+    QCOMPARE(s.button("import_btn")->text(), QStringLiteral("Open"));
+    QSignalSpy opened(s.operation, &Operation::ps_opened);
+    s.answer = path;
+    const QStringList texts =
+        answer_boxes([&s] { QTest::mouseClick(s.button("import_btn"), Qt::LeftButton); });
+    QCOMPARE(texts.size(), 1);
+    QVERIFY2(texts[0].startsWith("Import some color sets into depot error. These color sets are discarded."),
+             qPrintable(texts[0]));
+    QVERIFY2(texts[0].contains("[id 2]"), qPrintable(texts[0]));
+    QCOMPARE(opened.count(), 1);
+    QCOMPARE(s.args().stab_ucells.size(), size_t(2));
+
+    // Save writes the two sets back.
+    s.answer = s.files.filePath("saved.ztc");
+    QTest::mouseClick(s.button("export_btn"), Qt::LeftButton);
+    QFile saved(s.answer);
+    QVERIFY(saved.open(QIODevice::ReadOnly));
+    const auto written = nlohmann::ordered_json::parse(saved.readAll().toStdString());
+    QCOMPARE(written["type"].get<std::string>(), std::string("depot"));
+    QCOMPARE(written["palettes"].size(), size_t(2));
+}
+
+void TestOperation::settings_failure_text()
+{
+    Started s;
+    QVERIFY(s.operation->settings_failure_text(1).startsWith("Could not load settings. Settings file is broken."));
+    QVERIFY(s.operation->settings_failure_text(3).startsWith("Could not load settings. Version does not exist."));
+    QVERIFY(s.operation->settings_failure_text(0).isEmpty());
+}
+
+QTEST_MAIN(TestOperation)
+#include "tst_operation.moc"
