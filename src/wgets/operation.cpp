@@ -2,7 +2,6 @@
 
 #include <QCoreApplication>
 #include <QDate>
-#include <QDateTime>
 #include <QFileDialog>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -11,7 +10,7 @@
 #include <QVBoxLayout>
 
 #include "pacore/args.h"
-#include "pacore/work_doc.h"
+#include "pacore/depot_records.h"
 
 namespace {
 
@@ -182,7 +181,7 @@ std::optional<PaletteRecord> Operation::zt_import(const DocSource& source, bool 
     }
     if (!result.record || return_set)
         return result.record;
-    apply_record(*_args, *result.record);
+    apply_imported_set(*_args, *result.record);
     emit ps_update(true);
     return result.record;
 }
@@ -210,7 +209,7 @@ bool Operation::zt_export(const QString& path, std::optional<int> cell)
             return false;
         record = records[size_t(*cell)];
     } else {
-        record = current_record(*_args, QDateTime::currentMSecsSinceEpoch() / 1000.0);
+        record = current_record(*_args);
     }
     const std::optional<DocumentMessage> message =
         write_set_file(path, record, document_settings(*_args));

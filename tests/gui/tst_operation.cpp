@@ -19,7 +19,7 @@
 #include "pacore/args.h"
 #include "pacore/export.h"
 #include "pacore/json_writer.h"
-#include "pacore/work_doc.h"
+#include "pacore/depot_records.h"
 #include "wgets/operation.h"
 
 namespace {
@@ -207,7 +207,7 @@ void TestOperation::open_and_save_depot()
     Started s;
     // Three entries, the second without color_3: two sets open and the third is reported.
     nlohmann::ordered_json document = document_json(
-        "depot", {current_record(s.args(), 0), current_record(s.args(), 0), current_record(s.args(), 0)},
+        "depot", {current_record(s.args()), current_record(s.args()), current_record(s.args())},
         document_settings(s.args()));
     document["palettes"][1].erase("color_3");
     const QString path = s.files.filePath("depot.ztc");
