@@ -10,7 +10,6 @@
 #include <QVBoxLayout>
 
 #include "pacore/args.h"
-#include "pacore/depot_records.h"
 
 namespace {
 
@@ -195,7 +194,7 @@ bool Operation::zt_open(const DocSource& source, const QString& folder)
         warning(document_message_text(*result.message));
     if (result.message && result.message->number != 14)
         return false;
-    replace_depot(*_args, result.records);
+    _args->stab_ucells = result.records;
     emit ps_opened(true);
     return true;
 }
@@ -204,7 +203,7 @@ bool Operation::zt_export(const QString& path, std::optional<int> cell)
 {
     PaletteRecord record;
     if (cell) {
-        const std::vector<PaletteRecord> records = depot_records(*_args);
+        const std::vector<PaletteRecord>& records = _args->stab_ucells;
         if (*cell < 0 || size_t(*cell) >= records.size())
             return false;
         record = records[size_t(*cell)];
@@ -221,7 +220,7 @@ bool Operation::zt_export(const QString& path, std::optional<int> cell)
 bool Operation::zt_save(const QString& path)
 {
     const std::optional<DocumentMessage> message =
-        write_depot_file(path, depot_records(*_args), document_settings(*_args));
+        write_depot_file(path, _args->stab_ucells, document_settings(*_args));
     if (message)
         warning(document_message_text(*message));
     return !message;

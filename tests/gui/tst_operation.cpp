@@ -19,7 +19,6 @@
 #include "pacore/args.h"
 #include "pacore/export.h"
 #include "pacore/json_writer.h"
-#include "pacore/depot_records.h"
 #include "wgets/operation.h"
 
 namespace {
