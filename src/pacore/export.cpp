@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QSaveFile>
 
 #include "pacore/args.h"
@@ -360,6 +361,38 @@ QString document_message_text(const DocumentMessage& msg)
     if (!msg.detail.isEmpty())
         text += QLatin1Char('\n') + tr_operation(kMessages[17]) + QLatin1Char('\n') + msg.detail;
     return text;
+}
+
+const char* settings_message_source(int load_settings_failed)
+{
+    switch (load_settings_failed) {
+    case 1:
+        return QT_TRANSLATE_NOOP("Operation", "Could not load settings. Settings file is broken. Old settings file has "
+                                              "been backed up as 'settings_bak.json'.");
+    case 2:
+        return QT_TRANSLATE_NOOP("Operation", "Could not load settings. Version does not match. Old settings file has "
+                                              "been backed up as 'settings_bak.json'.");
+    case 3:
+        return QT_TRANSLATE_NOOP("Operation", "Could not load settings. Version does not exist. Old settings file has "
+                                              "been backed up as 'settings_bak.json'.");
+    default: return "";
+    }
+}
+
+std::optional<Json> pasted_document(const QString& text)
+{
+    const QByteArray bytes = text.toUtf8();
+    DocumentMessage failure;
+    std::optional<Json> document = parse_bytes(bytes, failure);
+    if (!document || !document->is_object() || !document->contains("type") || !document->contains("palettes"))
+        return std::nullopt;
+    return document;
+}
+
+QString drag_document_name(bool depot, const QByteArray& text)
+{
+    const uint hash = qHash(text);
+    return depot ? QStringLiteral("Pallisto_Depot_%1.ztc").arg(hash) : QStringLiteral("Pallisto_Set_%1.zts").arg(hash);
 }
 
 Json export_list(const std::vector<PaletteRecord>& records)

@@ -180,6 +180,21 @@ QString color_text(const Color& color, const QString& form, const ColorTextPrefi
 QString color_set_text(const std::array<Color, 5>& colors, const QString& form,
                        const ColorTextPrefixes& prefixes = {});
 
+// ---- Documents on the clipboard and in drag and drop. ----
+
+// A pasted text that is a document: a JSON object with "type" and "palettes" (the caller hands it
+// to the set or depot reader by its type); no value for any other text.
+std::optional<nlohmann::ordered_json> pasted_document(const QString& text);
+
+// The file name under which a dragged document is written into the temporary folder:
+// "Pallisto_Set_{}.zts" or, for a depot, "Pallisto_Depot_{}.ztc", with {} a non-negative number
+// derived from the document's text.
+QString drag_document_name(bool depot, const QByteArray& text);
+
+// The untranslated text shown at start-up when the settings file failed to load, by the shared
+// state's load_settings_failed (1 broken, 2 wrong version, 3 no version); "" otherwise.
+const char* settings_message_source(int load_settings_failed);
+
 // ---- The shared state. ----
 
 // The values of `args` that the document functions read: version text, home page, overflow mode,

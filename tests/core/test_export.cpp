@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include "args_env.h"
@@ -548,6 +549,22 @@ TEST(SharedState, CurrentSetThroughADocumentAndBack)
     EXPECT_EQ(args.sys_color_set[0].get_overflow(), args.overflow.toStdString());
 }
 
+TEST(ClipboardDocuments, PasteAndDragNames)
+{
+    const QString set_text = QString::fromStdString(write_json(document_json(QStringLiteral("set"), {sample_record()}, {})));
+    const auto pasted = pasted_document(set_text);
+    ASSERT_TRUE(pasted);
+    EXPECT_TRUE(read_set_document(*pasted, {}).record);
+    for (const char* ignored : {"", "not json", "[1, 2]", "{\"type\": \"set\"}", "{\"palettes\": []}"})
+        EXPECT_FALSE(pasted_document(QString::fromUtf8(ignored))) << ignored;
+
+    const QString name = drag_document_name(false, set_text.toUtf8());
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^Pallisto_Set_\\d+\\.zts$")).match(name).hasMatch()) << name.toStdString();
+    EXPECT_EQ(name, drag_document_name(false, set_text.toUtf8()));
+    EXPECT_TRUE(drag_document_name(true, "x").startsWith(QStringLiteral("Pallisto_Depot_")));
+    EXPECT_TRUE(drag_document_name(true, "x").endsWith(QStringLiteral(".ztc")));
+}
+
 TEST(Messages, Composition)
 {
     EXPECT_EQ(document_message_text({10, QString()}), QStringLiteral("Export Color file error. Extension does not match."));
@@ -555,6 +572,9 @@ TEST(Messages, Composition)
               QStringLiteral("Import color type error. Type does not exist.\nDetail:\ntype; palettes"));
     EXPECT_STREQ(document_message_source(23), "Export color file error.");
     EXPECT_STREQ(document_message_source(99), "");
+    EXPECT_STREQ(settings_message_source(3), "Could not load settings. Version does not exist. Old settings file has "
+                                             "been backed up as 'settings_bak.json'.");
+    EXPECT_STREQ(settings_message_source(0), "");
 }
 
 } // namespace
