@@ -257,8 +257,9 @@ TEST_F(Documents, VersionAcceptance)
         EXPECT_EQ(bool(set_read.record), c.set_ok) << c.version;
         const DepotReadResult depot_read = read_depot_document(depot);
         EXPECT_EQ(!depot_read.message, c.depot_ok) << c.version;
-        if (!c.depot_ok)
+        if (!c.depot_ok) {
             EXPECT_EQ(depot_read.message->number, 3);
+        }
     }
 }
 
@@ -330,9 +331,9 @@ TEST_F(Documents, BrokenFilesAndFixtures)
 
 TEST_F(Documents, ExtensionsAndWriteFailures)
 {
-    EXPECT_EQ(write_set_file(path("a.abc"), sample_record(), settings), DocumentMessage{10});
-    EXPECT_EQ(write_depot_file(path("a.zts"), {}, settings), DocumentMessage{10});
-    EXPECT_EQ(write_set_file(path("a.ztc"), sample_record(), settings), DocumentMessage{10});
+    EXPECT_EQ(write_set_file(path("a.abc"), sample_record(), settings), (DocumentMessage{10, QString()}));
+    EXPECT_EQ(write_depot_file(path("a.zts"), {}, settings), (DocumentMessage{10, QString()}));
+    EXPECT_EQ(write_set_file(path("a.ztc"), sample_record(), settings), (DocumentMessage{10, QString()}));
     EXPECT_FALSE(QFile::exists(path("a.abc")));
 
     const auto missing_folder = write_set_file(path("no/such/folder/a.zts"), sample_record(), settings);
@@ -392,7 +393,7 @@ TEST_F(Documents, ImportedPaletteBecomesCustomSetWithFixedGrid)
     EXPECT_EQ(hexes(two.record->colors), (QStringList{"FFFFFF", "020000", "010000", "FFFFFF", "FFFFFF"}));
 
     // A broken exchange file gives its format's message.
-    write_all(path("broken.aco"), QByteArray("\0\1\0\9", 4));
+    write_all(path("broken.aco"), QByteArray("\0\1\0\x09", 4));
     write_all(path("broken.ase"), QByteArray("ASEF"));
     EXPECT_EQ(read_set_file(path("broken.aco"), settings).message->number, 20);
     EXPECT_EQ(read_set_file(path("broken.ase"), settings).message->number, 20);
