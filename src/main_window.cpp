@@ -28,9 +28,12 @@
 #include "ui_main_window.h"
 #include "wgets/board.h"
 #include "wgets/channel.h"
+#include "wgets/cube.h"
 #include "wgets/depot.h"
 #include "wgets/image.h"
+#include "wgets/mode.h"
 #include "wgets/operation.h"
+#include "wgets/rule.h"
 #include "wgets/script.h"
 #include "wgets/transformation.h"
 #include "wgets/wheel.h"
@@ -130,12 +133,17 @@ void Pallisto::_setup_work_area()
 
 void Pallisto::_setup_docks()
 {
-    _wget_cube_table = new QWidget(_ui->result_dock_contents);
+    _wget_cube_table = new CubeTable(_args.get(), _ui->result_dock_contents);
     place_in(_ui->result_dock_contents, _wget_cube_table);
-    _wget_rule = new QWidget(_ui->rule_dock_contents);
+    _connect_result();
+    _wget_rule = new Rule(_args.get(), _ui->rule_dock_contents);
     place_in(_ui->rule_dock_contents, _wget_rule);
-    _wget_mode = new QWidget(_ui->mode_dock_contents);
+    _connect_rule();
+    _wget_mode = new Mode(_args.get(), _ui->mode_dock_contents);
     place_in(_ui->mode_dock_contents, _wget_mode);
+    _connect_mode();
+    _update_info_cbox();
+    _track_mouse_from_settings();
 
     _wget_operation = new Operation(_args.get(), _ui->operation_dock_contents);
     place_in(_ui->operation_dock_contents, _wget_operation);
@@ -315,10 +323,50 @@ void Pallisto::_connect_depot()
     connect(_wget_depot, &Depot::ps_history_backup, this, &Pallisto::_inner_backup);
 }
 
+// Everything that reaches or leaves the result table.
+void Pallisto::_connect_result()
+{
+    connect(_wget_wheel, &Wheel::ps_color_changed, _wget_cube_table, &CubeTable::update_color);
+    connect(_wget_wheel, &Wheel::ps_index_changed, _wget_cube_table, &CubeTable::update_index);
+    connect(_wget_image, &Image::ps_color_changed, _wget_cube_table, &CubeTable::update_color);
+    connect(_wget_board, &Board::ps_index_changed, _wget_cube_table, &CubeTable::update_index);
+    connect(_wget_board, &Board::ps_color_changed, _wget_cube_table, &CubeTable::update_color);
+    connect(_wget_board, &Board::ps_linked, _wget_cube_table, &CubeTable::update_all);
+    connect(_wget_depot, &Depot::ps_linked, _wget_cube_table, &CubeTable::update_all);
+    connect(_wget_depot, &Depot::ps_update, _wget_cube_table, &CubeTable::update_color);
+
+    connect(_wget_cube_table, &CubeTable::ps_color_changed, _wget_wheel, [this] { _wget_wheel->update(); });
+    connect(_wget_cube_table, &CubeTable::ps_color_changed, _wget_image, &Image::update_color_loc);
+    connect(_wget_cube_table, &CubeTable::ps_color_changed, _wget_board, &Board::update_index);
+    connect(_wget_cube_table, &CubeTable::ps_color_changed, _wget_depot, &Depot::update_index);
+    connect(_wget_cube_table, &CubeTable::ps_history_backup, this, &Pallisto::_inner_backup);
+}
+
+void Pallisto::_connect_rule()
+{
+    connect(_wget_rule, &Rule::ps_rule_changed, _wget_cube_table, &CubeTable::modify_rule);
+    connect(_wget_image, &Image::ps_modify_rule, _wget_rule, &Rule::update_rule);
+    connect(_wget_depot, &Depot::ps_update, _wget_rule, &Rule::update_rule);
+}
+
+void Pallisto::_connect_mode()
+{
+    connect(_wget_board, &Board::ps_value_changed, _wget_mode, &Mode::update_grid_vales);
+    connect(_wget_depot, &Depot::ps_update, _wget_mode, &Mode::update_grid_vales);
+    connect(_wget_mode, &Mode::ps_mode_changed, _wget_cube_table, &CubeTable::modify_box_visibility);
+    connect(_wget_mode, &Mode::ps_assistp_changed, _wget_board, [this] { _wget_board->update(); });
+    connect(_wget_mode, &Mode::ps_info_changed, this, &Pallisto::_update_info_args);
+    connect(_wget_mode, &Mode::ps_color_sys_changed, _wget_wheel, [this] { _wget_wheel->update(); });
+}
+
 void Pallisto::_connect_operation()
 {
     connect(_wget_operation, &Operation::ps_functn, this, &Pallisto::_functn);
     connect(_wget_operation, &Operation::ps_opened, _wget_depot, &Depot::initialize);
+    // The backup is connected last, so the step records what the refreshed widgets show.
+    connect(_wget_operation, &Operation::ps_update, _wget_cube_table, &CubeTable::update_color);
+    connect(_wget_operation, &Operation::ps_update, _wget_rule, &Rule::update_rule);
+    connect(_wget_operation, &Operation::ps_update, _wget_mode, &Mode::update_grid_vales);
     connect(_wget_operation, &Operation::ps_update, this, &Pallisto::_inner_backup);
     connect(_wget_operation, &Operation::ps_opened, this, &Pallisto::_inner_backup);
     connect(_wget_depot, &Depot::ps_export, _wget_operation,
@@ -413,10 +461,12 @@ void Pallisto::_switch_to(int view_idx)
         raise_visible(_ui->transformation_dock_widget);
         break;
     }
-    if (view_idx == View::DepotView)
+    if (view_idx == View::DepotView) {
         _wget_operation->show_open_and_save();
-    else
+    } else {
+        _update_info_cbox();
         _wget_operation->show_import_export();
+    }
     views[size_t(view_idx)]->setFocus();
 }
 
@@ -426,6 +476,7 @@ void Pallisto::_ins_create()
 {
     if (_curr_view_idx != View::WheelView)
         _switch_to_wheel();
+    _wget_cube_table->create_set(true);
 }
 
 void Pallisto::_ins_open_image()
@@ -568,6 +619,31 @@ void Pallisto::_show_status(int view_idx, const QVector<int>& value)
     const std::optional<QString> text = window_rules::status_message(View(view_idx), value);
     if (text)
         statusBar()->showMessage(*text);
+}
+
+// The Mode dock's info boxes show the setting of the view shown (the wheel's for the depot).
+void Pallisto::_update_info_cbox()
+{
+    const int view = _curr_view_idx == View::ImageView ? 1 : _curr_view_idx == View::BoardView ? 2 : 0;
+    const int info = _args->show_info_pts[size_t(view)];
+    _wget_mode->update_info(info == 1 || info == 3, info > 1);
+}
+
+// A change of the info boxes goes to the setting of the view shown; the depot has none.
+void Pallisto::_update_info_args()
+{
+    if (_curr_view_idx == View::DepotView)
+        return;
+    _args->show_info_pts[size_t(_curr_view_idx)] = _wget_mode->get_info();
+    _track_mouse_from_settings();
+}
+
+// A view follows the mouse only while it shows info points.
+void Pallisto::_track_mouse_from_settings()
+{
+    _wget_wheel->setMouseTracking(_args->show_info_pts[0] != 0);
+    _wget_image->setMouseTracking(_args->show_info_pts[1] != 0);
+    _wget_board->setMouseTracking(_args->show_info_pts[2] != 0);
 }
 
 // Keeps the window reachable: when its top-left corner is on no screen, it is centered on the

@@ -24,6 +24,9 @@ class Operation;
 class Script;
 class Channel;
 class Transformation;
+class CubeTable;
+class Rule;
+class Mode;
 
 namespace Ui {
 class MainWindow;
@@ -66,6 +69,9 @@ private:
     void _connect_image();
     void _connect_board();
     void _connect_depot();
+    void _connect_result();
+    void _connect_rule();
+    void _connect_mode();
     void _connect_operation();
     void _connect_script();
     void _connect_channel();
@@ -96,6 +102,9 @@ private:
     void _inner_append(const DocSource& source);
     void _inner_backup();
     void _show_status(int view_idx, const QVector<int>& value);
+    void _update_info_cbox();
+    void _update_info_args();
+    void _track_mouse_from_settings();
     void _setup_geometry();
     void _update_title();
     void _func_tr_();
@@ -114,9 +123,9 @@ private:
     Image* _wget_image = nullptr;
     Board* _wget_board = nullptr;
     Depot* _wget_depot = nullptr;
-    QWidget* _wget_cube_table = nullptr;
-    QWidget* _wget_rule = nullptr;
-    QWidget* _wget_mode = nullptr;
+    CubeTable* _wget_cube_table = nullptr;
+    Rule* _wget_rule = nullptr;
+    Mode* _wget_mode = nullptr;
     Operation* _wget_operation = nullptr;
     Script* _wget_script = nullptr;
     Channel* _wget_channel = nullptr;

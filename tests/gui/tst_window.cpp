@@ -5,6 +5,9 @@
 #include <functional>
 
 #include <QAction>
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QRadioButton>
 #include <QDockWidget>
 #include <QFile>
 #include <QImage>
@@ -24,6 +27,9 @@
 #include "pacore/json_writer.h"
 #include "pacore/uniform.h"
 #include "wgets/board.h"
+#include "wgets/cube.h"
+#include "wgets/mode.h"
+#include "wgets/rule.h"
 #include "wgets/depot.h"
 #include "wgets/image.h"
 #include "wgets/operation.h"
@@ -116,6 +122,10 @@ private slots:
     void input_file();
     void status_bar_data();
     void status_bar();
+    void docks_hold_their_widgets();
+    void rule_dock_regenerates_result();
+    void import_refreshes_result();
+    void info_boxes_follow_view();
 };
 
 void TestWindow::initTestCase()
@@ -493,6 +503,77 @@ void TestWindow::status_bar()
     case 3: emit s.find<Depot>()->ps_status_changed(value); break;
     }
     QCOMPARE(s.window->statusBar()->currentMessage(), text);
+}
+
+void TestWindow::docks_hold_their_widgets()
+{
+    Started s;
+    QCOMPARE(s.dock("result")->widget()->findChild<CubeTable*>(), s.find<CubeTable>());
+    QVERIFY(s.dock("rule")->widget()->findChild<Rule*>());
+    QVERIFY(s.dock("mode")->widget()->findChild<Mode*>());
+    QVERIFY(s.dock("operation")->widget()->findChild<Operation*>());
+}
+
+// A click on a rule button in the Rule dock regenerates the live set, and the result table shows
+// the new colors.
+void TestWindow::rule_dock_regenerates_result()
+{
+    Started s;
+    Args& args = s.window->args();
+    const std::string before = args.sys_color_set.colors()[1].hec();
+    auto* triad = s.find<QRadioButton>("rbtn_rule_2");
+    QVERIFY(triad);
+    QTest::mouseClick(triad, Qt::LeftButton, {}, QPoint(5, triad->height() / 2));
+    QCOMPARE(args.hm_rule, QStringLiteral("triad"));
+    QVERIFY(args.sys_color_set.colors()[1].hec() != before); // the default rule is analogous
+    for (int i = 0; i < 5; ++i) {
+        auto* hec = s.find<QWidget>(QStringLiteral("cube_%1").arg(i))->findChild<QLineEdit*>("le_hec");
+        QCOMPARE(hec->text(), QString::fromStdString(args.sys_color_set.colors()[size_t(i)].hec()));
+    }
+}
+
+// Importing a document through the Operation dock refreshes the result table and the Rule dock.
+void TestWindow::import_refreshes_result()
+{
+    Started s;
+    PaletteRecord record;
+    for (int i = 0; i < 5; ++i)
+        record.colors[size_t(i)] = Color(Triple(10.0 + i * 70.0, 0.8, 0.9), "hsv");
+    record.rule = "pentad";
+    QTemporaryDir dir;
+    const QString path = dir.filePath("five.zts");
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray::fromStdString(write_json(document_json("set", {record}, DocumentSettings{}))));
+    file.close();
+
+    s.find<Operation>()->set_file_asker([&path](const FileDialogSpec&) { return path; });
+    QTest::mouseClick(s.button("import_btn"), Qt::LeftButton);
+    auto* main_hec = s.find<QWidget>("cube_0")->findChild<QLineEdit*>("le_hec");
+    QCOMPARE(main_hec->text(), QString::fromStdString(record.colors[0].hec()));
+    QVERIFY(s.find<QRadioButton>("rbtn_rule_4")->isChecked()); // pentad
+}
+
+// The Mode dock's info boxes show and change the setting of the view shown; with the depot shown
+// they change no setting.
+void TestWindow::info_boxes_follow_view()
+{
+    Started s;
+    Args& args = s.window->args();
+    auto* major = s.find<QCheckBox>("ckb_major");
+    QVERIFY(major);
+    const auto before = args.show_info_pts;
+    click_menu(s.window.get(), "View", "Board");
+    QCOMPARE(major->isChecked(), before[2] == 1 || before[2] == 3);
+    QTest::mouseClick(major, Qt::LeftButton, {}, QPoint(5, major->height() / 2));
+    QCOMPARE(args.show_info_pts[2] & 1, major->isChecked() ? 1 : 0);
+    QCOMPARE(s.find<Board>()->hasMouseTracking(), args.show_info_pts[2] != 0);
+    QCOMPARE(args.show_info_pts[0], before[0]);
+
+    click_menu(s.window.get(), "View", "Depot");
+    const auto in_depot = args.show_info_pts;
+    QTest::mouseClick(major, Qt::LeftButton, {}, QPoint(5, major->height() / 2));
+    QCOMPARE(args.show_info_pts, in_depot);
 }
 
 QTEST_MAIN(TestWindow)
