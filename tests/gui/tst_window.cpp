@@ -353,20 +353,27 @@ void TestWindow::generate_palette_switches_to_board()
     QCOMPARE(s.button("functn_1")->text(), QStringLiteral("Gradient - Fixed"));
 }
 
+// "Add More Colors" in the wheel view appends a relative assistant point to the activated color:
+// a hue offset of 15 to 30 degrees with a random sign and a saturation offset within +-0.15.
 void TestWindow::add_more_colors_offsets()
 {
     Started s;
-    // Not yet observable in the placeholder wheel; the press must take exactly three uniform
-    // numbers (size, sign, saturation offset) and leave the view alone.
+    Args& args = s.window->args();
+    const size_t idx = size_t(args.sys_activated_idx);
+    const size_t before = args.sys_grid_assitlocs[idx].size();
+    const QList<double> draws = {0.0, 0.9, 1.0 - 1e-9}; // size, sign, saturation
     int taken = 0;
-    set_uniform_source([&taken] {
-        ++taken;
-        return 0.5;
-    });
+    set_uniform_source([&] { return draws.value(taken++, 0.5); });
     QTest::mouseClick(s.button("functn_0"), Qt::LeftButton);
     set_uniform_source({});
     QCOMPARE(taken, 3);
     QCOMPARE(s.window->current_view(), 0);
+    QCOMPARE(args.sys_grid_assitlocs[idx].size(), before + 1);
+    const AssistRecord& added = args.sys_grid_assitlocs[idx].back();
+    QVERIFY(added.relativity);
+    QCOMPARE(added.h, 15.0);
+    QVERIFY(qAbs(added.s - 0.15) < 1e-6);
+    QCOMPARE(added.v, 0.0);
 }
 
 void TestWindow::window_menu_toggles()
