@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Starts the real binary on a virtual X display, waits for the main window, switches through the
 # four views with the View menu (each switch must change the window's picture, and coming back to
-# the wheel must give the first picture again), quits through the File menu's Quit entry and
+# the wheel must give the first picture again, the status bar aside), quits through the File menu's Quit entry and
 # checks that the program ends with status 0.
 #   bash tests/e2e/window.sh PATH_TO_PALLISTO
 set -uo pipefail
@@ -76,9 +76,10 @@ choose() {
     sleep 0.3
 }
 
+# A fingerprint of the window's picture without its status bar (its message follows the menus).
 shot() {
     import -window "$window" "$work/$1.png" 2>/dev/null || fail "could not take a picture"
-    md5sum <"$work/$1.png" | cut -d' ' -f1
+    convert "$work/$1.png" -gravity South -chop 0x30 rgb:- | md5sum | cut -d' ' -f1
 }
 
 "$bin" -t -l en >"$work/out" 2>"$work/err" &
