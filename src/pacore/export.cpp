@@ -308,7 +308,7 @@ Json imported_document(const NamedColors& list, const QString& path, const Docum
     entry["rule"] = "custom";
     entry["name"] = QFileInfo(path).completeBaseName().toStdString();
     entry["desc"] = tr_operation(QT_TRANSLATE_NOOP("Operation", "This color set is imported from file at {}."))
-                        .replace(QStringLiteral("{}"), path)
+                        .replace(QStringLiteral("{}"), QFileInfo(path).absoluteFilePath())
                         .toStdString();
     const double now = now_seconds();
     entry["time"] = Json::array({now, now});
