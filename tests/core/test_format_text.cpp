@@ -119,6 +119,7 @@ TEST(TextFormats, Fixtures)
     const NamedColors broken_gpl = import_gpl_colors(fixture("broken.gpl"));
     EXPECT_EQ(broken_gpl.colors, (QStringList{"FFFFFF", "FF8000"}));
     EXPECT_EQ(import_xml_colors(fixture("broken.xml")).colors, QStringList{QStringLiteral("FF0000")});
+    EXPECT_EQ(import_txt_colors(fixture("palette.txt")).colors, gpl.colors);
     EXPECT_TRUE(import_txt_colors(fixture("broken.txt")).colors.isEmpty());
 }
 
