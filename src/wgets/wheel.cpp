@@ -101,6 +101,8 @@ Wheel::Wheel(Args* args, QWidget* parent) : QWidget(parent), _args(args)
     setFocusPolicy(Qt::StrongFocus);
     setAcceptDrops(true);
     setMinimumSize(150, 100);
+    // The main window switches tracking when the setting changes; start in step with it.
+    setMouseTracking(_args->show_info_pts[0] != 0);
     _base = _args->sys_color_set.backup();
     _build_menu();
     _func_tr_();
