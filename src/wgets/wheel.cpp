@@ -652,10 +652,10 @@ void Wheel::confirm_delete_assit_point()
         return;
     QMessageBox box(QMessageBox::Warning, _tr.warning, _tr.delete_question, QMessageBox::NoButton,
                     this);
-    box.addButton(_tr.ok, QMessageBox::AcceptRole);
+    QPushButton* ok = box.addButton(_tr.ok, QMessageBox::AcceptRole);
     box.addButton(_tr.cancel, QMessageBox::RejectRole);
-    if (box.exec() == QMessageBox::Accepted || box.buttonRole(box.clickedButton()) ==
-                                                   QMessageBox::AcceptRole)
+    box.exec();
+    if (box.clickedButton() == ok)
         delete_assit_point();
 }
 

@@ -13,6 +13,9 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMessageBox>
+#include <QAbstractButton>
+#include <QTimer>
 #include <QMimeData>
 #include <QShortcut>
 #include <QSignalSpy>
@@ -85,6 +88,8 @@ private slots:
     void drag_in_data();
     void drag_in();
     void context_menu_on_assistant();
+    void confirmed_delete_data();
+    void confirmed_delete();
     void drag_out_document();
     void shortcuts_rebind();
 
@@ -554,6 +559,36 @@ void TestWheel::context_menu_on_assistant()
     QVERIFY(_args->sys_grid_assitlocs[0].empty());
     QVERIFY(_args->sys_assit_color_locs[0].empty());
     QCOMPARE(_args->sys_activated_assit_idx, -1);
+}
+
+void TestWheel::confirmed_delete_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<bool>("deleted");
+    QTest::newRow("OK") << "OK" << true;
+    QTest::newRow("Cancel") << "Cancel" << false;
+}
+
+// The "D" shortcut asks first and deletes only on OK.
+void TestWheel::confirmed_delete()
+{
+    QFETCH(QString, button);
+    QFETCH(bool, deleted);
+    _wheel->update_skey();
+    QVERIFY(_wheel->insert_assit_point(25.0, 0.0, 0.0));
+    QString text;
+    QTimer::singleShot(0, this, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        QVERIFY(box);
+        text = box->text();
+        for (QAbstractButton* b : box->buttons())
+            if (b->text() == button)
+                b->click();
+    });
+    QTest::keyClick(_wheel.get(), Qt::Key_D);
+    QCOMPARE(text, QStringLiteral("The selected assistant point will be removed from board."));
+    QCOMPARE(_args->sys_grid_assitlocs[0].empty(), deleted);
+    QCOMPARE(_args->sys_activated_assit_idx, deleted ? -1 : 0);
 }
 
 void TestWheel::drag_out_document()
