@@ -220,7 +220,11 @@ AssistRecord assit_moved_on_bar(const AssistRecord& record, WheelSpace space,
 
 double ryb_corrected_offset(double h_old, double h_new, double offset)
 {
-    return Color::sys_ryb2rgb(Color::sys_rgb2ryb(h_new) + Color::sys_rgb2ryb(h_old + offset) -
-                              Color::sys_rgb2ryb(h_old)) -
-           h_new;
+    const double corrected =
+        Color::sys_ryb2rgb(Color::sys_rgb2ryb(h_new) + Color::sys_rgb2ryb(h_old + offset) -
+                           Color::sys_rgb2ryb(h_old)) -
+        h_new;
+    // The hue mappings reduce to [0, 360); keep the stored offset within half a turn of the old
+    // one, so that -30 does not come back as 330.
+    return corrected + 360.0 * std::round((offset - corrected) / 360.0);
 }

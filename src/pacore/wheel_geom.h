@@ -117,5 +117,6 @@ AssistRecord assit_moved_on_bar(const AssistRecord& record, WheelSpace space,
                                 const Hsv& color_hsv, double t);
 
 // The h offset of a relative assistant point after its color's hue moved from h_old to h_new
-// under the RYB layout, so that its offset stays the same in RYB degrees.
+// under the RYB layout, so that its offset stays the same in RYB degrees; of the equivalent
+// offsets a whole turn apart, the one nearest the old offset.
 double ryb_corrected_offset(double h_old, double h_new, double offset);

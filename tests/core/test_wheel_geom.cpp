@@ -243,8 +243,10 @@ TEST(WheelGeom, RybCorrectionKeepsRybOffset)
         const double ryb_after = Color::sys_rgb2ryb(c.h_new + d) - Color::sys_rgb2ryb(c.h_new);
         EXPECT_NEAR(std::remainder(ryb_after - ryb_before, 360.0), 0.0, 1e-6);
     }
-    // No move: the offset stays (modulo a turn).
-    EXPECT_NEAR(std::remainder(ryb_corrected_offset(80, 80, 25) - 25, 360.0), 0.0, 1e-6);
+    // No move: the offset stays, negative offsets included (not a turn away).
+    EXPECT_NEAR(ryb_corrected_offset(80, 80, 25), 25.0, 1e-6);
+    EXPECT_NEAR(ryb_corrected_offset(10, 10, -30), -30.0, 1e-6);
+    EXPECT_NEAR(ryb_corrected_offset(200, 200, 400), 400.0, 1e-6);
 }
 
 } // namespace
