@@ -48,6 +48,8 @@ public:
 
     // (Re)binds the wheel's own shortcuts from the keymap.
     void update_skey();
+    // Language change: _func_tr_ rebuilds the texts, update_action_text applies them.
+    void _func_tr_();
     void update_action_text();
     void update_text() { update_action_text(); }
 
@@ -95,7 +97,6 @@ private:
         RightBar
     };
 
-    void _func_tr_();
     void _build_menu();
     WheelSpace _space() const;
     // The HSV whose bar component the bars show: the activated color's, or its activated
