@@ -129,8 +129,9 @@ TEST(ServiceRequests, PathsMustExistAndEndExactly)
     for (const Case& c : cases) {
         const auto request = parse_service_request(c.verb, c.argument);
         EXPECT_EQ(request.has_value(), c.accepted) << c.argument.toStdString();
-        if (request)
+        if (request) {
             EXPECT_EQ(request->text, QString::fromUtf8(c.argument).trimmed());
+        }
     }
 }
 
