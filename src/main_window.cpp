@@ -84,6 +84,8 @@ Pallisto::Pallisto(const QString& resource_dir, const SysArgv& sys_argv, QWidget
     _update_title();
     _wget_wheel->setFocus();
 
+    _setup_server();
+    _load_last_work();
     _open_input_file();
     if (_args->load_settings_failed != 0)
         _wget_operation->warning(_wget_operation->settings_failure_text(_args->load_settings_failed));
@@ -100,6 +102,8 @@ Pallisto::Pallisto(const QString& resource_dir, const SysArgv& sys_argv, QWidget
     if (_sys_argv.window >= 0)
         _apply_dock_mask(_sys_argv.window);
     _register_fonts();
+    _setup_work_shortcuts();
+    _setup_history();
 }
 
 // The widgets read the shared state until they are gone, so they go before it.
@@ -611,9 +615,6 @@ void Pallisto::_inner_append(const DocSource& source)
         _wget_depot->attach_set(*record);
 }
 
-// Records an undo step; the undo history fills this in.
-void Pallisto::_inner_backup() {}
-
 void Pallisto::_show_status(int view_idx, const QVector<int>& value)
 {
     const std::optional<QString> text = window_rules::status_message(View(view_idx), value);
@@ -666,15 +667,3 @@ void Pallisto::_update_title()
 
 void Pallisto::_func_tr_() {}
 
-void Pallisto::close_without_save()
-{
-    _save_settings_before_close = false;
-    close();
-}
-
-// The exit sequence (saving the work, the layout and the settings) belongs here; for now the
-// window only closes.
-void Pallisto::closeEvent(QCloseEvent* event)
-{
-    event->accept();
-}

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <memory>
+#include <vector>
 
 #include <QByteArray>
 #include <QMainWindow>
@@ -11,6 +12,7 @@
 
 #include "cmdline.h"
 #include "pacore/doc_source.h"
+#include "pacore/history.h"
 
 class Args;
 class QDockWidget;
@@ -27,6 +29,10 @@ class Transformation;
 class CubeTable;
 class Rule;
 class Mode;
+class ResultServer;
+class Choice;
+class QShortcut;
+struct ServiceColor;
 
 namespace Ui {
 class MainWindow;
@@ -49,6 +55,11 @@ public:
 
     // Ends the program without saving the work or the settings.
     void close_without_save();
+    // Closes the innermost open thing (a detail dialog, cropping, the settings dialog); when none
+    // is open, ends the program saving the work and the settings.
+    void close_with_verify();
+    // The saving step of the exit: work with its backups, geometry.ini and settings.json.
+    void save_main_settings();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -109,12 +120,25 @@ private:
     void _update_title();
     void _func_tr_();
 
+    // Work between runs, exit, undo history and the local service (main_window_work.cpp).
+    void _load_last_work();
+    void _setup_history();
+    void _setup_work_shortcuts();
+    void _setup_server();
+    void _inner_undo_or_redo(bool undo);
+    void _inner_modify_color(const ServiceColor& color);
+    void _print_console_result();
+
     std::unique_ptr<Ui::MainWindow> _ui;
     QString _resource_dir;
     SysArgv _sys_argv;
     std::unique_ptr<Args> _args;
     std::unique_ptr<QSettings> _geo_args;
     bool _save_settings_before_close = true;
+    std::unique_ptr<History> _history;    // created at the end of construction
+    ResultServer* _server = nullptr;       // only with a port
+    Choice* _choice = nullptr;             // only with a port
+    std::vector<QShortcut*> _work_shortcuts;
     int _curr_view_idx = 0;
     QByteArray _default_state;
     QSize _default_size;

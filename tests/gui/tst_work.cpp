@@ -1,0 +1,228 @@
+// The work kept between runs and the exit sequence on the real main window with a throw-away
+// home: save and load round trips, backups only for a changed work, -r and -t, -o, the window
+// shortcuts for closing, and undo and redo from the shortcuts and from every view.
+
+#include <memory>
+
+#include <QDir>
+#include <QFile>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include "main_window.h"
+#include "pacore/args.h"
+#include "pacore/doc_source.h"
+#include "wgets/board.h"
+#include "wgets/depot.h"
+#include "wgets/image.h"
+#include "wgets/operation.h"
+#include "wgets/wheel.h"
+
+namespace {
+
+QByteArray read(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+QStringList hexes(Pallisto& window)
+{
+    QStringList codes;
+    for (int i = 0; i < 5; ++i)
+        codes << QString::fromStdString(window.args().sys_color_set[i].hec());
+    return codes;
+}
+
+} // namespace
+
+class TestWork : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void exitAndStartKeepTheSameWork();
+    void changedExitMakesOneBackupAndLimitZeroNone();
+    void resetAndTemporaryStarts();
+    void outputFileAndCloseShortcuts();
+    void undoAndRedoFromShortcutsAndViews();
+
+private:
+    std::unique_ptr<Pallisto> start(SysArgv argv = {})
+    {
+        auto window = std::make_unique<Pallisto>(_resources->path(), argv);
+        window->show();
+        window->activateWindow();
+        QTest::qWaitForWindowActive(window.get()); // window shortcuts need the active window
+        return window;
+    }
+    QString store() const { return _home->filePath("Documents/Pallisto"); }
+    QStringList backups(const QString& kind) const
+    {
+        return QDir(store() + "/History/" + kind).entryList(QDir::Files, QDir::Name);
+    }
+
+    std::unique_ptr<QTemporaryDir> _home;
+    std::unique_ptr<QTemporaryDir> _resources;
+};
+
+void TestWork::init()
+{
+    QStandardPaths::setTestModeEnabled(true);
+    _home = std::make_unique<QTemporaryDir>();
+    _resources = std::make_unique<QTemporaryDir>();
+    qputenv("HOME", _home->path().toUtf8());
+    for (const char* name : {"XDG_CONFIG_HOME", "XDG_DOCUMENTS_DIR", "XDG_PICTURES_DIR"})
+        qunsetenv(name);
+}
+
+void TestWork::cleanup()
+{
+    _resources.reset();
+    _home.reset();
+}
+
+void TestWork::exitAndStartKeepTheSameWork()
+{
+    auto first = start();
+    first->args().hm_rule = "triad";
+    const QStringList saved = hexes(*first);
+    first->close();
+    QVERIFY(QFileInfo(store() + "/set.json").isFile());
+    QVERIFY(QFileInfo(store() + "/depot.json").isFile());
+    QVERIFY(QFileInfo(store() + "/MyColors").isDir());
+    QVERIFY(QDir(store()).entryList({"*.temp"}).isEmpty());
+    QVERIFY(backups("Sets").isEmpty());
+    const QByteArray set_json = read(store() + "/set.json");
+    first.reset();
+
+    auto second = start();
+    QCOMPARE(hexes(*second), saved);
+    QCOMPARE(second->args().hm_rule, QString("triad"));
+    second->close(); // unchanged: no backup, same bytes
+    QCOMPARE(read(store() + "/set.json"), set_json);
+    QVERIFY(backups("Sets").isEmpty());
+    QVERIFY(backups("Depots").isEmpty());
+    QVERIFY(QDir(store()).entryList({"*.temp"}).isEmpty());
+}
+
+void TestWork::changedExitMakesOneBackupAndLimitZeroNone()
+{
+    start()->close();
+    const QByteArray old_set = read(store() + "/set.json");
+    auto changed = start();
+    changed->args().sys_color_set[0].set_hsv({12, 0.9, 0.9});
+    changed->close();
+    QCOMPARE(backups("Sets").size(), 1);
+    QVERIFY(backups("Sets")[0].endsWith("_bak_000.json"));
+    QCOMPARE(read(store() + "/History/Sets/" + backups("Sets")[0]), old_set);
+    QVERIFY(backups("Depots").isEmpty()); // the depot did not change
+    changed.reset();
+
+    auto no_backups = start();
+    no_backups->args().max_history_files = 0;
+    no_backups->args().sys_color_set[0].set_hsv({200, 0.9, 0.9});
+    const QString code = QString::fromStdString(no_backups->args().sys_color_set[0].hec());
+    no_backups->close();
+    QCOMPARE(backups("Sets").size(), 1);
+    QVERIFY(read(store() + "/set.json").contains(code.toUtf8()));
+}
+
+void TestWork::resetAndTemporaryStarts()
+{
+    QDir().mkpath(store());
+    QVERIFY(
+        QFile::copy(QStringLiteral(PALLISTO_TEST_DATA) + "/depot.ztc", store() + "/depot.json"));
+    auto first = start();
+    QVERIFY(!first->args().stab_ucells.empty());
+    const QStringList saved = hexes(*first);
+    first->close(); // the copied depot is rewritten in the program's own form, the copy kept
+    first.reset();
+    const int depot_backups = backups("Depots").size();
+    const QByteArray old_depot = read(store() + "/depot.json");
+
+    SysArgv reset_depot;
+    reset_depot.reset = "depot";
+    auto second = start(reset_depot);
+    QVERIFY(second->args().stab_ucells.empty());
+    QCOMPARE(hexes(*second), saved);
+    second->close(); // the empty depot replaces the old one, which goes into the history
+    QCOMPARE(backups("Depots").size(), depot_backups + 1);
+    QVERIFY(read(store() + "/depot.json") != old_depot);
+    bool kept = false;
+    for (const QString& name : backups("Depots"))
+        kept = kept || read(store() + "/History/Depots/" + name) == old_depot;
+    QVERIFY(kept);
+    second.reset();
+
+    const QByteArray set_json = read(store() + "/set.json");
+    const QByteArray settings = read(store() + "/settings.json");
+    SysArgv temporary;
+    temporary.temporary = true;
+    auto third = start(temporary);
+    QVERIFY(third->args().check_temp_dir());
+    const QString temp_dir = third->args().global_temp_dir->path();
+    third->args().sys_color_set[0].set_hsv({99, 1, 1});
+    third->args().max_history_steps = 7;
+    third->close();
+    QCOMPARE(read(store() + "/set.json"), set_json);
+    QCOMPARE(read(store() + "/settings.json"), settings);
+    QVERIFY(!QFileInfo::exists(temp_dir));
+}
+
+void TestWork::outputFileAndCloseShortcuts()
+{
+    QTemporaryDir out;
+    SysArgv argv;
+    argv.output = out.filePath("result.txt");
+    auto window = start(argv);
+    QTest::keyClick(window.get(), Qt::Key_Q, Qt::AltModifier); // No_Save_Close
+    QVERIFY(!window->isVisible());
+    QVERIFY(read(out.filePath("result.txt")).contains("Pallisto"));
+    QVERIFY(!QFileInfo::exists(store() + "/set.json"));
+    window.reset();
+
+    window = start();
+    QTest::keyClick(window.get(), Qt::Key_Escape); // Close, saving
+    QVERIFY(!window->isVisible());
+    QVERIFY(QFileInfo::exists(store() + "/set.json"));
+}
+
+void TestWork::undoAndRedoFromShortcutsAndViews()
+{
+    SysArgv temporary;
+    temporary.temporary = true;
+    auto window = start(temporary);
+    const QStringList initial = hexes(*window);
+    auto* operation = window->findChild<Operation*>();
+    QVERIFY(operation);
+    QVERIFY(operation->zt_import(DocSource::file(QStringLiteral(PALLISTO_TEST_DATA) + "/set.zts")));
+    const QStringList imported = hexes(*window);
+    QVERIFY(imported != initial);
+
+    window->args().sys_activated_assit_idx = 2;
+    QTest::keyClick(window.get(), Qt::Key_Z, Qt::ControlModifier); // Withdraw
+    QCOMPARE(hexes(*window), initial);
+    QCOMPARE(window->args().sys_activated_assit_idx, -1);
+    QTest::keyClick(window.get(), Qt::Key_Z, Qt::ShiftModifier); // Redo
+    QCOMPARE(hexes(*window), imported);
+
+    // Each view's undo request goes to the same line.
+    const auto undo_redo = [&](auto* view) {
+        QVERIFY(view);
+        emit view->ps_undo(true);
+        QCOMPARE(hexes(*window), initial);
+        emit view->ps_undo(false);
+        QCOMPARE(hexes(*window), imported);
+    };
+    undo_redo(window->findChild<Wheel*>());
+    undo_redo(window->findChild<Image*>());
+    undo_redo(window->findChild<Board*>());
+    undo_redo(window->findChild<Depot*>());
+}
+
+QTEST_MAIN(TestWork)
+#include "tst_work.moc"
