@@ -82,8 +82,7 @@ void Pallisto::_inner_backup()
     if (!_history)
         return; // nothing is recorded before the first snapshot at the end of construction
     _history->backup();
-    if (auto* cube_table = qobject_cast<CubeTable*>(_wget_cube_table))
-        cube_table->update_color();
+    _wget_cube_table->update_color();
 }
 
 void Pallisto::_inner_undo_or_redo(bool undo)
@@ -95,10 +94,8 @@ void Pallisto::_inner_undo_or_redo(bool undo)
         _history->undo();
     else
         _history->redo();
-    if (auto* rule = qobject_cast<Rule*>(_wget_rule))
-        rule->update_rule();
-    if (auto* cube_table = qobject_cast<CubeTable*>(_wget_cube_table))
-        cube_table->update_color(); // its ps_color_changed refreshes the other views
+    _wget_rule->update_rule();
+    _wget_cube_table->update_color(); // its ps_color_changed refreshes the other views
 }
 
 // The window-wide entries of the keymap: undo ("Withdraw"), redo, the gentle and the direct close.
@@ -164,10 +161,8 @@ void Pallisto::_inner_modify_color(const ServiceColor& color)
     ColorSet& set = _args->sys_color_set;
     const Color changed(Triple(color.hsv), "hsv", set.get_overflow());
     set.modify(_args->hm_rule.toStdString(), _args->sys_activated_idx, changed);
-    if (auto* cube_table = qobject_cast<CubeTable*>(_wget_cube_table)) {
-        cube_table->update_color();
-        cube_table->update_index();
-    }
+    _wget_cube_table->update_color();
+    _wget_cube_table->update_index();
 }
 
 // ---- Closing. ----
