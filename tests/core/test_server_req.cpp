@@ -35,8 +35,9 @@ TEST(ServiceVerbs, KnownVerbsOnlyAndArgumentSizes)
     };
     for (const Case& c : cases) {
         EXPECT_EQ(parse_service_verb(c.bytes), c.verb) << c.bytes.toStdString();
-        if (c.verb)
+        if (c.verb) {
             EXPECT_EQ(service_argument_size(*c.verb), c.argument);
+        }
     }
 }
 
@@ -45,8 +46,8 @@ TEST(ServiceRequests, ColorChangesNeedExactlyThreeNumbers)
     struct Case
     {
         QByteArray argument;
-        bool accepted;
-        std::optional<int> index;
+        bool accepted = false;
+        std::optional<int> index = std::nullopt;
         std::array<double, 3> hsv{};
     };
     const Case cases[] = {
