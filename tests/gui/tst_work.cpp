@@ -56,7 +56,8 @@ private:
         auto window = std::make_unique<Pallisto>(_resources->path(), argv);
         window->show();
         window->activateWindow();
-        QTest::qWaitForWindowActive(window.get()); // window shortcuts need the active window
+        // Window shortcuts need the active window; the tests that press keys check the result.
+        (void)QTest::qWaitForWindowActive(window.get());
         return window;
     }
     QString store() const { return _home->filePath("Documents/Pallisto"); }
