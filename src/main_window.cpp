@@ -80,6 +80,7 @@ Pallisto::Pallisto(const QString& resource_dir, const SysArgv& sys_argv, QWidget
     _ui->rule_dock_widget->raise();
     _setup_actions();
     _setup_toolbar();
+    _wget_wheel->update_skey(); // the wheel's own shortcuts, from the keymap
 
     _update_title();
     _wget_wheel->setFocus();
