@@ -91,6 +91,9 @@ Pallisto::Pallisto(const QString& resource_dir, const SysArgv& sys_argv, QWidget
     if (_args->load_settings_failed != 0)
         _wget_operation->warning(_wget_operation->settings_failure_text(_args->load_settings_failed));
 
+    // At the first size the result table gets room for its hex codes and sliders, not only
+    // the color squares; the docks in the columns above scroll.
+    resizeDocks({_ui->result_dock_widget}, {240}, Qt::Vertical);
     _default_state = saveState();
     _default_size = size();
     _restore_layout();

@@ -7,6 +7,7 @@
 #include <QGroupBox>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QVBoxLayout>
 
 #include "pacore/args.h"
@@ -23,10 +24,21 @@ QString tr_in(const char* context, const char* text)
 Operation::Operation(Args* args, QWidget* parent)
     : QWidget(parent), _args(args), _ask_file(&Operation::_default_ask_file)
 {
-    auto* layout = new QVBoxLayout(this);
+    // The buttons scroll, like the Rule and Mode docks, so that the dock column they share does
+    // not take the height the Result dock needs in a small window.
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    auto* scroll = new QScrollArea(this);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setWidgetResizable(true);
+    outer->addWidget(scroll);
+    auto* contents = new QWidget(scroll);
+    scroll->setWidget(contents);
+    auto* layout = new QVBoxLayout(contents);
     layout->setContentsMargins(0, 0, 0, 0);
 
-    _file_box = new QGroupBox(this);
+    _file_box = new QGroupBox(contents);
     auto* file_layout = new QGridLayout(_file_box);
     _import_btn = new QPushButton(_file_box);
     _import_btn->setObjectName(QStringLiteral("import_btn"));
@@ -36,7 +48,7 @@ Operation::Operation(Args* args, QWidget* parent)
     file_layout->addWidget(_export_btn, 1, 0);
     layout->addWidget(_file_box);
 
-    _view_box = new QGroupBox(this);
+    _view_box = new QGroupBox(contents);
     auto* view_layout = new QGridLayout(_view_box);
     for (int i = 0; i < 4; ++i) {
         auto* button = new QPushButton(_view_box);
