@@ -3,6 +3,8 @@
 #include <QCoreApplication>
 #include <QStringList>
 
+#include "pacore/args.h"
+
 namespace app_info {
 
 bool is_cjk_language(const QString& lang)
@@ -29,7 +31,7 @@ QString window_title(const QString& lang, std::optional<int> port)
 {
     const bool cjk = is_cjk_language(lang);
     const QString title = QStringLiteral("Pallisto ") +
-                          short_version(QString::fromUtf8(cjk ? version_zh : version_en));
+                          short_version(cjk ? Args::info_version_zh : Args::info_version_en);
     if (!port)
         return title;
     const QString port_text =

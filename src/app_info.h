@@ -9,16 +9,11 @@
 // "-" suffix carries the format numbers of the settings file (X), depot (D) and set (S) documents.
 namespace app_info {
 
+// The version, date and author texts are the shared state's (Args::info_version_en, ...).
 inline constexpr const char* name = "Pallisto";
-inline constexpr const char* version_en = "v2.8.27-x2d3s3-pre";
-inline constexpr const char* version_zh = "v2.8.27-x2d3s3-预览版";
-inline constexpr const char* date_en = "June 25, 2023";
-inline constexpr const char* date_zh = "2023年6月25日";
 
 // Values of our own choosing, meant to be replaced by the project's real ones.
 inline constexpr const char* main_site = "the Pallisto project home page";
-inline constexpr const char* author_en = "The Pallisto developers";
-inline constexpr const char* author_zh = "Pallisto 开发者";
 inline constexpr const char* rights_heading = "COPYRIGHT:";
 inline constexpr const char* rights_notice = "Copyright (C) 2023 The Pallisto developers.";
 

@@ -5,6 +5,7 @@
 #include <QFileInfo>
 
 #include "app_info.h"
+#include "pacore/args.h"
 
 bool SysArgv::operator==(const SysArgv& other) const
 {
@@ -431,9 +432,9 @@ QString help_text()
         text += QString::fromUtf8(line) + QLatin1Char('\n');
     text += QLatin1Char('\n');
     text.replace(QLatin1String("@SITE@"), QString::fromUtf8(app_info::main_site));
-    text.replace(QLatin1String("@VERSION@"), QString::fromUtf8(app_info::version_en));
-    text.replace(QLatin1String("@DATE@"), QString::fromUtf8(app_info::date_en));
-    text.replace(QLatin1String("@AUTHOR@"), QString::fromUtf8(app_info::author_en));
+    text.replace(QLatin1String("@VERSION@"), Args::info_version_en);
+    text.replace(QLatin1String("@DATE@"), Args::info_date_en);
+    text.replace(QLatin1String("@AUTHOR@"), Args::info_author_en);
     text.replace(QLatin1String("@RIGHTS_HEADING@"), QString::fromUtf8(app_info::rights_heading));
     text.replace(QLatin1String("@RIGHTS@"), QString::fromUtf8(app_info::rights_notice));
     return text;
@@ -442,5 +443,5 @@ QString help_text()
 QString version_text()
 {
     return QStringLiteral("Pallisto %1 (%2)\n\n")
-        .arg(QString::fromUtf8(app_info::version_en), QString::fromUtf8(app_info::date_en));
+        .arg(Args::info_version_en, Args::info_date_en);
 }
