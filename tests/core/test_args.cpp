@@ -292,8 +292,9 @@ TEST_F(ArgsTest, ModifySettingsConvertsChecksAndKeepsTheCurrentValueOnRefusal)
     for (const Case& c : cases) {
         Args args(env.resources(), true);
         EXPECT_EQ(args.modify_settings(c.key, c.value), c.accepted) << c.key << " " << c.value.dump();
-        if (!c.stored.is_null())
+        if (!c.stored.is_null()) {
             EXPECT_EQ(saved_value(args, c.key), c.stored) << c.key << " " << c.value.dump();
+        }
     }
 }
 
