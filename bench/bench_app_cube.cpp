@@ -10,9 +10,9 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
-#include "pacore/args.h"
-#include "pacore/color.h"
-#include "pacore/color_set.h"
+#include "pacore/state/args.h"
+#include "pacore/color/color.h"
+#include "pacore/color/color_set.h"
 #include "wgets/cube.h"
 
 namespace {

@@ -19,7 +19,7 @@
 #include <QThread>
 
 #include "clibs/server.h"
-#include "pacore/args.h"
+#include "pacore/state/args.h"
 
 namespace {
 

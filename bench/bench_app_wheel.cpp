@@ -12,7 +12,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include "pacore/args.h"
+#include "pacore/state/args.h"
 #include "wgets/cube.h"
 #include "wgets/wheel.h"
 

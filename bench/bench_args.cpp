@@ -8,7 +8,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
-#include "pacore/args.h"
+#include "pacore/state/args.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "pacore/color.h"
+#include "pacore/color/color.h"
 
 #include <benchmark/benchmark.h>
 
@@ -7,7 +7,7 @@
 #include <ctime>
 #include <vector>
 
-#include "pacore/uniform.h"
+#include "pacore/color/uniform.h"
 
 // Color conversions: single colors in ns per call, whole 4000 x 3000 images as a ratio to a plain
 // copy of the input buffer timed in the same run, and the scalar round trip of all 2^24 triples.

@@ -1,12 +1,12 @@
 // Cost of one harmony edit, ColorSet::modify, per rule and hue circle: the wheel calls it on
 // every mouse move of a drag.
-#include "pacore/color_set.h"
+#include "pacore/color/color_set.h"
 
 #include <benchmark/benchmark.h>
 
 #include <string>
 
-#include "pacore/color.h"
+#include "pacore/color/color.h"
 
 namespace {
 

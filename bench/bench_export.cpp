@@ -4,8 +4,8 @@
 
 #include <vector>
 
-#include "pacore/export.h"
-#include "pacore/json_writer.h"
+#include "pacore/documents/export.h"
+#include "pacore/documents/json_writer.h"
 
 namespace {
 

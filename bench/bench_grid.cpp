@@ -1,4 +1,4 @@
-#include "pacore/grid.h"
+#include "pacore/color/grid.h"
 
 #include <benchmark/benchmark.h>
 

@@ -10,7 +10,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "pacore/check.h"
+#include "pacore/state/check.h"
 
 namespace {
 

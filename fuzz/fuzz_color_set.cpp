@@ -1,7 +1,7 @@
 // Runs arbitrary sequences of harmony edits on a ColorSet (every rule, index, synchronization
 // mode, hue circle and overflow mode, with random draws taken from the input) and checks after
 // each step that the five colors stay valid and share the set's overflow mode.
-#include "pacore/color_set.h"
+#include "pacore/color/color_set.h"
 
 #include <array>
 #include <cmath>
@@ -10,9 +10,9 @@
 #include <cstdlib>
 #include <string>
 
-#include "pacore/color.h"
+#include "pacore/color/color.h"
 #include "pacore/error.h"
-#include "pacore/uniform.h"
+#include "pacore/color/uniform.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "pacore/grid.h"
+#include "pacore/color/grid.h"
 
 namespace {
 

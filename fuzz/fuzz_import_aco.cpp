@@ -5,7 +5,7 @@
 #include <QByteArray>
 
 #include "pacore/error.h"
-#include "pacore/format_aco.h"
+#include "pacore/documents/format_aco.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {

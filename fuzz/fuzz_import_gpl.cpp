@@ -5,7 +5,7 @@
 #include <QByteArray>
 
 #include "pacore/error.h"
-#include "pacore/format_gpl.h"
+#include "pacore/documents/format_gpl.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {

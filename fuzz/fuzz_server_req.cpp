@@ -8,7 +8,7 @@
 
 #include <QByteArray>
 
-#include "pacore/server_req.h"
+#include "pacore/service/server_req.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {

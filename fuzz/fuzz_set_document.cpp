@@ -4,7 +4,7 @@
 
 #include <QByteArray>
 
-#include "pacore/export.h"
+#include "pacore/documents/export.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {

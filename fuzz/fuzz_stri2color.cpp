@@ -1,4 +1,4 @@
-#include "pacore/color.h"
+#include "pacore/color/color.h"
 
 #include <cstddef>
 #include <cstdint>

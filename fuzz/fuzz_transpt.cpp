@@ -1,6 +1,6 @@
 // Feeds arbitrary cursors, point layouts and radii to the info-circle hit test, twice in a row so
 // that the kept-circles path runs, and checks that every answer names points that exist.
-#include "pacore/transpt.h"
+#include "pacore/color/transpt.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -3,7 +3,7 @@
 #include <QCoreApplication>
 #include <QStringList>
 
-#include "pacore/args.h"
+#include "pacore/state/args.h"
 
 namespace app_info {
 

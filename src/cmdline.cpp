@@ -5,7 +5,7 @@
 #include <QFileInfo>
 
 #include "app_info.h"
-#include "pacore/args.h"
+#include "pacore/state/args.h"
 
 bool SysArgv::operator==(const SysArgv& other) const
 {

@@ -22,9 +22,9 @@
 #include <nlohmann/json.hpp>
 
 #include "app_info.h"
-#include "pacore/args.h"
-#include "pacore/uniform.h"
-#include "pacore/window_rules.h"
+#include "pacore/state/args.h"
+#include "pacore/color/uniform.h"
+#include "pacore/views/window_rules.h"
 #include "ui_main_window.h"
 #include "wgets/board.h"
 #include "wgets/channel.h"

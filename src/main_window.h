@@ -11,8 +11,8 @@
 #include <QVector>
 
 #include "cmdline.h"
-#include "pacore/doc_source.h"
-#include "pacore/history.h"
+#include "pacore/documents/doc_source.h"
+#include "pacore/color/history.h"
 
 class Args;
 class QDockWidget;

@@ -14,11 +14,11 @@
 #include <QShortcut>
 
 #include "clibs/server.h"
-#include "pacore/args.h"
-#include "pacore/export.h"
-#include "pacore/history.h"
-#include "pacore/keymap.h"
-#include "pacore/work_store.h"
+#include "pacore/state/args.h"
+#include "pacore/documents/export.h"
+#include "pacore/color/history.h"
+#include "pacore/state/keymap.h"
+#include "pacore/documents/work_store.h"
 #include "wgets/board.h"
 #include "wgets/choice.h"
 #include "wgets/cube.h"

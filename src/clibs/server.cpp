@@ -13,9 +13,9 @@
 #include <QTcpSocket>
 #include <QWaitCondition>
 
-#include "pacore/args.h"
-#include "pacore/export.h"
-#include "pacore/server_req.h"
+#include "pacore/state/args.h"
+#include "pacore/documents/export.h"
+#include "pacore/service/server_req.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <QVector>
 #include <QWidget>
 
-#include "pacore/doc_source.h"
+#include "pacore/documents/doc_source.h"
 
 class Args;
 

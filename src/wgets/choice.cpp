@@ -8,7 +8,7 @@
 #include <QLocale>
 #include <QPushButton>
 
-#include "pacore/args.h"
+#include "pacore/state/args.h"
 
 namespace {
 

@@ -16,12 +16,12 @@
 #include <QScrollArea>
 #include <QSpinBox>
 
-#include "pacore/args.h"
-#include "pacore/color.h"
-#include "pacore/color_set.h"
-#include "pacore/cube_layout.h"
-#include "pacore/export.h"
-#include "pacore/grid.h"
+#include "pacore/state/args.h"
+#include "pacore/color/color.h"
+#include "pacore/color/color_set.h"
+#include "pacore/views/cube_layout.h"
+#include "pacore/documents/export.h"
+#include "pacore/color/grid.h"
 #include "ui_scroll_cube.h"
 #include "wgets/general.h"
 

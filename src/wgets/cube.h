@@ -7,7 +7,7 @@
 #include <QString>
 #include <QWidget>
 
-#include "pacore/transpt.h"
+#include "pacore/color/transpt.h"
 
 class QScrollArea;
 class Args;

@@ -5,7 +5,7 @@
 #include <QVector>
 #include <QWidget>
 
-#include "pacore/doc_source.h"
+#include "pacore/documents/doc_source.h"
 
 class Args;
 struct PaletteRecord;

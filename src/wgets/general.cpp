@@ -9,7 +9,7 @@
 #include <QSpacerItem>
 #include <QWheelEvent>
 
-#include "pacore/channel_pick.h"
+#include "pacore/views/channel_pick.h"
 
 NoWheelSlider::NoWheelSlider(QWidget* parent) : QSlider(parent) {}
 

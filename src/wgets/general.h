@@ -8,7 +8,7 @@
 #include <QString>
 #include <QWidget>
 
-#include "pacore/slide_map.h"
+#include "pacore/views/slide_map.h"
 
 class QCheckBox;
 class QLabel;

@@ -10,8 +10,8 @@
 #include <QSignalBlocker>
 #include <QSpacerItem>
 
-#include "pacore/args.h"
-#include "pacore/mode_info.h"
+#include "pacore/state/args.h"
+#include "pacore/views/mode_info.h"
 #include "wgets/general.h"
 
 Mode::Mode(Args* args, QWidget* parent) : QWidget(parent), _args(args)

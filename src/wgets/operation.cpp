@@ -10,7 +10,7 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
-#include "pacore/args.h"
+#include "pacore/state/args.h"
 
 namespace {
 

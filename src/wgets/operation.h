@@ -8,9 +8,9 @@
 #include <QStringList>
 #include <QWidget>
 
-#include "pacore/doc_dialog.h"
-#include "pacore/doc_source.h"
-#include "pacore/export.h"
+#include "pacore/documents/doc_dialog.h"
+#include "pacore/documents/doc_source.h"
+#include "pacore/documents/export.h"
 
 class QGroupBox;
 class QPushButton;

@@ -8,7 +8,7 @@
 #include <QScrollArea>
 #include <QSpacerItem>
 
-#include "pacore/args.h"
+#include "pacore/state/args.h"
 
 namespace {
 

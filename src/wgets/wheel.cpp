@@ -29,11 +29,11 @@
 #include <QShortcut>
 #include <QUrl>
 
-#include "pacore/args.h"
-#include "pacore/export.h"
-#include "pacore/grid.h"
-#include "pacore/json_writer.h"
-#include "pacore/uniform.h"
+#include "pacore/state/args.h"
+#include "pacore/documents/export.h"
+#include "pacore/color/grid.h"
+#include "pacore/documents/json_writer.h"
+#include "pacore/color/uniform.h"
 
 namespace {
 

@@ -10,10 +10,10 @@
 #include <QVector>
 #include <QWidget>
 
-#include "pacore/color.h"
-#include "pacore/doc_source.h"
-#include "pacore/transpt.h"
-#include "pacore/wheel_geom.h"
+#include "pacore/color/color.h"
+#include "pacore/documents/doc_source.h"
+#include "pacore/color/transpt.h"
+#include "pacore/views/wheel_geom.h"
 
 class QAction;
 class QMenu;

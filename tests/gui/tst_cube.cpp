@@ -16,11 +16,11 @@
 #include <QSpinBox>
 #include <QtTest>
 
-#include "pacore/args.h"
-#include "pacore/color_set.h"
-#include "pacore/cube_layout.h"
-#include "pacore/grid.h"
-#include "pacore/uniform.h"
+#include "pacore/state/args.h"
+#include "pacore/color/color_set.h"
+#include "pacore/views/cube_layout.h"
+#include "pacore/color/grid.h"
+#include "pacore/color/uniform.h"
 #include "wgets/cube.h"
 
 namespace {

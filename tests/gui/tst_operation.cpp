@@ -16,9 +16,9 @@
 
 #include "app_context.h"
 #include "main_window.h"
-#include "pacore/args.h"
-#include "pacore/export.h"
-#include "pacore/json_writer.h"
+#include "pacore/state/args.h"
+#include "pacore/documents/export.h"
+#include "pacore/documents/json_writer.h"
 #include "wgets/operation.h"
 
 namespace {

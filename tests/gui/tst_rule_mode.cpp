@@ -15,9 +15,9 @@
 #include <QSpinBox>
 #include <QtTest>
 
-#include "pacore/args.h"
-#include "pacore/color_set.h"
-#include "pacore/uniform.h"
+#include "pacore/state/args.h"
+#include "pacore/color/color_set.h"
+#include "pacore/color/uniform.h"
 #include "wgets/cube.h"
 #include "wgets/general.h"
 #include "wgets/mode.h"

@@ -15,8 +15,8 @@
 #include <QtTest>
 
 #include "clibs/server.h"
-#include "pacore/args.h"
-#include "pacore/server_req.h"
+#include "pacore/state/args.h"
+#include "pacore/service/server_req.h"
 #include "wgets/choice.h"
 
 namespace {

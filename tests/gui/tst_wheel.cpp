@@ -23,11 +23,11 @@
 #include <QUrl>
 #include <QtTest>
 
-#include "pacore/args.h"
-#include "pacore/export.h"
-#include "pacore/json_writer.h"
-#include "pacore/uniform.h"
-#include "pacore/wheel_geom.h"
+#include "pacore/state/args.h"
+#include "pacore/documents/export.h"
+#include "pacore/documents/json_writer.h"
+#include "pacore/color/uniform.h"
+#include "pacore/views/wheel_geom.h"
 #include "wgets/cube.h"
 #include "wgets/wheel.h"
 

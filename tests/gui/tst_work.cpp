@@ -11,8 +11,8 @@
 #include <QtTest>
 
 #include "main_window.h"
-#include "pacore/args.h"
-#include "pacore/doc_source.h"
+#include "pacore/state/args.h"
+#include "pacore/documents/doc_source.h"
 #include "wgets/board.h"
 #include "wgets/depot.h"
 #include "wgets/image.h"

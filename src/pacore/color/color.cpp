@@ -1,0 +1,1187 @@
+#include "pacore/color/color.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+
+#include <nlohmann/json.hpp>
+
+#include "pacore/error.h"
+#include "pacore/documents/json_writer.h"
+
+namespace {
+
+// ---- Shared arithmetic: the scalar and the array forms both go through these, so that they
+// ---- agree to the last bit.
+
+// Round half to even under the default rounding mode (8.5 gives 8), without a library call for
+// the numbers met in practice: adding and removing 1.5 * 2^52 leaves only the integer part,
+// rounded as IEEE arithmetic rounds (valid below 2^51). Zero comes out as +0.
+inline double round_even(double x)
+{
+    constexpr double magic = 6755399441055744.0; // 1.5 * 2^52
+    if (!(std::fabs(x) < 2251799813685248.0)) {  // 2^51; NaN and infinities too
+        return std::nearbyint(x);
+    }
+    return (x + magic) - magic;
+}
+
+// Five decimal places, half to even: round(x * 100000) / 100000, meant for single precision.
+// Multiplying by 1e-5 instead of dividing by 1e5 can change the last bit of the double, but never
+// the float it is stored as: k / 1e5 lies at least 3e-13 (relative) away from any midpoint
+// between two floats, far more than the one-ulp (1e-16) difference.
+inline double round5(double x)
+{
+    return round_even(x * 100000.0) * 1e-5;
+}
+
+// A hue in degrees reduced to [0, 360) with a non-negative remainder.
+inline double reduce_hue(double h)
+{
+    if (h >= 0.0 && h < 360.0) {
+        return h;
+    }
+    double r = std::fmod(h, 360.0);
+    if (r < 0.0) {
+        r += 360.0; // may round up to 360 for a tiny negative remainder
+    }
+    return r >= 360.0 ? 0.0 : r;
+}
+
+inline double clamp01(double x)
+{
+    return x < 0.0 ? 0.0 : (x > 1.0 ? 1.0 : x);
+}
+
+// S or V brought back into [0, 1] by an overflow mode.
+inline double bring_back(double x, Color::Overflow mode)
+{
+    switch (mode) {
+    case Color::Overflow::Return: {
+        const double q = std::floor(x);
+        const double f = x - q;
+        return std::fmod(q, 2.0) == 0.0 ? f : 1.0 - f;
+    }
+    case Color::Overflow::Repeat:
+        return x - std::floor(x);
+    case Color::Overflow::Cutoff:
+        break;
+    }
+    return clamp01(x);
+}
+
+// The HSV normalisation on finite numbers: the result is H in [0, 360), S and V in [0, 1], each
+// on five decimals and stored in single precision.
+inline Hsv normalise_hsv(double h, double s, double v, Color::Overflow mode)
+{
+    if (s < 0.0 || s > 1.0 || v < 0.0 || v > 1.0) {
+        s = bring_back(s, mode);
+        v = bring_back(v, mode);
+    }
+    float hf = static_cast<float>(round5(reduce_hue(h)));
+    // A hue just below 360 can round to 360 on five decimals or in single precision (float
+    // values near 360 lie 3e-5 apart); it is the same direction as 0.
+    if (hf >= 360.0f) {
+        hf = 0.0f;
+    }
+    return {hf, static_cast<float>(round5(s)), static_cast<float>(round5(v))};
+}
+
+// A channel value rounded half to even and clamped to 0..255; NaN gives 0 (callers reject it).
+inline std::uint8_t to_channel(double x)
+{
+    const double y = round_even(x);
+    if (!(y >= 0.0)) {
+        return 0;
+    }
+    return static_cast<std::uint8_t>(y > 255.0 ? 255.0 : y);
+}
+
+// RGB to HSV for 8-bit channels, step by step: V from the largest channel, S from the smallest
+// after scaling to full value, H from the middle channel after stretching to full saturation.
+// This is the definition; hsv_of_rgb8 below gives the same floats faster.
+Hsv hsv_of_rgb8_steps(int r, int g, int b)
+{
+    const int largest = std::max(r, std::max(g, b));
+    const double v = largest / 255.0;
+    double n0 = 255.0, n1 = 0.0, n2 = 0.0;
+    if (!(std::fabs(v) < 1e-5)) { // not black
+        n0 = r / v;
+        n1 = g / v;
+        n2 = b / v;
+    }
+    const double s = 1.0 - std::min(n0, std::min(n1, n2)) / 255.0;
+    if (std::fabs(s) < 1e-5) { // a gray
+        n0 = 255.0;
+        n1 = 0.0;
+        n2 = 0.0;
+    } else {
+        const double gray = 255.0 * (1.0 - s);
+        n0 = round_even((n0 - gray) / s);
+        n1 = round_even((n1 - gray) / s);
+        n2 = round_even((n2 - gray) / s);
+    }
+    double h = 0.0; // every stretched triple has a 255 and a 0, so one row below matches
+    if (n0 == 255.0 && n2 == 0.0) {
+        h = n1 / 255.0 * 60.0;
+    } else if (n0 == 255.0 && n1 == 0.0) {
+        h = 360.0 - n2 / 255.0 * 60.0;
+    } else if (n1 == 255.0 && n0 == 0.0) {
+        h = 120.0 + n2 / 255.0 * 60.0;
+    } else if (n1 == 255.0 && n2 == 0.0) {
+        h = 120.0 - n0 / 255.0 * 60.0;
+    } else if (n2 == 255.0 && n1 == 0.0) {
+        h = 240.0 + n0 / 255.0 * 60.0;
+    } else if (n2 == 255.0 && n0 == 0.0) {
+        h = 240.0 - n1 / 255.0 * 60.0;
+    }
+    return normalise_hsv(h, s, v, Color::Overflow::Cutoff);
+}
+
+// The middle channel c stretched as in the steps above, in double precision: c scaled to full
+// value, then to full saturation, rounded half to even.
+int stretch_by_steps(int c, int lo, int hi)
+{
+    const double v = hi / 255.0;
+    const double s = 1.0 - lo / v / 255.0;
+    return static_cast<int>(round_even((c / v - 255.0 * (1.0 - s)) / s));
+}
+
+// Tables that make hsv_of_rgb8 a few look-ups, each filled from the steps themselves.
+//   V depends on the largest channel only, S on the smallest and the largest.
+//   After stretching, the largest channel is 255 and the smallest 0 (the rounding errors of the
+//   steps stay below 1e-8, far from 0.5); the middle one is round(255 * offset / span) with
+//   offset = mid - smallest and span = largest - smallest, which exact integer arithmetic gives
+//   unless the quotient lies exactly half-way (then the steps' own rounding decides, marked -1).
+//   H depends on which row of the hue table matches and on one stretched channel.
+struct RgbHsvTables
+{
+    float value[256];
+    std::vector<float> saturation = std::vector<float>(256 * 256); // [lo * 256 + hi]
+    std::vector<std::int16_t> stretched =
+        std::vector<std::int16_t>(256 * 256); // [span * 256 + offset]
+    float hue[6][256];
+
+    RgbHsvTables()
+    {
+        for (int hi = 0; hi < 256; ++hi) {
+            value[hi] = hsv_of_rgb8_steps(hi, 0, 0)[2];
+            for (int lo = 0; lo <= hi; ++lo) {
+                saturation[lo * 256 + hi] = hsv_of_rgb8_steps(hi, lo, lo)[1];
+            }
+        }
+        for (int span = 1; span < 256; ++span) {
+            for (int offset = 0; offset <= span; ++offset) {
+                const int twice = 2 * 255 * offset; // 2 * 255 * offset / span = 2 * quotient
+                const bool half = twice % span == 0 && (twice / span) % 2 == 1;
+                stretched[span * 256 + offset] =
+                    half ? -1 : static_cast<std::int16_t>((twice + span) / (2 * span));
+            }
+        }
+        for (int x = 0; x < 256; ++x) {
+            const double t = x / 255.0 * 60.0;
+            const double rows[6] = {t, 360.0 - t, 120.0 + t, 120.0 - t, 240.0 + t, 240.0 - t};
+            for (int row = 0; row < 6; ++row) {
+                hue[row][x] = normalise_hsv(rows[row], 0.0, 0.0, Color::Overflow::Cutoff)[0];
+            }
+        }
+    }
+};
+
+const RgbHsvTables& rgb_hsv_tables()
+{
+    static const RgbHsvTables tables; // built once, thread-safe
+    return tables;
+}
+
+// RGB to HSV for 8-bit channels: the same floats as hsv_of_rgb8_steps.
+inline Hsv hsv_of_rgb8(const RgbHsvTables& t, int r, int g, int b)
+{
+    const int hi = std::max(r, std::max(g, b));
+    const int lo = std::min(r, std::min(g, b));
+    const float v = t.value[hi];
+    const float s = t.saturation[lo * 256 + hi];
+    const int span = hi - lo;
+    if (span == 0) { // black or a gray: the stretched triple is (255, 0, 0), H 0
+        return {0.0f, s, v};
+    }
+    const auto stretch = [&](int c) {
+        if (c == hi) {
+            return 255;
+        }
+        if (c == lo) {
+            return 0;
+        }
+        const int k = t.stretched[span * 256 + (c - lo)];
+        return k >= 0 ? k : stretch_by_steps(c, lo, hi);
+    };
+    const int n0 = stretch(r), n1 = stretch(g), n2 = stretch(b);
+    float h;
+    if (n0 == 255 && n2 == 0) {
+        h = t.hue[0][n1];
+    } else if (n0 == 255 && n1 == 0) {
+        h = t.hue[1][n2];
+    } else if (n1 == 255 && n0 == 0) {
+        h = t.hue[2][n2];
+    } else if (n1 == 255 && n2 == 0) {
+        h = t.hue[3][n0];
+    } else if (n2 == 255 && n1 == 0) {
+        h = t.hue[4][n0];
+    } else {
+        h = t.hue[5][n1]; // n2 == 255 && n0 == 0
+    }
+    return {h, s, v};
+}
+
+inline Hsv hsv_of_rgb8(int r, int g, int b)
+{
+    return hsv_of_rgb8(rgb_hsv_tables(), r, g, b);
+}
+
+// HSV to RGB for normalised values (H in [0, 360), S and V in [0, 1]): the fully saturated base
+// color of the hue's sector, mixed towards white by 1 - S, then scaled by V.
+inline Rgb rgb_of_hsv(double h, double s, double v)
+{
+    double r, g, b;
+    if (h < 60.0) {
+        r = 255.0;
+        g = round_even(h / 60.0 * 255.0);
+        b = 0.0;
+    } else if (h < 120.0) {
+        r = round_even((1.0 - (h - 60.0) / 60.0) * 255.0);
+        g = 255.0;
+        b = 0.0;
+    } else if (h < 180.0) {
+        r = 0.0;
+        g = 255.0;
+        b = round_even((h - 120.0) / 60.0 * 255.0);
+    } else if (h < 240.0) {
+        r = 0.0;
+        g = round_even((1.0 - (h - 180.0) / 60.0) * 255.0);
+        b = 255.0;
+    } else if (h < 300.0) {
+        r = round_even((h - 240.0) / 60.0 * 255.0);
+        g = 0.0;
+        b = 255.0;
+    } else {
+        r = 255.0;
+        g = 0.0;
+        b = round_even((1.0 - (h - 300.0) / 60.0) * 255.0);
+    }
+    const double white = 1.0 - s;
+    return {to_channel((r + (255.0 - r) * white) * v), to_channel((g + (255.0 - g) * white) * v),
+            to_channel((b + (255.0 - b) * white) * v)};
+}
+
+inline bool finite3(const Triple& t)
+{
+    return std::isfinite(t[0]) && std::isfinite(t[1]) && std::isfinite(t[2]);
+}
+
+std::string numbers_text(const double* values, int count)
+{
+    std::string text = "[";
+    for (int i = 0; i < count; ++i) {
+        text += (i ? ", " : "") + format_double(values[i]);
+    }
+    return text + "]";
+}
+
+std::string lower(std::string_view text)
+{
+    std::string out(text);
+    for (char& c : out) {
+        if (c >= 'A' && c <= 'Z') {
+            c = static_cast<char>(c - 'A' + 'a');
+        }
+    }
+    return out;
+}
+
+inline char upper(char c)
+{
+    return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
+inline bool is_hex_digit(char c) // c already upper case
+{
+    return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F');
+}
+
+std::string rgb_hex(const Rgb& rgb)
+{
+    static const char digits[] = "0123456789ABCDEF";
+    std::string hec(6, '0');
+    for (int i = 0; i < 3; ++i) {
+        hec[2 * i] = digits[rgb[i] >> 4];
+        hec[2 * i + 1] = digits[rgb[i] & 15];
+    }
+    return hec;
+}
+
+int hex_value(char c) // c is 0-9 or A-F
+{
+    return c <= '9' ? c - '0' : c - 'A' + 10;
+}
+
+Rgb hex_rgb(const std::string& hec) // hec already normalised
+{
+    Rgb rgb{};
+    for (int i = 0; i < 3; ++i) {
+        rgb[i] = static_cast<std::uint8_t>(hex_value(hec[2 * i]) * 16 + hex_value(hec[2 * i + 1]));
+    }
+    return rgb;
+}
+
+Triple with_component(Triple t, int index, double value)
+{
+    t[index] = value;
+    return t;
+}
+
+// The maximal runs of characters that pass keep, in the upper-cased text.
+template <typename Keep> std::vector<std::string> runs_of(std::string_view text, Keep keep)
+{
+    std::vector<std::string> runs;
+    std::string current;
+    for (char raw : text) {
+        const char c = upper(raw);
+        if (keep(c)) {
+            current += c;
+        } else if (!current.empty()) {
+            runs.push_back(std::move(current));
+            current.clear();
+        }
+    }
+    if (!current.empty()) {
+        runs.push_back(std::move(current));
+    }
+    return runs;
+}
+
+// A run of digits and dots read as a number: with a dot, its first two dot-separated pieces form
+// a decimal ("1.2.3" is 1.2, ".5" is 0.5, "5." is 5.0); without, the digits as a whole number.
+std::optional<double> read_number(const std::string& run)
+{
+    std::string text = run;
+    const auto dot = run.find('.');
+    if (dot != std::string::npos) {
+        const auto second = run.find('.', dot + 1);
+        text = run.substr(0, second);
+        if (text == ".") {
+            return std::nullopt;
+        }
+    }
+    double value = 0.0;
+    const char* end = text.data() + text.size();
+    const auto [ptr, ec] = std::from_chars(text.data(), end, value);
+    if (ec != std::errc() || ptr != end || !std::isfinite(value)) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+template <typename T> RgbArray fmt_rgb_array_of(const Array3<T>& img)
+{
+    img.check_shape();
+    RgbArray out(img.height, img.width);
+    bool finite = true;
+    const T* in = img.data.data();
+    std::uint8_t* dst = out.data.data();
+    const std::size_t n = img.data.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        const double x = in[i];
+        finite &= std::isfinite(x);
+        dst[i] = to_channel(x);
+    }
+    if (!finite) {
+        throw InvalidArgument("expect an rgb array of finite numbers.");
+    }
+    return out;
+}
+
+template <typename T> HsvArray fmt_hsv_array_of(const Array3<T>& img)
+{
+    img.check_shape();
+    HsvArray out(img.height, img.width);
+    bool finite = true;
+    const T* in = img.data.data();
+    float* dst = out.data.data();
+    const std::size_t n = img.pixel_count();
+    for (std::size_t i = 0; i < n; ++i, in += 3, dst += 3) {
+        const double h = in[0], s = in[1], v = in[2];
+        if (!(std::isfinite(h) && std::isfinite(s) && std::isfinite(v))) {
+            finite = false;
+            continue;
+        }
+        const Hsv hsv = normalise_hsv(h, s, v, Color::Overflow::Cutoff);
+        dst[0] = hsv[0];
+        dst[1] = hsv[1];
+        dst[2] = hsv[2];
+    }
+    if (!finite) {
+        throw InvalidArgument("expect an hsv array of finite numbers.");
+    }
+    return out;
+}
+
+template <typename T> RgbArray hsv2rgb_array_of(const Array3<T>& img)
+{
+    img.check_shape();
+    RgbArray out(img.height, img.width);
+    bool finite = true;
+    const T* in = img.data.data();
+    std::uint8_t* dst = out.data.data();
+    const std::size_t n = img.pixel_count();
+    for (std::size_t i = 0; i < n; ++i, in += 3, dst += 3) {
+        const double h = in[0], s = in[1], v = in[2];
+        if (!(std::isfinite(h) && std::isfinite(s) && std::isfinite(v))) {
+            finite = false;
+            continue;
+        }
+        const Hsv hsv = normalise_hsv(h, s, v, Color::Overflow::Cutoff);
+        const Rgb rgb = rgb_of_hsv(hsv[0], hsv[1], hsv[2]);
+        dst[0] = rgb[0];
+        dst[1] = rgb[1];
+        dst[2] = rgb[2];
+    }
+    if (!finite) {
+        throw InvalidArgument("expect an hsv array of finite numbers.");
+    }
+    return out;
+}
+
+double lab_f(double t)
+{
+    return t > 0.008856 ? std::cbrt(t) : 7.787 * t + 16.0 / 116.0;
+}
+
+double lab_f_inverse(double f)
+{
+    const double cube = f * f * f;
+    return cube > 0.008856 ? cube : (f - 16.0 / 116.0) / 7.787;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------------------------
+// FakeColor
+
+FakeColor::FakeColor() : _rgb{0, 0, 0}, _hsv{0.0f, 1.0f, 0.0f}, _hec("000000") {}
+
+FakeColor::FakeColor(const Triple& rgb, const Triple& hsv, std::string_view hec)
+    : _rgb(Color::fmt_rgb(rgb)), _hsv(Color::fmt_hsv(hsv, Color::Overflow::Cutoff)),
+      _hec(Color::fmt_hec(hec))
+{
+}
+
+FakeColor::FakeColor(const Color& color) : _rgb(color.rgb()), _hsv(color.hsv()), _hec(color.hec())
+{
+}
+
+nlohmann::ordered_json FakeColor::export_json() const
+{
+    nlohmann::ordered_json out;
+    out["rgb"] = nlohmann::ordered_json::array({int(_rgb[0]), int(_rgb[1]), int(_rgb[2])});
+    out["hsv"] = nlohmann::ordered_json::array({double(_hsv[0]), double(_hsv[1]), double(_hsv[2])});
+    out["hex_code"] = _hec;
+    return out;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Color: construction and access
+
+Color::Color() = default;
+
+namespace {
+
+void check_constructor_tp(std::string_view tp)
+{
+    if (tp != "rgb" && tp != "hsv" && tp != "hec" && tp != "color") {
+        throw InvalidArgument("expect color type in rgb, hsv, hec or color: " + std::string(tp) +
+                              ".");
+    }
+}
+
+} // namespace
+
+Color::Color(const Triple& item, std::string_view tp, std::string_view overflow)
+{
+    check_constructor_tp(tp);
+    set_overflow(overflow);
+    setti(item, tp);
+}
+
+void Color::init_from_text(std::string_view hec, std::string_view tp, std::string_view overflow)
+{
+    check_constructor_tp(tp);
+    set_overflow(overflow);
+    setti(hec, tp);
+}
+
+Color::Color(const Color& item, std::string_view tp, std::string_view overflow)
+{
+    check_constructor_tp(tp);
+    set_overflow(overflow);
+    setti(item, tp);
+}
+
+Color::Color(const FakeColor& item, std::string_view tp, std::string_view overflow)
+{
+    check_constructor_tp(tp);
+    set_overflow(overflow);
+    setti(item, tp);
+}
+
+void Color::setti(const Triple& item, std::string_view tp)
+{
+    const std::string t = lower(tp);
+    if (t == "rgb") {
+        set_rgb(item);
+    } else if (t == "hsv") {
+        set_hsv(item);
+    } else {
+        throw InvalidArgument("three numbers set rgb or hsv, not " + std::string(tp) + ".");
+    }
+}
+
+void Color::setti(double item, std::string_view tp)
+{
+    const std::string t = lower(tp);
+    if (t == "r") {
+        set_r(item);
+    } else if (t == "g") {
+        set_g(item);
+    } else if (t == "b") {
+        set_b(item);
+    } else if (t == "h") {
+        set_h(item);
+    } else if (t == "s") {
+        set_s(item);
+    } else if (t == "v") {
+        set_v(item);
+    } else {
+        throw InvalidArgument("one number sets r, g, b, h, s or v, not " + std::string(tp) + ".");
+    }
+}
+
+void Color::setti(std::string_view item, std::string_view tp)
+{
+    if (lower(tp) != "hec") {
+        throw InvalidArgument("text sets hec, not " + std::string(tp) + ".");
+    }
+    set_hec(item);
+}
+
+void Color::setti(const Color& item, std::string_view tp)
+{
+    if (lower(tp) != "color") {
+        throw InvalidArgument("a color sets color, not " + std::string(tp) + ".");
+    }
+    set_color(item);
+}
+
+void Color::setti(const FakeColor& item, std::string_view tp)
+{
+    if (lower(tp) != "color") {
+        throw InvalidArgument("a color sets color, not " + std::string(tp) + ".");
+    }
+    set_color(item);
+}
+
+namespace {
+
+[[noreturn]] void wrong_getti(std::string_view tp, const char* type)
+{
+    throw InvalidArgument("color type " + std::string(tp) + " is unknown or not read as " + type +
+                          ".");
+}
+
+} // namespace
+
+template <> Color Color::getti<Color>(std::string_view tp) const
+{
+    if (lower(tp) != "color") {
+        wrong_getti(tp, "a Color");
+    }
+    return color();
+}
+
+template <> Rgb Color::getti<Rgb>(std::string_view tp) const
+{
+    if (lower(tp) != "rgb") {
+        wrong_getti(tp, "three integers");
+    }
+    return _rgb;
+}
+
+template <> Hsv Color::getti<Hsv>(std::string_view tp) const
+{
+    if (lower(tp) != "hsv") {
+        wrong_getti(tp, "three floats");
+    }
+    return _hsv;
+}
+
+template <> std::string Color::getti<std::string>(std::string_view tp) const
+{
+    if (lower(tp) != "hec") {
+        wrong_getti(tp, "text");
+    }
+    return _hec;
+}
+
+template <> int Color::getti<int>(std::string_view tp) const
+{
+    const std::string t = lower(tp);
+    if (t == "r") {
+        return r();
+    }
+    if (t == "g") {
+        return g();
+    }
+    if (t == "b") {
+        return b();
+    }
+    wrong_getti(tp, "an integer");
+}
+
+template <> float Color::getti<float>(std::string_view tp) const
+{
+    const std::string t = lower(tp);
+    if (t == "h") {
+        return h();
+    }
+    if (t == "s") {
+        return s();
+    }
+    if (t == "v") {
+        return v();
+    }
+    wrong_getti(tp, "a float");
+}
+
+Color Color::color() const
+{
+    Color copy(*this);
+    copy._overflow = Overflow::Cutoff;
+    return copy;
+}
+
+void Color::set_rgb(const Triple& rgb)
+{
+    _rgb = fmt_rgb(rgb);
+    _hsv = hsv_of_rgb8(_rgb[0], _rgb[1], _rgb[2]);
+    _hec = rgb_hex(_rgb);
+}
+
+void Color::set_hsv(const Triple& hsv)
+{
+    _hsv = fmt_hsv(hsv, _overflow);
+    _rgb = rgb_of_hsv(_hsv[0], _hsv[1], _hsv[2]);
+    _hec = rgb_hex(_rgb);
+}
+
+void Color::set_hec(std::string_view hec)
+{
+    std::string normal = fmt_hec(hec);
+    _rgb = hex_rgb(normal);
+    _hsv = hsv_of_rgb8(_rgb[0], _rgb[1], _rgb[2]);
+    _hec = std::move(normal);
+}
+
+void Color::set_r(double value)
+{
+    set_rgb(with_component(_rgb, 0, value));
+}
+
+void Color::set_g(double value)
+{
+    set_rgb(with_component(_rgb, 1, value));
+}
+
+void Color::set_b(double value)
+{
+    set_rgb(with_component(_rgb, 2, value));
+}
+
+void Color::set_h(double value)
+{
+    set_hsv(with_component(_hsv, 0, value));
+}
+
+void Color::set_s(double value)
+{
+    set_hsv(with_component(_hsv, 1, value));
+}
+
+void Color::set_v(double value)
+{
+    set_hsv(with_component(_hsv, 2, value));
+}
+
+void Color::set_color(const Color& color)
+{
+    set_color(FakeColor(color));
+}
+
+void Color::set_color(const FakeColor& color)
+{
+    // Each form through its own normaliser, no conversion between forms; all three are computed
+    // before any is stored, so a failure leaves this color as it was.
+    Rgb rgb = fmt_rgb(color.rgb());
+    Hsv hsv = fmt_hsv(color.hsv(), Overflow::Cutoff);
+    std::string hec = fmt_hec(color.hec());
+    _rgb = rgb;
+    _hsv = hsv;
+    _hec = std::move(hec);
+}
+
+Color::Overflow Color::parse_overflow(std::string_view mode)
+{
+    const std::string m = lower(mode);
+    if (m == "cutoff") {
+        return Overflow::Cutoff;
+    }
+    if (m == "return") {
+        return Overflow::Return;
+    }
+    if (m == "repeat") {
+        return Overflow::Repeat;
+    }
+    throw InvalidArgument("expect overflow mode in cutoff, return or repeat: " + std::string(mode) +
+                          ".");
+}
+
+void Color::set_overflow(std::string_view mode)
+{
+    _overflow = parse_overflow(mode);
+}
+
+std::string Color::get_overflow() const
+{
+    switch (_overflow) {
+    case Overflow::Return:
+        return "return";
+    case Overflow::Repeat:
+        return "repeat";
+    case Overflow::Cutoff:
+        break;
+    }
+    return "cutoff";
+}
+
+nlohmann::ordered_json Color::export_json() const
+{
+    return FakeColor(*this).export_json();
+}
+
+std::string Color::str() const
+{
+    return "Color(hec " + _hec + ")";
+}
+
+std::ostream& operator<<(std::ostream& out, const Color& color)
+{
+    return out << color.str();
+}
+
+double Color::ref_h(double hue) const
+{
+    const double h = _hsv[0];
+    const double x = reduce_hue(hue);
+    if (h < 180.0) {
+        return x < h + 180.0 ? x - h : x - h - 360.0;
+    }
+    return x < h - 180.0 ? x - h + 360.0 : x - h;
+}
+
+std::vector<double> Color::ref_h_array(const std::vector<double>& hues) const
+{
+    std::vector<double> out(hues.size());
+    std::transform(hues.begin(), hues.end(), out.begin(), [this](double x) { return ref_h(x); });
+    return out;
+}
+
+Array3<double> Color::ref_h_array(const Array3<double>& hues) const
+{
+    hues.check_shape();
+    return Array3<double>(hues.height, hues.width, ref_h_array(hues.data));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Normalisers
+
+Rgb Color::fmt_rgb(const Triple& rgb)
+{
+    if (!finite3(rgb)) {
+        throw InvalidArgument(
+            "expect rgb color in length 3 and int: " + numbers_text(rgb.v.data(), 3) + ".");
+    }
+    return {to_channel(rgb[0]), to_channel(rgb[1]), to_channel(rgb[2])};
+}
+
+Hsv Color::fmt_hsv(const Triple& hsv, std::string_view overflow)
+{
+    return fmt_hsv(hsv, parse_overflow(overflow));
+}
+
+Hsv Color::fmt_hsv(const Triple& hsv, Overflow overflow)
+{
+    if (!finite3(hsv)) {
+        throw InvalidArgument(
+            "expect hsv color in length 3 and float: " + numbers_text(hsv.v.data(), 3) + ".");
+    }
+    return normalise_hsv(hsv[0], hsv[1], hsv[2], overflow);
+}
+
+std::string Color::fmt_hec(std::string_view text)
+{
+    std::string hec;
+    for (char raw : text) {
+        const char c = upper(raw);
+        if (!is_hex_digit(c) || hec.size() > 6) {
+            break;
+        }
+        hec += c;
+    }
+    if (hec.size() != 6) {
+        throw InvalidArgument("expect hec color in hex type and length 6: " + std::string(text) +
+                              ".");
+    }
+    return hec;
+}
+
+Lab Color::fmt_lab(const Triple& lab)
+{
+    if (!finite3(lab)) {
+        throw InvalidArgument(
+            "expect lab color in length 3 and float: " + numbers_text(lab.v.data(), 3) + ".");
+    }
+    return {static_cast<float>(std::clamp(lab[0], 0.0, 100.0)),
+            static_cast<float>(std::clamp(lab[1], -128.0, 128.0)),
+            static_cast<float>(std::clamp(lab[2], -128.0, 128.0))};
+}
+
+Cmyk Color::fmt_cmyk(const std::array<double, 4>& cmyk)
+{
+    Cmyk out{};
+    for (int i = 0; i < 4; ++i) {
+        if (!std::isfinite(cmyk[i])) {
+            throw InvalidArgument(
+                "expect cmyk color in length 4 and float: " + numbers_text(cmyk.data(), 4) + ".");
+        }
+        out[i] = static_cast<float>(clamp01(cmyk[i]));
+    }
+    return out;
+}
+
+namespace {
+
+// Three numbers from a JSON value, or no value when it has another shape.
+std::optional<Triple> json_triple(const nlohmann::ordered_json& value)
+{
+    if (!value.is_array() || value.size() != 3) {
+        return std::nullopt;
+    }
+    Triple t;
+    for (int i = 0; i < 3; ++i) {
+        if (!value[i].is_number()) {
+            return std::nullopt;
+        }
+        t[i] = value[i].get<double>();
+    }
+    return t;
+}
+
+} // namespace
+
+Rgb Color::fmt_rgb_json(const nlohmann::ordered_json& rgb)
+{
+    const auto t = json_triple(rgb);
+    if (!t) {
+        throw InvalidArgument("expect rgb color in length 3 and int: " + write_json(rgb, -1) + ".");
+    }
+    return fmt_rgb(*t);
+}
+
+Hsv Color::fmt_hsv_json(const nlohmann::ordered_json& hsv, std::string_view overflow)
+{
+    const auto t = json_triple(hsv);
+    if (!t) {
+        throw InvalidArgument("expect hsv color in length 3 and float: " + write_json(hsv, -1) +
+                              ".");
+    }
+    return fmt_hsv(*t, overflow);
+}
+
+std::string Color::fmt_hec_json(const nlohmann::ordered_json& hec)
+{
+    if (!hec.is_string()) {
+        throw InvalidArgument("expect hec color in hex type and length 6: " + write_json(hec, -1) +
+                              ".");
+    }
+    return fmt_hec(hec.get<std::string>());
+}
+
+RgbArray Color::fmt_rgb_array(const Array3<double>& img)
+{
+    return fmt_rgb_array_of(img);
+}
+
+RgbArray Color::fmt_rgb_array(const Array3<float>& img)
+{
+    return fmt_rgb_array_of(img);
+}
+
+HsvArray Color::fmt_hsv_array(const Array3<float>& img)
+{
+    return fmt_hsv_array_of(img);
+}
+
+HsvArray Color::fmt_hsv_array(const Array3<double>& img)
+{
+    return fmt_hsv_array_of(img);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Conversions
+
+Hsv Color::rgb2hsv(const Triple& rgb)
+{
+    const Rgb c = fmt_rgb(rgb);
+    return hsv_of_rgb8(c[0], c[1], c[2]);
+}
+
+Rgb Color::hsv2rgb(const Triple& hsv)
+{
+    const Hsv c = fmt_hsv(hsv, Overflow::Cutoff);
+    return rgb_of_hsv(c[0], c[1], c[2]);
+}
+
+HsvArray Color::rgb2hsv_array(const RgbArray& img)
+{
+    img.check_shape();
+    HsvArray out(img.height, img.width);
+    const RgbHsvTables& tables = rgb_hsv_tables();
+    const std::uint8_t* in = img.data.data();
+    float* dst = out.data.data();
+    const std::size_t n = img.pixel_count();
+    for (std::size_t i = 0; i < n; ++i, in += 3, dst += 3) {
+        const Hsv hsv = hsv_of_rgb8(tables, in[0], in[1], in[2]);
+        dst[0] = hsv[0];
+        dst[1] = hsv[1];
+        dst[2] = hsv[2];
+    }
+    return out;
+}
+
+HsvArray Color::rgb2hsv_array(const Array3<double>& img)
+{
+    return rgb2hsv_array(fmt_rgb_array(img));
+}
+
+RgbArray Color::hsv2rgb_array(const HsvArray& img)
+{
+    return hsv2rgb_array_of(img);
+}
+
+RgbArray Color::hsv2rgb_array(const Array3<double>& img)
+{
+    return hsv2rgb_array_of(img);
+}
+
+std::string Color::rgb2hec(const Triple& rgb)
+{
+    return rgb_hex(fmt_rgb(rgb));
+}
+
+Rgb Color::hec2rgb(std::string_view hec)
+{
+    return hex_rgb(fmt_hec(hec));
+}
+
+std::string Color::hsv2hec(const Triple& hsv)
+{
+    return rgb_hex(hsv2rgb(hsv));
+}
+
+Hsv Color::hec2hsv(std::string_view hec)
+{
+    return rgb2hsv(hec2rgb(hec));
+}
+
+Lab Color::rgb2lab(const Triple& rgb, const std::array<double, 3>& white_ref)
+{
+    const Rgb c = fmt_rgb(rgb);
+    double linear[3];
+    for (int i = 0; i < 3; ++i) {
+        const double u = c[i] / 255.0;
+        linear[i] = (u > 0.04045 ? std::pow((u + 0.055) / 1.055, 2.4) : u / 12.92) * 100.0;
+    }
+    const double x = 0.412453 * linear[0] + 0.357580 * linear[1] + 0.180423 * linear[2];
+    const double y = 0.212671 * linear[0] + 0.715160 * linear[1] + 0.072169 * linear[2];
+    const double z = 0.019334 * linear[0] + 0.119193 * linear[1] + 0.950227 * linear[2];
+    const double fx = lab_f(x / white_ref[0]);
+    const double fy = lab_f(y / white_ref[1]);
+    const double fz = lab_f(z / white_ref[2]);
+    return fmt_lab({116.0 * fy - 16.0, 500.0 * (fx - fy), 200.0 * (fy - fz)});
+}
+
+Rgb Color::lab2rgb(const Triple& lab, const std::array<double, 3>& white_ref)
+{
+    const Lab c = fmt_lab(lab);
+    const double fy = (double(c[0]) + 16.0) / 116.0;
+    const double fx = double(c[1]) / 500.0 + fy;
+    const double fz = fy - double(c[2]) / 200.0;
+    const double x = lab_f_inverse(fx) * white_ref[0] / 100.0;
+    const double y = lab_f_inverse(fy) * white_ref[1] / 100.0;
+    const double z = lab_f_inverse(fz) * white_ref[2] / 100.0;
+    const double linear[3] = {
+        3.24048134 * x - 1.53715152 * y - 0.49853633 * z,
+        -0.96925495 * x + 1.87599 * y + 0.04155593 * z,
+        0.05564664 * x - 0.20404134 * y + 1.05731107 * z,
+    };
+    double out[3];
+    for (int i = 0; i < 3; ++i) {
+        const double l = linear[i];
+        out[i] = (l > 0.0031308 ? 1.055 * std::pow(l, 1.0 / 2.4) - 0.055 : 12.92 * l) * 255.0;
+    }
+    return fmt_rgb({out[0], out[1], out[2]});
+}
+
+Cmyk Color::rgb2cmyk(const Triple& rgb)
+{
+    const Rgb c = fmt_rgb(rgb);
+    const double cyan = 1.0 - c[0] / 255.0;
+    const double magenta = 1.0 - c[1] / 255.0;
+    const double yellow = 1.0 - c[2] / 255.0;
+    const double k = std::min(cyan, std::min(magenta, yellow));
+    if (k == 1.0) {
+        return fmt_cmyk({0.0, 0.0, 0.0, 1.0});
+    }
+    return fmt_cmyk(
+        {(cyan - k) / (1.0 - k), (magenta - k) / (1.0 - k), (yellow - k) / (1.0 - k), k});
+}
+
+Rgb Color::cmyk2rgb(const std::array<double, 4>& cmyk)
+{
+    const Cmyk c = fmt_cmyk(cmyk);
+    const double k = c[3];
+    const double cyan = c[0] * (1.0 - k) + k;
+    const double magenta = c[1] * (1.0 - k) + k;
+    const double yellow = c[2] * (1.0 - k) + k;
+    return fmt_rgb({(1.0 - cyan) * 255.0, (1.0 - magenta) * 255.0, (1.0 - yellow) * 255.0});
+}
+
+double Color::sys_rgb2ryb(double hue)
+{
+    const double h = reduce_hue(hue);
+    if (h < 60.0) {
+        return h / 60.0 * 120.0;
+    }
+    if (h < 240.0) {
+        return (h - 60.0) / 180.0 * 120.0 + 120.0;
+    }
+    return h;
+}
+
+double Color::sys_ryb2rgb(double hue)
+{
+    const double h = reduce_hue(hue);
+    if (h < 120.0) {
+        return h / 120.0 * 60.0;
+    }
+    if (h < 240.0) {
+        return (h - 120.0) / 120.0 * 180.0 + 60.0;
+    }
+    return h;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Text
+
+std::optional<Color> Color::stri2color(std::string_view text)
+{
+    const auto hex_runs = runs_of(text, [](char c) { return is_hex_digit(c) || c == '.'; });
+    try {
+        if (hex_runs.size() >= 3) {
+            const auto numbers =
+                runs_of(text, [](char c) { return (c >= '0' && c <= '9') || c == '.'; });
+            if (numbers.size() < 3) {
+                return std::nullopt;
+            }
+            Triple values;
+            bool dotted = false;
+            for (int i = 0; i < 3; ++i) {
+                const auto value = read_number(numbers[i]);
+                if (!value) {
+                    return std::nullopt;
+                }
+                values[i] = *value;
+                dotted = dotted || numbers[i].find('.') != std::string::npos;
+            }
+            const bool hsv = values[0] > 255.0 || (!(values[1] > 1.0 || values[2] > 1.0) && dotted);
+            return Color(values, hsv ? "hsv" : "rgb", "cutoff");
+        }
+        if (!hex_runs.empty() && hex_runs[0].size() >= 6) {
+            return Color(hex_runs[0], "hec", "cutoff");
+        }
+    } catch (const InvalidArgument&) {
+        // Text without a readable color gives no color.
+    }
+    return std::nullopt;
+}
+
+std::vector<std::string> Color::findall_hec_lst(std::string_view text)
+{
+    std::vector<std::string> codes;
+    for (auto& run : runs_of(text, is_hex_digit)) {
+        if (run.size() >= 6) {
+            run.resize(6);
+            codes.push_back(std::move(run));
+        }
+    }
+    return codes;
+}
+
+std::pair<int, int> Color::sign(const Triple& hsv)
+{
+    const Hsv c = fmt_hsv(hsv, Overflow::Cutoff);
+    const double h = c[0], s = c[1], v = c[2]; // the stored floats, widened
+    if (v < 0.08) {
+        return {0, 0};
+    }
+    if (v > 0.95 && s < 0.05) {
+        return {1, 1};
+    }
+    int hue_class = 2; // red, also for [340, 360)
+    if (h < 20.0) {
+        hue_class = 2;
+    } else if (h < 40.0) {
+        hue_class = 8;
+    } else if (h < 70.0) {
+        hue_class = 3;
+    } else if (h < 160.0) {
+        hue_class = 4;
+    } else if (h < 190.0) {
+        hue_class = 5;
+    } else if (h < 250.0) {
+        hue_class = 6;
+    } else if (h < 310.0) {
+        hue_class = 7;
+    } else if (h < 340.0) {
+        hue_class = 9;
+    }
+    int shade_class;
+    if (v < 0.25) {
+        shade_class = 2;
+    } else if (v < 0.5) {
+        shade_class = s < 0.25 ? 4 : (s < 0.75 ? 3 : 8);
+    } else if (v < 0.75) {
+        shade_class = s < 0.5 ? 4 : 8;
+    } else {
+        shade_class = s < 0.25 ? 5 : (s < 0.5 ? 6 : (s < 0.75 ? 7 : 9));
+    }
+    return {shade_class, hue_class};
+}

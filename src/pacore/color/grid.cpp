@@ -1,0 +1,473 @@
+#include "pacore/color/grid.h"
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+
+#include <QString>
+#include <QStringList>
+
+#include "pacore/state/check.h"
+#include "pacore/error.h"
+
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+constexpr int kMainPoints = 45; // five main points, each with its eight periodic copies
+constexpr int kMaxCol = 51;
+
+// A JSON number as a double; true and false count as 1 and 0. NaN is never a number here.
+std::optional<double> number_or_flag(const Json& value)
+{
+    if (value.is_boolean())
+        return value.get<bool>() ? 1.0 : 0.0;
+    if (!value.is_number())
+        return std::nullopt;
+    const double number = value.get<double>();
+    if (std::isnan(number))
+        return std::nullopt;
+    return number;
+}
+
+// A plain JSON number (not a flag), NaN excluded.
+std::optional<double> plain_number(const Json& value)
+{
+    if (value.is_boolean())
+        return std::nullopt;
+    return number_or_flag(value);
+}
+
+// Whether a value counts as true: nonzero numbers, true, non-empty texts and containers.
+bool truthy(const Json& value)
+{
+    switch (value.type()) {
+    case Json::value_t::boolean:
+        return value.get<bool>();
+    case Json::value_t::number_integer:
+    case Json::value_t::number_unsigned:
+    case Json::value_t::number_float:
+        return value.get<double>() != 0.0;
+    case Json::value_t::string:
+    case Json::value_t::array:
+    case Json::value_t::object:
+        return !value.empty();
+    default:
+        return false;
+    }
+}
+
+double clamp_unit(double x, double low, double high)
+{
+    return std::min(std::max(x, low), high);
+}
+
+std::optional<GridLocations> read_locations(const Json& value)
+{
+    if (!value.is_array() || value.size() != 5)
+        return std::nullopt;
+    GridLocations locations;
+    for (std::size_t i = 0; i < 5; ++i) {
+        const Json& point = value[i];
+        if (!point.is_array() || point.size() != 2)
+            return std::nullopt;
+        const auto x = number_or_flag(point[0]);
+        const auto y = number_or_flag(point[1]);
+        if (!x || !y)
+            return std::nullopt;
+        locations[i] = {clamp_unit(*x, 0.0, 1.0), clamp_unit(*y, 0.0, 1.0)};
+    }
+    return locations;
+}
+
+std::optional<AssistRecord> read_record(const Json& value)
+{
+    if (!value.is_array())
+        return std::nullopt;
+    const auto dx = value.size() >= 2 ? number_or_flag(value[0]) : std::nullopt;
+    const auto dy = value.size() >= 2 ? number_or_flag(value[1]) : std::nullopt;
+    if (!dx || !dy)
+        return std::nullopt;
+    AssistRecord record;
+    record.dx = clamp_unit(*dx, -1.0, 1.0);
+    record.dy = clamp_unit(*dy, -1.0, 1.0);
+    // Colors are not clamped, so they must be finite to give a color at all.
+    auto finite = [](const Json& item) -> std::optional<double> {
+        const auto number = number_or_flag(item);
+        if (!number || !std::isfinite(*number))
+            return std::nullopt;
+        return number;
+    };
+    if (value.size() == 6) {
+        const auto h = finite(value[2]);
+        const auto s = finite(value[3]);
+        const auto v = finite(value[4]);
+        if (!h || !s || !v)
+            return std::nullopt;
+        record.h = *h;
+        record.s = *s;
+        record.v = *v;
+        record.relativity = truthy(value[5]);
+        return record;
+    }
+    if (value.size() == 4) {
+        // The older form names one relative component and its difference.
+        const Json& component = value[2];
+        const auto amount = finite(value[3]);
+        if (!amount || !component.is_string())
+            return std::nullopt;
+        const std::string& name = component.get_ref<const std::string&>();
+        if (name == "h")
+            record.h = *amount;
+        else if (name == "s")
+            record.s = *amount;
+        else if (name == "v")
+            record.v = *amount;
+        else
+            return std::nullopt;
+        record.relativity = true;
+        return record;
+    }
+    return std::nullopt;
+}
+
+std::optional<GridAssitLocs> read_assitlocs(const Json& value)
+{
+    if (!value.is_array() || value.size() != 5)
+        return std::nullopt;
+    GridAssitLocs assitlocs;
+    for (std::size_t i = 0; i < 5; ++i) {
+        if (!value[i].is_array())
+            return std::nullopt;
+        for (const Json& item : value[i]) {
+            const auto record = read_record(item);
+            if (!record)
+                return std::nullopt;
+            assitlocs[i].push_back(*record);
+        }
+    }
+    return assitlocs;
+}
+
+// The first line of a name entry that is not blank, trimmed; vertical tab, bell, form feed, line
+// feed, carriage return and tab all end a line.
+std::string first_name_line(const Json& entry)
+{
+    const QString text = value_text(entry);
+    QString piece;
+    for (int i = 0; i <= text.size(); ++i) {
+        const bool end = i == text.size();
+        const ushort c = end ? 0 : text.at(i).unicode();
+        if (end || c == '\v' || c == '\a' || c == '\f' || c == '\n' || c == '\r' || c == '\t') {
+            const QString trimmed = piece.trimmed();
+            if (!trimmed.isEmpty())
+                return trimmed.toStdString();
+            piece.clear();
+        } else {
+            piece.append(text.at(i));
+        }
+    }
+    return {};
+}
+
+// The squared distance raised to the power sum_factor: products and a square root for multiples of
+// 0.5 (the default 1.0 among them), exp(e log d2) otherwise, which is faster than pow and exact
+// to a few units in the last place, far below what an 8-bit channel shows.
+struct DistancePower
+{
+    double exponent;
+    int whole = 0;      // exponent's whole part when it is a multiple of 0.5 up to 5
+    bool half = false;  // whether a square root is applied on top
+    bool exact = false; // whether the fast form applies
+
+    explicit DistancePower(double e) : exponent(e)
+    {
+        const double twice = e * 2.0;
+        if (twice >= 0.0 && twice <= 10.0 && twice == std::floor(twice)) {
+            exact = true;
+            whole = static_cast<int>(twice) / 2;
+            half = static_cast<int>(twice) % 2 == 1;
+        }
+    }
+
+    double operator()(double d2) const
+    {
+        if (!exact)
+            return std::exp(exponent * std::log(d2));
+        double result = half ? std::sqrt(d2) : 1.0;
+        for (int i = 0; i < whole; ++i)
+            result *= d2;
+        return result;
+    }
+};
+
+struct GridPointColor
+{
+    double x;
+    double y;
+    std::array<double, 3> value; // RGB channels, or (hue relative to color 0, S, V)
+};
+
+RgbArray fixed_grid(const GridList& grid_list, int col)
+{
+    RgbArray grid(col, col);
+    std::fill(grid.data.begin(), grid.data.end(), std::uint8_t{255});
+    const std::size_t cells = static_cast<std::size_t>(col) * col;
+    const std::size_t count = std::min(cells, grid_list.colors.size());
+    for (std::size_t k = 0; k < count; ++k) {
+        const Rgb rgb = Color::hec2rgb(grid_list.colors[k]);
+        for (int c = 0; c < 3; ++c)
+            grid.data[k * 3 + c] = rgb[c];
+    }
+    return grid;
+}
+
+} // namespace
+
+GridLocations default_grid_locations()
+{
+    return {GridPoint{0.5, 0.5}, GridPoint{0.85, 0.85}, GridPoint{0.15, 0.85},
+            GridPoint{0.85, 0.15}, GridPoint{0.15, 0.15}};
+}
+
+std::pair<GridLocations, GridAssitLocs> norm_grid_locations(const Json& grid_locations,
+                                                            const Json& grid_assitlocs)
+{
+    const auto locations = read_locations(grid_locations);
+    if (!locations)
+        return {default_grid_locations(), GridAssitLocs{}};
+    return {*locations, read_assitlocs(grid_assitlocs).value_or(GridAssitLocs{})};
+}
+
+GridList norm_grid_list(const Json& grid_list)
+{
+    GridList result;
+    if (!grid_list.is_array() || grid_list.empty())
+        return result;
+    const Json& colors = grid_list[0].is_array() ? grid_list[0] : grid_list;
+    const Json* names = grid_list.size() >= 2 && grid_list[1].is_array() ? &grid_list[1] : nullptr;
+    for (std::size_t i = 0; i < colors.size(); ++i) {
+        const auto color = Color::stri2color(value_text(colors[i]).toStdString());
+        if (!color) {
+            result.colors.push_back("FFFFFF");
+            result.names.emplace_back();
+            continue;
+        }
+        result.colors.push_back(color->hec());
+        result.names.push_back(names && i < names->size() ? first_name_line((*names)[i]) : "");
+    }
+    return result;
+}
+
+GridValues norm_grid_values(const Json& grid_values)
+{
+    GridValues values;
+    if (!grid_values.is_object())
+        return values;
+    auto number = [&grid_values](const char* key) -> std::optional<double> {
+        const auto it = grid_values.find(key);
+        return it == grid_values.end() ? std::nullopt : plain_number(*it);
+    };
+    if (const auto col = number("col"))
+        values.col = static_cast<int>(clamp_unit(*col, 1.0, kMaxCol));
+    if (const auto it = grid_values.find("ctp"); it != grid_values.end() && it->is_array()) {
+        auto has = [&it](const char* channel) {
+            return std::find(it->begin(), it->end(), Json(channel)) != it->end();
+        };
+        std::string ctp;
+        for (const char* channel : {"r", "g", "b"}) {
+            if (has(channel))
+                ctp += channel;
+        }
+        if (ctp.empty()) {
+            for (const char* channel : {"h", "s", "v"}) {
+                if (has(channel))
+                    ctp += channel;
+            }
+        }
+        values.ctp = ctp.empty() ? "rgb" : ctp;
+    }
+    if (const auto sum_factor = number("sum_factor"))
+        values.sum_factor = clamp_unit(*sum_factor, 0.0, 5.0);
+    if (const auto dim_factor = number("dim_factor"))
+        values.dim_factor = clamp_unit(*dim_factor, 0.0, 1.0);
+    if (const auto assist_factor = number("assist_factor"))
+        values.assist_factor = clamp_unit(*assist_factor, 0.0, 1.0);
+    if (const auto it = grid_values.find("rev_grid");
+        it != grid_values.end() && (it->is_boolean() || it->is_number()))
+        values.rev_grid = truthy(*it);
+    return values;
+}
+
+Json grid_locations_json(const GridLocations& grid_locations)
+{
+    Json result = Json::array();
+    for (const GridPoint& point : grid_locations)
+        result.push_back(Json::array({point.x, point.y}));
+    return result;
+}
+
+Json grid_assitlocs_json(const GridAssitLocs& grid_assitlocs)
+{
+    Json result = Json::array();
+    for (const auto& records : grid_assitlocs) {
+        Json list = Json::array();
+        for (const AssistRecord& r : records)
+            list.push_back(Json::array({r.dx, r.dy, r.h, r.s, r.v, r.relativity}));
+        result.push_back(std::move(list));
+    }
+    return result;
+}
+
+Json grid_list_json(const GridList& grid_list)
+{
+    return Json::array({Json(grid_list.colors), Json(grid_list.names)});
+}
+
+Json grid_values_json(const GridValues& values)
+{
+    Json ctp = Json::array();
+    for (char channel : values.ctp)
+        ctp.push_back(std::string(1, channel));
+    Json result = Json::object();
+    result["col"] = values.col;
+    result["ctp"] = std::move(ctp);
+    result["sum_factor"] = values.sum_factor;
+    result["dim_factor"] = values.dim_factor;
+    result["assist_factor"] = values.assist_factor;
+    result["rev_grid"] = values.rev_grid;
+    return result;
+}
+
+Color gen_assit_color(const Color& curr_color, double assit_h, double assit_s, double assit_v,
+                      bool relativity)
+{
+    Color color;
+    color.set_overflow(curr_color.get_overflow());
+    if (relativity) {
+        const Hsv& hsv = curr_color.hsv();
+        color.set_hsv(Triple(hsv[0] + assit_h, hsv[1] + assit_s, hsv[2] + assit_v));
+    } else {
+        color.set_hsv(Triple(assit_h, assit_s, assit_v));
+    }
+    return color;
+}
+
+std::array<double, 3> gen_assit_args(const Color& curr_color, const Color& assit_color,
+                                     bool relativity)
+{
+    const Hsv& a = assit_color.hsv();
+    if (!relativity)
+        return {double(a[0]), double(a[1]), double(a[2])};
+    const Hsv& m = curr_color.hsv();
+    return {double(a[0]) - double(m[0]), double(a[1]) - double(m[1]), double(a[2]) - double(m[2])};
+}
+
+RgbArray gen_color_grid(const std::array<Color, 5>& color_set, const GridLocations& grid_locations,
+                        const GridAssitLocs& grid_assitlocs, const GridList* grid_list,
+                        const GridValues& values)
+{
+    const int col = values.col;
+    if (col < 1 || col > kMaxCol)
+        throw InvalidArgument("the grid needs 1 to 51 columns, got " + std::to_string(col) + ".");
+    if (grid_list && !grid_list->colors.empty())
+        return fixed_grid(*grid_list, col);
+
+    const std::string& ctp = values.ctp;
+    auto in_ctp = [&ctp](char channel) { return ctp.find(channel) != std::string::npos; };
+    const bool rgb_mode = in_ctp('r') || in_ctp('g') || in_ctp('b');
+    const Color& base = color_set[0];
+
+    auto point_value = [&](const Color& color) -> std::array<double, 3> {
+        if (rgb_mode)
+            return {double(color.r()), double(color.g()), double(color.b())};
+        return {base.ref_h(color.h()), double(color.s()), double(color.v())};
+    };
+
+    // Main points with their periodic copies first, then the assistant points.
+    std::vector<GridPointColor> points;
+    points.reserve(kMainPoints);
+    for (int i = 0; i < 5; ++i) {
+        const auto value = point_value(color_set[i]);
+        for (int a = -1; a <= 1; ++a) {
+            for (int b = -1; b <= 1; ++b)
+                points.push_back({grid_locations[i].x + a, grid_locations[i].y + b, value});
+        }
+    }
+    for (int i = 0; i < 5; ++i) {
+        for (const AssistRecord& r : grid_assitlocs[i]) {
+            const Color assist = gen_assit_color(color_set[i], r.h, r.s, r.v, r.relativity);
+            points.push_back(
+                {grid_locations[i].x + r.dx, grid_locations[i].y + r.dy, point_value(assist)});
+        }
+    }
+
+    // The points x cells weight matrix, row by row, and each cell's sum of weights.
+    const std::size_t cells = static_cast<std::size_t>(col) * col;
+    const std::size_t count = points.size();
+    std::vector<double> centres(col);
+    for (int i = 0; i < col; ++i)
+        centres[i] = (i + 0.5) / col;
+    const DistancePower power(values.sum_factor);
+    std::vector<double> weights(count * cells);
+    std::vector<double> sums(cells, 0.0);
+    for (std::size_t p = 0; p < count; ++p) {
+        const double factor = p >= std::size_t(kMainPoints) ? values.assist_factor : 1.0;
+        double* row = &weights[p * cells];
+        for (int j = 0; j < col; ++j) {
+            const double ddy = centres[j] - points[p].y;
+            for (int i = 0; i < col; ++i) {
+                const double ddx = centres[i] - points[p].x;
+                const double d = std::max(power(ddx * ddx + ddy * ddy), 0.001);
+                row[static_cast<std::size_t>(j) * col + i] = factor / d;
+            }
+        }
+        for (std::size_t c = 0; c < cells; ++c)
+            sums[c] += row[c];
+    }
+
+    // Which channels blend, and from where: reversed channels count down from the top of their
+    // range (255, or V = 1) so that dimming moves towards white. Hue and saturation never reverse;
+    // in HSV mode the hue is relative to color 0's.
+    const char* names = rgb_mode ? "rgb" : "hsv";
+    const std::array<double, 3> base_value =
+        rgb_mode ? std::array<double, 3>{double(base.r()), double(base.g()), double(base.b())}
+                 : std::array<double, 3>{double(base.h()), double(base.s()), double(base.v())};
+    std::array<bool, 3> blend{};
+    std::array<double, 3> top{};
+    for (int channel = 0; channel < 3; ++channel) {
+        blend[channel] = in_ctp(names[channel]);
+        const bool reversed = values.rev_grid && (rgb_mode || channel == 2);
+        top[channel] = !reversed ? 0.0 : rgb_mode ? 255.0 : 1.0;
+    }
+
+    // The product of the matrix with the points' channel values, all three channels in one pass
+    // over the matrix: products[c * 3 + channel] = sum over p of w(p, c) * (top - value(p)).
+    std::vector<double> products(cells * 3, 0.0);
+    for (std::size_t p = 0; p < count; ++p) {
+        const double* row = &weights[p * cells];
+        const std::array<double, 3> value{top[0] - points[p].value[0], top[1] - points[p].value[1],
+                                          top[2] - points[p].value[2]};
+        for (std::size_t c = 0; c < cells; ++c) {
+            products[c * 3] += row[c] * value[0];
+            products[c * 3 + 1] += row[c] * value[1];
+            products[c * 3 + 2] += row[c] * value[2];
+        }
+    }
+
+    // Normalised weights sum to dim_factor in every cell.
+    Array3<double> grid(col, col);
+    for (std::size_t c = 0; c < cells; ++c) {
+        const double scale = values.dim_factor / sums[c];
+        for (int channel = 0; channel < 3; ++channel) {
+            double& out = grid.data[c * 3 + channel];
+            if (!blend[channel])
+                out = base_value[channel];
+            else
+                out = top[channel] - scale * products[c * 3 + channel];
+        }
+        if (!rgb_mode && blend[0])
+            grid.data[c * 3] += base_value[0];
+    }
+    return rgb_mode ? Color::fmt_rgb_array(grid) : Color::hsv2rgb_array(grid);
+}

@@ -1,0 +1,830 @@
+#include "pacore/documents/export.h"
+
+#include <charconv>
+#include <cmath>
+#include <string>
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QSaveFile>
+
+#include "pacore/state/args.h"
+#include "pacore/state/check.h"
+#include "pacore/color/color_set.h"
+#include "pacore/error.h"
+#include "pacore/documents/format_aco.h"
+#include "pacore/documents/format_ase.h"
+#include "pacore/documents/format_gpl.h"
+#include "pacore/documents/format_txt.h"
+#include "pacore/documents/format_xml.h"
+#include "pacore/documents/json_writer.h"
+
+using Json = nlohmann::ordered_json;
+
+namespace {
+
+// ---------------------------------------------------------------------------------------------
+// Messages
+
+const char* const kMessages[] = {
+    QT_TRANSLATE_NOOP("Operation", "Error"),
+    QT_TRANSLATE_NOOP("Operation", "Import color file error. Color file is broken."),
+    QT_TRANSLATE_NOOP("Operation", "Import color format error. Data is not in dict type."),
+    QT_TRANSLATE_NOOP("Operation", "Import color version error. Version does not match."),
+    QT_TRANSLATE_NOOP("Operation", "Import color version error. Version does not exist."),
+    QT_TRANSLATE_NOOP("Operation", "Import color set error. Color set is broken."),
+    QT_TRANSLATE_NOOP("Operation", "Import color set error. HSV tags do not exist."),
+    QT_TRANSLATE_NOOP("Operation", "Import color set error. Color tags do not exist."),
+    QT_TRANSLATE_NOOP("Operation", "Import harmony rule error. Rule does not match."),
+    QT_TRANSLATE_NOOP("Operation", "Import harmony rule error. Rule does not exist."),
+    QT_TRANSLATE_NOOP("Operation", "Export Color file error. Extension does not match."),
+    QT_TRANSLATE_NOOP("Operation", "Import color type error. Type does not match."),
+    QT_TRANSLATE_NOOP("Operation", "Import color type error. Type does not exist."),
+    QT_TRANSLATE_NOOP("Operation", "Import color depot error."),
+    QT_TRANSLATE_NOOP("Operation", "Import some color sets into depot error. These color sets are discarded."),
+    QT_TRANSLATE_NOOP("Operation", "Import color type error. This is a color set file, please use 'Import'."),
+    QT_TRANSLATE_NOOP("Operation", "Import color type error. This is a color depot file, please use 'Open'."),
+    QT_TRANSLATE_NOOP("Operation", "Detail:"),
+    QT_TRANSLATE_NOOP("Operation", "OK"),
+    QT_TRANSLATE_NOOP("Operation", "Import color list from plain text file error."),
+    QT_TRANSLATE_NOOP("Operation", "Import color list from Adobe swatch file error."),
+    QT_TRANSLATE_NOOP("Operation", "Import color list from GIMP palette file error."),
+    QT_TRANSLATE_NOOP("Operation", "Import color list from Pencil palette file error."),
+    QT_TRANSLATE_NOOP("Operation", "Export color file error."),
+};
+
+QString tr_operation(const char* source)
+{
+    return QCoreApplication::translate("Operation", source);
+}
+
+DocumentMessage message(int number, const QString& detail = QString())
+{
+    return DocumentMessage{number, detail};
+}
+
+// ---------------------------------------------------------------------------------------------
+// Small helpers
+
+bool is_rule(const Json& value)
+{
+    if (!value.is_string())
+        return false;
+    for (std::string_view rule : harmony_rules) {
+        if (value.get_ref<const std::string&>() == rule)
+            return true;
+    }
+    return false;
+}
+
+QString qstr(const std::string& text)
+{
+    return QString::fromStdString(text);
+}
+
+// A value's text cut to `length` characters, then " ..." (the form of the depot's problem texts).
+QString cut_text(const Json& value, int length)
+{
+    return value_text(value).left(length) + QStringLiteral(" ...");
+}
+
+// Deeply nested input is refused before anything walks it recursively.
+bool too_deep(const Json& value, int limit = 256)
+{
+    std::vector<std::pair<const Json*, int>> stack{{&value, 0}};
+    while (!stack.empty()) {
+        const auto [node, depth] = stack.back();
+        stack.pop_back();
+        if (depth > limit)
+            return true;
+        if (node->is_structured()) {
+            for (const Json& child : *node)
+                stack.emplace_back(&child, depth + 1);
+        }
+    }
+    return false;
+}
+
+double now_seconds()
+{
+    return static_cast<double>(QDateTime::currentMSecsSinceEpoch()) / 1000.0;
+}
+
+std::vector<Color> assistant_colors(const PaletteRecord& record, int index)
+{
+    std::vector<Color> colors;
+    const Color& main = record.colors[static_cast<size_t>(index)];
+    for (const AssistRecord& assist : record.grid_assitlocs[static_cast<size_t>(index)])
+        colors.push_back(gen_assit_color(main, assist.h, assist.s, assist.v, assist.relativity));
+    return colors;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Writing files
+
+QString suffix_of(const QString& path)
+{
+    return QFileInfo(path).suffix().toLower();
+}
+
+bool is_exchange_suffix(const QString& suffix)
+{
+    return suffix == QLatin1String("txt") || suffix == QLatin1String("aco") || suffix == QLatin1String("ase") ||
+           suffix == QLatin1String("gpl") || suffix == QLatin1String("xml");
+}
+
+// Throws InvalidArgument with the failure text; the previous file stays when anything fails.
+void save_bytes(const QString& path, const QByteArray& bytes)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        throw InvalidArgument(file.errorString().toStdString());
+    if (file.write(bytes) != bytes.size()) {
+        const std::string error = file.errorString().toStdString();
+        file.cancelWriting();
+        throw InvalidArgument(error);
+    }
+    if (!file.commit())
+        throw InvalidArgument(file.errorString().toStdString());
+}
+
+QByteArray exchange_bytes(const QString& suffix, const std::vector<PaletteRecord>& records, bool export_grid,
+                          const DocumentSettings& settings)
+{
+    if (suffix == QLatin1String("aco"))
+        return export_swatch(records, settings.swatch_ctp, export_grid, settings.white_ref);
+    if (suffix == QLatin1String("ase"))
+        return export_ase(records, settings.swatch_ctp, settings.ase_type, export_grid, settings.white_ref);
+    if (suffix == QLatin1String("gpl"))
+        return export_gpl(records, export_grid);
+    return export_xml(records, export_grid);
+}
+
+QString text_report(const std::vector<PaletteRecord>& records, bool depot, const DocumentSettings& settings)
+{
+    QString text = depot ? QStringLiteral("# Pallisto Color Depot Export\n") : QStringLiteral("# Pallisto Color Set Export\n");
+    text += QStringLiteral("# Please refer to website %1 for more information.\n").arg(settings.site);
+    text += QStringLiteral("# Version: %1\n").arg(settings.version);
+    text += QStringLiteral("# Total: %1\n\n").arg(records.size());
+    return text + export_text(records);
+}
+
+std::optional<DocumentMessage> write_file(const QString& path, const std::vector<PaletteRecord>& records, bool depot,
+                                          const DocumentSettings& settings)
+{
+    const QString suffix = suffix_of(path);
+    const bool document = suffix == QLatin1String("json") || suffix == QLatin1String("temp") ||
+                          suffix == QLatin1String(depot ? "ztc" : "zts");
+    if (!document && !is_exchange_suffix(suffix))
+        return message(10);
+    try {
+        if (document) {
+            const bool zero_time = !depot && suffix == QLatin1String("temp");
+            const Json json = document_json(depot ? QStringLiteral("depot") : QStringLiteral("set"), records, settings,
+                                            zero_time);
+            save_bytes(path, QByteArray::fromStdString(write_json(json, 4)));
+        } else if (suffix == QLatin1String("txt")) {
+            save_bytes(path, text_report(records, depot, settings).toUtf8());
+        } else {
+            save_bytes(path, exchange_bytes(suffix, records, false, settings));
+            // The companion is written after the main file: a failure there leaves the main file.
+            if (!settings.grid_extns.isEmpty())
+                save_bytes(grid_companion_path(path, settings.grid_extns), exchange_bytes(suffix, records, true, settings));
+        }
+    } catch (const std::exception& error) {
+        return message(23, QString::fromUtf8(error.what()));
+    }
+    return std::nullopt;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Reading documents
+
+struct ColorRead
+{
+    std::optional<Color> color;
+    QString problem; // the normaliser's message, or empty when no color key was found
+};
+
+// The first of "hsv", "rgb", "hex_code" and "hex code" that the entry holds, read as a color.
+// The hsv form passes `overflow` (the set's mode, or cutoff in depots).
+ColorRead read_color(const Json& entry, const std::string& overflow)
+{
+    if (!entry.is_object())
+        return {};
+    try {
+        if (entry.contains("hsv")) {
+            const Hsv hsv = Color::fmt_hsv_json(entry["hsv"], overflow);
+            return {Color(Triple(hsv), "hsv", overflow), QString()};
+        }
+        if (entry.contains("rgb"))
+            return {Color(Triple(Color::fmt_rgb_json(entry["rgb"])), "rgb", overflow), QString()};
+        for (const char* key : {"hex_code", "hex code"}) {
+            if (entry.contains(key))
+                return {Color(Color::fmt_hec_json(entry[key]), "hec", overflow), QString()};
+        }
+    } catch (const InvalidArgument& error) {
+        return {std::nullopt, QString::fromUtf8(error.what())};
+    }
+    return {};
+}
+
+Json member(const Json& object, const char* key)
+{
+    const auto it = object.find(key);
+    return it == object.end() ? Json() : *it;
+}
+
+QString text_member(const Json& object, const char* key)
+{
+    const auto it = object.find(key);
+    return it == object.end() ? QString() : value_text(*it);
+}
+
+void read_layout(const Json& entry, PaletteRecord& record)
+{
+    const bool both = entry.contains("grid_locations") && entry.contains("grid_assitlocs");
+    auto locations = norm_grid_locations(both ? entry["grid_locations"] : Json(), both ? entry["grid_assitlocs"] : Json());
+    record.grid_locations = locations.first;
+    record.grid_assitlocs = std::move(locations.second);
+    record.grid_list = norm_grid_list(member(entry, "grid_list"));
+    record.grid_values = norm_grid_values(member(entry, "grid_values"));
+}
+
+// Steps shared by set and depot documents: an object with a version and a type and palettes.
+std::optional<DocumentMessage> check_header(const Json& document, bool depot)
+{
+    if (!document.is_object())
+        return message(2);
+    if (!document.contains("version"))
+        return message(4);
+    const int format = depot ? Args::check_version_d(document["version"]) : Args::check_version_s(document["version"]);
+    if (format < 1 || format > 3)
+        return message(3);
+    if (!document.contains("type") || !document.contains("palettes"))
+        return message(12, QStringLiteral("type; palettes"));
+    const Json& type = document["type"];
+    if (type == (depot ? "set" : "depot"))
+        return message(depot ? 15 : 16);
+    if (type != (depot ? "depot" : "set"))
+        return message(11);
+    return std::nullopt;
+}
+
+std::optional<Json> parse_bytes(const QByteArray& bytes, DocumentMessage& failure)
+{
+    try {
+        Json document = Json::parse(bytes.constData(), bytes.constData() + bytes.size());
+        if (too_deep(document)) {
+            failure = message(1, QStringLiteral("values are nested too deeply."));
+            return std::nullopt;
+        }
+        return document;
+    } catch (const Json::exception& error) {
+        failure = message(1, QString::fromUtf8(error.what()));
+        return std::nullopt;
+    }
+}
+
+std::optional<Json> parse_file(const QString& path, DocumentMessage& failure)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        failure = message(1, file.errorString());
+        return std::nullopt;
+    }
+    return parse_bytes(file.readAll(), failure);
+}
+
+// The set document that an exchange file stands for: a custom set of its first five colors in
+// display order (white where the file has fewer) whose fixed grid is the whole file.
+Json imported_document(const NamedColors& list, const QString& path, const DocumentSettings& settings)
+{
+    Json entry = Json::object();
+    entry["rule"] = "custom";
+    entry["name"] = QFileInfo(path).completeBaseName().toStdString();
+    entry["desc"] = tr_operation(QT_TRANSLATE_NOOP("Operation", "This color set is imported from file at {}."))
+                        .replace(QStringLiteral("{}"), QFileInfo(path).absoluteFilePath())
+                        .toStdString();
+    const double now = now_seconds();
+    entry["time"] = Json::array({now, now});
+    for (int k = 0; k < 5; ++k) {
+        const QString hec = k < list.colors.size() ? list.colors[k] : QStringLiteral("FFFFFF");
+        entry["color_" + std::to_string(display_order[static_cast<size_t>(k)])] = Json{{"hex_code", hec.toStdString()}};
+    }
+    Json colors = Json::array();
+    Json names = Json::array();
+    for (int i = 0; i < list.colors.size(); ++i) {
+        colors.push_back(list.colors[i].toStdString());
+        names.push_back(list.names.value(i).toStdString());
+    }
+    entry["grid_list"] = Json::array({colors, names});
+    entry["grid_values"] = Json{{"col", static_cast<int>(std::ceil(std::sqrt(static_cast<double>(list.colors.size()))))}};
+
+    Json document = Json::object();
+    document["version"] = settings.version.toStdString();
+    document["type"] = "set";
+    document["palettes"] = Json::array({entry});
+    return document;
+}
+
+// The rgb and hsv number texts of the clipboard.
+QString float_text(float value)
+{
+    char buffer[32];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    QString text = QString::fromLatin1(buffer, static_cast<int>(result.ptr - buffer));
+    // Whole numbers keep a ".0" so that the text still reads back as HSV.
+    if (!text.contains(QLatin1Char('.')) && !text.contains(QLatin1Char('e')) && !text.contains(QLatin1Char('n')))
+        text += QStringLiteral(".0");
+    return text;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------------------------
+
+const char* document_message_source(int number)
+{
+    if (number < 0 || number >= static_cast<int>(std::size(kMessages)))
+        return "";
+    return kMessages[number];
+}
+
+QString document_message_text(const DocumentMessage& msg)
+{
+    QString text = tr_operation(document_message_source(msg.number));
+    if (!msg.detail.isEmpty())
+        text += QLatin1Char('\n') + tr_operation(kMessages[17]) + QLatin1Char('\n') + msg.detail;
+    return text;
+}
+
+const char* settings_message_source(int load_settings_failed)
+{
+    switch (load_settings_failed) {
+    case 1:
+        return QT_TRANSLATE_NOOP("Operation", "Could not load settings. Settings file is broken. Old settings file has "
+                                              "been backed up as 'settings_bak.json'.");
+    case 2:
+        return QT_TRANSLATE_NOOP("Operation", "Could not load settings. Version does not match. Old settings file has "
+                                              "been backed up as 'settings_bak.json'.");
+    case 3:
+        return QT_TRANSLATE_NOOP("Operation", "Could not load settings. Version does not exist. Old settings file has "
+                                              "been backed up as 'settings_bak.json'.");
+    default: return "";
+    }
+}
+
+std::optional<Json> pasted_document(const QString& text)
+{
+    const QByteArray bytes = text.toUtf8();
+    DocumentMessage failure;
+    std::optional<Json> document = parse_bytes(bytes, failure);
+    if (!document || !document->is_object() || !document->contains("type") || !document->contains("palettes"))
+        return std::nullopt;
+    return document;
+}
+
+QString drag_document_name(bool depot, const QByteArray& text)
+{
+    const uint hash = qHash(text);
+    return depot ? QStringLiteral("Pallisto_Depot_%1.ztc").arg(hash) : QStringLiteral("Pallisto_Set_%1.zts").arg(hash);
+}
+
+Json export_list(const std::vector<PaletteRecord>& records)
+{
+    Json list = Json::array();
+    for (const PaletteRecord& record : records) {
+        Json entry = Json::object();
+        entry["rule"] = record.rule.toStdString();
+        entry["name"] = record.name.toStdString();
+        entry["desc"] = record.desc.toStdString();
+        entry["time"] = Json::array({record.time.first, record.time.second});
+        for (int index : display_order)
+            entry["color_" + std::to_string(index)] = record.colors[static_cast<size_t>(index)].export_json();
+        entry["grid_locations"] = grid_locations_json(record.grid_locations);
+        entry["grid_assitlocs"] = grid_assitlocs_json(record.grid_assitlocs);
+        entry["grid_list"] = grid_list_json(record.grid_list);
+        entry["grid_values"] = grid_values_json(record.grid_values);
+        list.push_back(std::move(entry));
+    }
+    return list;
+}
+
+Json document_json(const QString& type, const std::vector<PaletteRecord>& records, const DocumentSettings& settings,
+                   bool zero_time)
+{
+    Json document = Json::object();
+    document["version"] = settings.version.toStdString();
+    document["site"] = settings.site.toStdString();
+    document["type"] = type.toStdString();
+    document["palettes"] = export_list(records);
+    if (zero_time) {
+        for (Json& entry : document["palettes"])
+            entry["time"] = Json::array({0.0, 0.0});
+    }
+    return document;
+}
+
+ExportColorList get_export_color_list(const std::vector<PaletteRecord>& records, bool export_grid, std::size_t max_len)
+{
+    ExportColorList list;
+    const auto full = [&] { return list.colors.size() >= max_len; };
+    const auto add = [&](const Color& color, const QString& name) {
+        list.colors.push_back(color);
+        list.names.append(name);
+    };
+    const bool several = records.size() > 1;
+    for (size_t r = 0; r < records.size() && !full(); ++r) {
+        const PaletteRecord& record = records[r];
+        const QString name = fmt_name(record.name);
+        const int k = static_cast<int>(r) + 1;
+        if (!export_grid) {
+            for (int index : display_order) {
+                if (full())
+                    break;
+                add(record.colors[static_cast<size_t>(index)], QStringLiteral("%1 %2-%3").arg(name).arg(k).arg(index + 1));
+            }
+            if (!full())
+                add(Color(Triple(255, 255, 255), "rgb"), name);
+            for (int index : display_order) {
+                if (full())
+                    break;
+                add(record.colors[static_cast<size_t>(index)], QStringLiteral("%1 %2-%3").arg(name).arg(k).arg(index + 1));
+                const std::vector<Color> assistants = assistant_colors(record, index);
+                for (size_t a = 0; a < assistants.size() && !full(); ++a)
+                    add(assistants[a], QStringLiteral("%1 %2-%3-%4").arg(name).arg(k).arg(index + 1).arg(a + 1));
+            }
+            continue;
+        }
+        const auto quoted = [](QString text) { return text.replace(QLatin1Char('"'), QLatin1Char('\'')); };
+        if (!record.grid_list.colors.empty()) {
+            for (size_t i = 0; i < record.grid_list.colors.size() && !full(); ++i) {
+                const QString listed = fmt_name(i < record.grid_list.names.size() ? qstr(record.grid_list.names[i]) : QString());
+                const QString label = several ? QStringLiteral("%1 %2-%3: %4").arg(name).arg(k).arg(i + 1).arg(listed)
+                                              : QStringLiteral("%1 %2: %3").arg(name).arg(i + 1).arg(listed);
+                add(Color(record.grid_list.colors[i], "hec"), quoted(label));
+            }
+            continue;
+        }
+        const RgbArray grid = gen_color_grid(record.colors, record.grid_locations, record.grid_assitlocs, nullptr,
+                                             record.grid_values);
+        for (int row = 0; row < grid.height && !full(); ++row) {
+            for (int col = 0; col < grid.width && !full(); ++col) {
+                const Color color(Triple(grid.at(row, col, 0), grid.at(row, col, 1), grid.at(row, col, 2)), "rgb");
+                const QString label = several ? QStringLiteral("%1 %2-%3-%4").arg(name).arg(k).arg(row + 1).arg(col + 1)
+                                              : QStringLiteral("%1 %2-%3").arg(name).arg(row + 1).arg(col + 1);
+                add(color, quoted(label));
+            }
+        }
+    }
+    return list;
+}
+
+QByteArray export_swatch(const std::vector<PaletteRecord>& records, const QString& ctp, bool export_grid,
+                         const WhiteRef& white_ref)
+{
+    return export_aco_colors(get_export_color_list(records, export_grid), ctp, white_ref);
+}
+
+NamedColors import_swatch(const QByteArray& bytes, const WhiteRef& white_ref)
+{
+    return import_aco_colors(bytes, white_ref);
+}
+
+QByteArray export_ase(const std::vector<PaletteRecord>& records, const QString& ctp, const QString& asetp,
+                      bool export_grid, const WhiteRef& white_ref)
+{
+    return export_ase_colors(get_export_color_list(records, export_grid), ctp, asetp, white_ref);
+}
+
+NamedColors import_ase(const QByteArray& bytes, const WhiteRef& white_ref)
+{
+    return import_ase_colors(bytes, white_ref);
+}
+
+QByteArray export_gpl(const std::vector<PaletteRecord>& records, bool export_grid)
+{
+    return export_gpl_colors(get_export_color_list(records, export_grid));
+}
+
+NamedColors import_gpl(const QByteArray& bytes)
+{
+    return import_gpl_colors(bytes);
+}
+
+QByteArray export_xml(const std::vector<PaletteRecord>& records, bool export_grid)
+{
+    return export_xml_colors(get_export_color_list(records, export_grid));
+}
+
+NamedColors import_xml(const QByteArray& bytes)
+{
+    return import_xml_colors(bytes);
+}
+
+QString export_text(const std::vector<PaletteRecord>& records)
+{
+    const auto left = [](const QString& text, int width) { return text.leftJustified(width, QLatin1Char(' ')); };
+    const auto time_text = [](double seconds) {
+        // Negative (unknown) and absurd values cannot be shown as a date.
+        if (!(seconds >= 0) || seconds > 1e13)
+            return QStringLiteral("Unknown");
+        return QDateTime::fromMSecsSinceEpoch(static_cast<qint64>(seconds * 1000))
+            .toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    };
+    QString text;
+    for (size_t r = 0; r < records.size(); ++r) {
+        const PaletteRecord& record = records[r];
+        text += QStringLiteral("# Name: %1 %2\n").arg(fmt_name(record.name)).arg(r + 1);
+        text += QStringLiteral("# Rule: %1\n").arg(record.rule.left(1).toUpper() + record.rule.mid(1).toLower());
+        text += QStringLiteral("# Time: %1; %2\n").arg(time_text(record.time.first), time_text(record.time.second));
+        text += left(QStringLiteral("# Index"), 8) + left(QStringLiteral("R"), 8) + left(QStringLiteral("G"), 8) +
+                left(QStringLiteral("B"), 8) + left(QStringLiteral("H"), 10) + left(QStringLiteral("S"), 10) +
+                left(QStringLiteral("V"), 10) + left(QStringLiteral("Hex Code"), 8) + QLatin1Char('\n');
+        for (int index : display_order) {
+            const Color& color = record.colors[static_cast<size_t>(index)];
+            text += QStringLiteral("  ") + left(QString::number(index), 6);
+            for (int channel : color.rgb())
+                text += left(QString::number(channel), 8);
+            for (float component : color.hsv())
+                text += left(QString::number(double(component), 'f', 3), 10);
+            text += left(qstr(color.hec()), 8) + QLatin1Char('\n');
+        }
+        text += QStringLiteral("\n# Full Colors\n ");
+        for (int index : display_order) {
+            text += QLatin1Char(' ') + qstr(record.colors[static_cast<size_t>(index)].hec());
+            for (const Color& assistant : assistant_colors(record, index))
+                text += QLatin1Char(' ') + qstr(assistant.hec());
+        }
+        text += QStringLiteral("\n\n# Color Grid ...\n");
+        const RgbArray grid = gen_color_grid(record.colors, record.grid_locations, record.grid_assitlocs, nullptr,
+                                             record.grid_values);
+        for (int row = 0; row < grid.height; ++row) {
+            text += QStringLiteral(" ");
+            for (int col = 0; col < grid.width; ++col)
+                text += QLatin1Char(' ') + qstr(Color::rgb2hec(Triple(grid.at(row, col, 0), grid.at(row, col, 1), grid.at(row, col, 2))));
+            text += QLatin1Char('\n');
+        }
+        text += QLatin1Char('\n');
+    }
+    text += QLatin1Char('\n');
+    return text;
+}
+
+NamedColors import_text(const QByteArray& bytes)
+{
+    return import_txt_colors(bytes);
+}
+
+QString grid_companion_path(const QString& path, const QString& suffix)
+{
+    QStringList pieces = path.split(QLatin1Char('.'));
+    if (pieces.size() < 2)
+        return path + suffix; // no extension: nothing to insert before
+    pieces[pieces.size() - 2] += suffix;
+    return pieces.join(QLatin1Char('.'));
+}
+
+std::optional<DocumentMessage> write_set_file(const QString& path, const PaletteRecord& record,
+                                              const DocumentSettings& settings)
+{
+    return write_file(path, {record}, false, settings);
+}
+
+std::optional<DocumentMessage> write_depot_file(const QString& path, const std::vector<PaletteRecord>& records,
+                                                const DocumentSettings& settings)
+{
+    return write_file(path, records, true, settings);
+}
+
+SetReadResult read_set_document(const Json& document, const DocumentSettings& settings)
+{
+    if (too_deep(document))
+        return {std::nullopt, message(1, QStringLiteral("values are nested too deeply."))};
+    if (auto refused = check_header(document, false))
+        return {std::nullopt, refused};
+    const Json& palettes = document["palettes"];
+    if (!palettes.is_array() || palettes.empty() || !palettes[0].is_object())
+        return {std::nullopt, message(5, QStringLiteral("\"palettes\" holds no color set."))};
+    const Json& entry = palettes[0];
+    const std::string overflow = settings.overflow.toStdString();
+
+    PaletteRecord record;
+    for (int i = 0; i < 5; ++i) {
+        const std::string key = "color_" + std::to_string(i);
+        if (!entry.contains(key))
+            return {std::nullopt, message(7, qstr(key))};
+        ColorRead read = read_color(entry[key], overflow);
+        if (!read.color)
+            return {std::nullopt, read.problem.isEmpty() ? message(6, QStringLiteral("hsv")) : message(5, read.problem)};
+        record.colors[static_cast<size_t>(i)] = *read.color;
+    }
+    if (!entry.contains("rule"))
+        return {std::nullopt, message(9, QStringLiteral("rule"))};
+    if (!is_rule(entry["rule"]))
+        return {std::nullopt, message(8, value_text(entry["rule"]))};
+    record.rule = qstr(entry["rule"].get<std::string>());
+    record.name = text_member(entry, "name");
+    record.desc = text_member(entry, "desc");
+    record.time = fmt_im_time(member(entry, "time"));
+    read_layout(entry, record);
+    return {std::move(record), std::nullopt};
+}
+
+SetReadResult read_set_file(const QString& path, const DocumentSettings& settings)
+{
+    const QString suffix = suffix_of(path);
+    if (is_exchange_suffix(suffix)) {
+        const int failure = suffix == QLatin1String("txt") ? 19
+                            : suffix == QLatin1String("gpl") ? 21
+                            : suffix == QLatin1String("xml") ? 22
+                                                             : 20;
+        NamedColors list;
+        try {
+            QFile file(path);
+            if (!file.open(QIODevice::ReadOnly))
+                throw InvalidArgument(file.errorString().toStdString());
+            const QByteArray bytes = file.readAll();
+            if (suffix == QLatin1String("txt"))
+                list = import_text(bytes);
+            else if (suffix == QLatin1String("aco"))
+                list = import_swatch(bytes, settings.white_ref);
+            else if (suffix == QLatin1String("ase"))
+                list = import_ase(bytes, settings.white_ref);
+            else if (suffix == QLatin1String("gpl"))
+                list = import_gpl(bytes);
+            else
+                list = import_xml(bytes);
+        } catch (const std::exception& error) {
+            return {std::nullopt, message(failure, QString::fromUtf8(error.what()))};
+        }
+        return read_set_document(imported_document(list, path, settings), settings);
+    }
+    DocumentMessage failure;
+    const std::optional<Json> document = parse_file(path, failure);
+    if (!document)
+        return {std::nullopt, failure};
+    return read_set_document(*document, settings);
+}
+
+DepotReadResult read_depot_document(const Json& document, const QString& folder)
+{
+    if (too_deep(document))
+        return {{}, message(1, QStringLiteral("values are nested too deeply."))};
+    if (auto refused = check_header(document, true))
+        return {{}, refused};
+    const Json& palettes = document["palettes"];
+    if (!palettes.is_array())
+        return {{}, message(13, QStringLiteral("\"%1\" is not a list.").arg(cut_text(palettes, 100)))};
+
+    DepotReadResult result;
+    QStringList problems;
+    for (size_t id = 1; id <= palettes.size(); ++id) {
+        const Json& entry = palettes[id - 1];
+        const auto discard = [&](const QString& problem) {
+            problems.append(QStringLiteral("[id %1] %2").arg(id).arg(problem));
+        };
+        if (!entry.is_object()) {
+            discard(QStringLiteral("\"%1\" is not a dict.").arg(cut_text(entry, 25)));
+            continue;
+        }
+        PaletteRecord record;
+        QString problem;
+        for (int i = 0; i < 5 && problem.isEmpty(); ++i) {
+            const std::string key = "color_" + std::to_string(i);
+            if (!entry.contains(key)) {
+                problem = QStringLiteral("\"color_%1\" is not found in color dict.").arg(i);
+                break;
+            }
+            ColorRead read = read_color(entry[key], "cutoff");
+            if (!read.color)
+                problem = read.problem.isEmpty() ? QStringLiteral("hsv value is not found.") : read.problem;
+            else
+                record.colors[static_cast<size_t>(i)] = Color(Triple(read.color->hsv()), "hsv");
+        }
+        if (!problem.isEmpty()) {
+            discard(problem);
+            continue;
+        }
+        record.name = text_member(entry, "name");
+        record.desc = text_member(entry, "desc")
+                          .replace(QStringLiteral("$curr_path$"), folder)
+                          .replace(QStringLiteral("$os_sep$"), QString(QDir::separator()));
+        record.time = fmt_im_time(member(entry, "time"));
+        read_layout(entry, record);
+        if (!entry.contains("rule") || !is_rule(entry["rule"])) {
+            discard(QStringLiteral("color rule is not found."));
+            continue;
+        }
+        record.rule = qstr(entry["rule"].get<std::string>());
+        result.records.push_back(std::move(record));
+    }
+    if (!problems.isEmpty())
+        result.message = message(14, problems.join(QStringLiteral("; ")));
+    return result;
+}
+
+SetReadResult read_set_json(const QByteArray& bytes, const DocumentSettings& settings)
+{
+    DocumentMessage failure;
+    const std::optional<Json> document = parse_bytes(bytes, failure);
+    if (!document)
+        return {std::nullopt, failure};
+    return read_set_document(*document, settings);
+}
+
+DepotReadResult read_depot_json(const QByteArray& bytes, const QString& folder)
+{
+    DocumentMessage failure;
+    const std::optional<Json> document = parse_bytes(bytes, failure);
+    if (!document)
+        return {{}, failure};
+    return read_depot_document(*document, folder);
+}
+
+DepotReadResult read_depot_file(const QString& path)
+{
+    DocumentMessage failure;
+    const std::optional<Json> document = parse_file(path, failure);
+    if (!document)
+        return {{}, failure};
+    return read_depot_document(*document, QFileInfo(path).absolutePath());
+}
+
+QString color_text(const Color& color, const QString& form, const ColorTextPrefixes& prefixes)
+{
+    const QString lower = form.toLower();
+    if (lower == QLatin1String("hec"))
+        return prefixes.hec_prefix[0] + qstr(color.hec()) + prefixes.hec_prefix[1];
+    QStringList numbers;
+    if (lower == QLatin1String("rgb")) {
+        for (int channel : color.rgb())
+            numbers.append(prefixes.r_prefix[0] + QString::number(channel) + prefixes.r_prefix[1]);
+    } else if (lower == QLatin1String("hsv")) {
+        for (float component : color.hsv())
+            numbers.append(prefixes.r_prefix[0] + float_text(component) + prefixes.r_prefix[1]);
+    } else {
+        throw InvalidArgument("expect color text form rgb, hsv or hec: " + form.toStdString() + ".");
+    }
+    return prefixes.rgb_prefix[0] + numbers.join(prefixes.rgb_prefix[1]) + prefixes.rgb_prefix[2];
+}
+
+QString color_set_text(const std::array<Color, 5>& colors, const QString& form, const ColorTextPrefixes& prefixes)
+{
+    QStringList texts;
+    for (int index : display_order)
+        texts.append(color_text(colors[static_cast<size_t>(index)], form, prefixes));
+    return prefixes.lst_prefix[0] + texts.join(prefixes.lst_prefix[1]) + prefixes.lst_prefix[2];
+}
+
+DocumentSettings document_settings(const Args& args)
+{
+    DocumentSettings settings;
+    settings.version = Args::info_version_en;
+    settings.site = args.info_main_site;
+    settings.overflow = args.overflow;
+    settings.swatch_ctp = args.export_swatch_ctp;
+    settings.ase_type = args.export_ase_type;
+    settings.grid_extns = args.export_grid_extns;
+    const size_t row = static_cast<size_t>(qBound(0, args.white_illuminant, int(global_white_ref.size()) - 1));
+    const size_t column = static_cast<size_t>(qBound(0, args.white_observer, 1));
+    settings.white_ref = global_white_ref[row][column];
+    return settings;
+}
+
+ColorTextPrefixes color_text_prefixes(const Args& args)
+{
+    return ColorTextPrefixes{args.r_prefix, args.rgb_prefix, args.hec_prefix, args.lst_prefix};
+}
+
+PaletteRecord current_record(const Args& args)
+{
+    PaletteRecord record;
+    record.colors = args.sys_color_set.colors();
+    record.rule = args.hm_rule;
+    const double now = now_seconds();
+    record.time = {now, now};
+    record.grid_locations = args.sys_grid_locations;
+    record.grid_assitlocs = args.sys_grid_assitlocs;
+    record.grid_list = args.sys_grid_list;
+    record.grid_values = args.sys_grid_values;
+    return record;
+}
+
+void apply_imported_set(Args& args, const PaletteRecord& record)
+{
+    args.hm_rule = record.rule;
+    args.sys_color_set.recover(record.colors);
+    args.sys_grid_locations = record.grid_locations;
+    args.sys_grid_assitlocs = record.grid_assitlocs;
+    args.sys_grid_list = record.grid_list;
+    args.sys_grid_values = record.grid_values;
+    args.sys_activated_assit_idx = -1;
+    for (size_t i = 0; i < 5; ++i)
+        args.sys_assit_color_locs[i].assign(record.grid_assitlocs[i].size(), std::nullopt);
+}

@@ -1,0 +1,214 @@
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <optional>
+#include <utility>
+#include <vector>
+
+#include <QByteArray>
+#include <QString>
+
+#include <nlohmann/json.hpp>
+
+#include "pacore/color/color.h"
+#include "pacore/color/grid.h"
+#include "pacore/color/named_colors.h"
+
+class Args;
+
+// One color set as documents, exchange formats, the depot, the local service and the undo
+// history pass it around; the fields keep this order everywhere.
+struct PaletteRecord
+{
+    std::array<Color, 5> colors;                     // indices 0-4, 0 the main color
+    QString rule = QStringLiteral("custom");         // one of the eight harmony rule names
+    QString name;                                    // empty for the current set
+    QString desc;
+    std::pair<double, double> time{-1.0, -1.0};      // (created, modified) seconds since 1970; < 0: unknown
+    GridLocations grid_locations = default_grid_locations();
+    GridAssitLocs grid_assitlocs;
+    GridList grid_list;
+    GridValues grid_values;
+};
+
+// The order in which the five colors of a set are listed, shown and written: main color in the middle.
+inline constexpr std::array<int, 5> display_order{2, 1, 0, 3, 4};
+
+// What the document functions need from the settings, as plain values so that they are
+// testable without the shared state.
+struct DocumentSettings
+{
+    QString version = QStringLiteral("v2.8.27-x2d3s3-pre"); // written into documents and reports
+    QString site;                                           // home-page address, written likewise
+    QString overflow = QStringLiteral("cutoff");            // mode of colors read from set documents
+    QString swatch_ctp = QStringLiteral("rgb");             // ACO and ASE color space
+    QString ase_type = QStringLiteral("process");           // ASE entry type
+    QString grid_extns = QStringLiteral("_Grid");           // grid companion suffix; empty: none
+    WhiteRef white_ref = d65_white_ref;                     // Lab reference white
+};
+
+// A message of the document functions by its number (1-23) with its detail text, which may be
+// empty. The Operation dock shows it, translated, in its warning box.
+struct DocumentMessage
+{
+    int number = 0;
+    QString detail;
+
+    bool operator==(const DocumentMessage& other) const
+    {
+        return number == other.number && detail == other.detail;
+    }
+};
+
+// The untranslated source text of message `number` ("" for an unknown number); the Operation
+// dock translates these in its context "Operation".
+const char* document_message_source(int number);
+
+// The message as shown: its text, and when there is a detail a line break, "Detail:", a line
+// break and the detail. Texts go through the translation context "Operation".
+QString document_message_text(const DocumentMessage& message);
+
+// ---- Records to documents. ----
+
+// One palette entry per record: "rule", "name", "desc", "time", the colors in display order as
+// "color_2" ... "color_4", then the four parts of the board layout.
+nlohmann::ordered_json export_list(const std::vector<PaletteRecord>& records);
+
+// A whole set ("set") or depot ("depot") document. `zero_time` writes every "time" as [0, 0]
+// (the form of .temp files).
+nlohmann::ordered_json document_json(const QString& type, const std::vector<PaletteRecord>& records,
+                                     const DocumentSettings& settings, bool zero_time = false);
+
+// The colors that the exchange formats write, with their names: per record the five colors in
+// display order, a white separator and the five colors again each followed by its assistant
+// colors; or, with export_grid, each record's fixed grid list or else its generated grid. Cut at
+// max_len colors.
+ExportColorList get_export_color_list(const std::vector<PaletteRecord>& records, bool export_grid = false,
+                                      std::size_t max_len = 65535);
+
+// ---- The exchange formats over records. Writers throw InvalidArgument when the records cannot
+// be written; readers take the file's bytes and throw InvalidArgument for a broken file. ----
+
+QByteArray export_swatch(const std::vector<PaletteRecord>& records, const QString& ctp = QStringLiteral("rgb"),
+                         bool export_grid = false, const WhiteRef& white_ref = d65_white_ref);
+NamedColors import_swatch(const QByteArray& bytes, const WhiteRef& white_ref = d65_white_ref);
+QByteArray export_ase(const std::vector<PaletteRecord>& records, const QString& ctp = QStringLiteral("rgb"),
+                      const QString& asetp = QStringLiteral("process"), bool export_grid = false,
+                      const WhiteRef& white_ref = d65_white_ref);
+NamedColors import_ase(const QByteArray& bytes, const WhiteRef& white_ref = d65_white_ref);
+QByteArray export_gpl(const std::vector<PaletteRecord>& records, bool export_grid = false);
+NamedColors import_gpl(const QByteArray& bytes);
+QByteArray export_xml(const std::vector<PaletteRecord>& records, bool export_grid = false);
+NamedColors import_xml(const QByteArray& bytes);
+// The body of the plain-text report (also printed on the console at exit): per record its name,
+// rule, times, a table of the five colors, the full colors and the generated grid.
+QString export_text(const std::vector<PaletteRecord>& records);
+NamedColors import_text(const QByteArray& bytes);
+
+// The grid companion of an exchange file: the suffix appended to the second-to-last piece of the
+// path split at "." (my.colors.aco with "_Grid" gives my.colors_Grid.aco).
+QString grid_companion_path(const QString& path, const QString& suffix);
+
+// ---- Writing files. Each file is written to a temporary file and renamed into place, so a
+// failed write never destroys an existing file. ----
+
+// Writes one set; the extension (letter case ignored) chooses the form: "zts", "json", "temp"
+// (the set document; "temp" with zero times), "txt", "aco", "ase", "gpl", "xml" (exchange formats,
+// the last four with a grid companion file unless the suffix is empty). Gives message 10 for
+// another extension, 23 with the failure text when writing fails, and no value on success.
+std::optional<DocumentMessage> write_set_file(const QString& path, const PaletteRecord& record,
+                                              const DocumentSettings& settings);
+
+// Writes the depot's records in order: "ztc", "json" or "temp" as the depot document, or an
+// exchange format as above.
+std::optional<DocumentMessage> write_depot_file(const QString& path, const std::vector<PaletteRecord>& records,
+                                                const DocumentSettings& settings);
+
+// ---- Reading documents. ----
+
+// The set read, or the message that refused it (the caller's state must stay unchanged then).
+struct SetReadResult
+{
+    std::optional<PaletteRecord> record;
+    std::optional<DocumentMessage> message;
+};
+
+// The depot's good entries in order and, when some entries were discarded, message 14 listing
+// them; a message other than 14 means nothing was read.
+struct DepotReadResult
+{
+    std::vector<PaletteRecord> records;
+    std::optional<DocumentMessage> message;
+};
+
+// A set from a parsed document (the clipboard's text, a dropped or pasted object). Colors get
+// `settings.overflow`, which also folds stored S and V outside [0, 1].
+SetReadResult read_set_document(const nlohmann::ordered_json& document, const DocumentSettings& settings);
+
+// A set from a file: "txt", "aco", "ase", "gpl" and "xml" through their readers into a custom set
+// whose fixed grid is the whole palette; anything else as a UTF-8 JSON set document.
+SetReadResult read_set_file(const QString& path, const DocumentSettings& settings);
+
+// A depot from a parsed document; `folder` replaces "$curr_path$" in descriptions.
+DepotReadResult read_depot_document(const nlohmann::ordered_json& document, const QString& folder = QString());
+
+// The same from the UTF-8 JSON text of a set or depot document; text that is not JSON gives
+// message 1 with the parser's failure text.
+SetReadResult read_set_json(const QByteArray& bytes, const DocumentSettings& settings);
+DepotReadResult read_depot_json(const QByteArray& bytes, const QString& folder = QString());
+
+// A depot from a UTF-8 JSON file; its folder replaces "$curr_path$" in descriptions.
+DepotReadResult read_depot_file(const QString& path);
+
+// ---- Clipboard texts, built from the four prefix settings: number (before, after), triple
+// (open, separator, close), hex code (before, after), list (open, separator, close). ----
+
+struct ColorTextPrefixes
+{
+    std::array<QString, 2> r_prefix{QString(), QString()};
+    std::array<QString, 3> rgb_prefix{QStringLiteral("("), QStringLiteral(", "), QStringLiteral(")")};
+    std::array<QString, 2> hec_prefix{QStringLiteral("'#"), QStringLiteral("'")};
+    std::array<QString, 3> lst_prefix{QStringLiteral("["), QStringLiteral(", "), QStringLiteral("]")};
+};
+
+// One color as text: "rgb" (integers), "hsv" (stored single-precision values in their shortest
+// form) or "hec" (the hex code). Throws InvalidArgument for another form.
+QString color_text(const Color& color, const QString& form, const ColorTextPrefixes& prefixes = {});
+
+// The five colors of a set in display order as one list text.
+QString color_set_text(const std::array<Color, 5>& colors, const QString& form,
+                       const ColorTextPrefixes& prefixes = {});
+
+// ---- Documents on the clipboard and in drag and drop. ----
+
+// A pasted text that is a document: a JSON object with "type" and "palettes" (the caller hands it
+// to the set or depot reader by its type); no value for any other text.
+std::optional<nlohmann::ordered_json> pasted_document(const QString& text);
+
+// The file name under which a dragged document is written into the temporary folder:
+// "Pallisto_Set_{}.zts" or, for a depot, "Pallisto_Depot_{}.ztc", with {} a non-negative number
+// derived from the document's text.
+QString drag_document_name(bool depot, const QByteArray& text);
+
+// The untranslated text shown at start-up when the settings file failed to load, by the shared
+// state's load_settings_failed (1 broken, 2 wrong version, 3 no version); "" otherwise.
+const char* settings_message_source(int load_settings_failed);
+
+// ---- The shared state. ----
+
+// The values of `args` that the document functions read: version text, home page, overflow mode,
+// swatch color space and type, grid companion suffix and the chosen reference white.
+DocumentSettings document_settings(const Args& args);
+
+// The four clipboard prefix settings of `args`.
+ColorTextPrefixes color_text_prefixes(const Args& args);
+
+// The current set as a record: the shared color set and rule, empty name and description, the
+// current time as both times and the board layout data.
+PaletteRecord current_record(const Args& args);
+
+// Makes a set read from a document the current set: its rule, colors (recovered in the set's own
+// mode) and board layout; no activated assistant point and no image locations for any assistant
+// point. Name, description and time are not used.
+void apply_imported_set(Args& args, const PaletteRecord& record);

@@ -1,0 +1,75 @@
+#include "pacore/documents/format_gpl.h"
+
+#include <QVector>
+
+namespace {
+
+QString one_line(QString name)
+{
+    for (QChar& ch : name) {
+        if (ch == QLatin1Char('\n') || ch == QLatin1Char('\r'))
+            ch = QLatin1Char(' ');
+    }
+    return name;
+}
+
+// Items of a line separated by runs of white space.
+QVector<QStringView> split_items(QStringView line)
+{
+    QVector<QStringView> items;
+    int start = -1;
+    for (int i = 0; i <= int(line.size()); ++i) {
+        const bool space = i == line.size() || line[i].isSpace();
+        if (space && start >= 0) {
+            items.append(line.mid(start, i - start));
+            start = -1;
+        } else if (!space && start < 0) {
+            start = i;
+        }
+    }
+    return items;
+}
+
+} // namespace
+
+QByteArray export_gpl_colors(const ExportColorList& list)
+{
+    QString text = QStringLiteral("GIMP Palette\n");
+    for (size_t i = 0; i < list.colors.size(); ++i) {
+        const Rgb& rgb = list.colors[i].rgb();
+        for (int channel : rgb)
+            text += QString::number(channel).leftJustified(5, QLatin1Char(' '));
+        text += one_line(list.names.value(static_cast<int>(i)));
+        text += QLatin1Char('\n');
+    }
+    return text.toUtf8();
+}
+
+NamedColors import_gpl_colors(const QByteArray& bytes)
+{
+    NamedColors result;
+    const QString text = QString::fromUtf8(bytes);
+    int start = 0;
+    while (start <= text.size()) {
+        // Lines end at "\n", "\r\n" or "\r".
+        int end = start;
+        while (end < text.size() && text[end] != QLatin1Char('\n') && text[end] != QLatin1Char('\r'))
+            ++end;
+        const QVector<QStringView> items = split_items(QStringView(text).mid(start, end - start));
+        if (items.size() >= 3) {
+            const QString color_text = items[0].toString() + QStringLiteral(", ") +
+                                       items[1].toString() + QStringLiteral(", ") + items[2].toString();
+            const std::optional<Color> color = Color::stri2color(color_text.toStdString());
+            result.colors.append(color ? QString::fromStdString(color->hec()) : QStringLiteral("FFFFFF"));
+            QStringList name;
+            for (int k = 3; k < items.size(); ++k)
+                name.append(items[k].toString());
+            result.names.append(name.join(QLatin1Char(' ')));
+        }
+        if (end < text.size() && text[end] == QLatin1Char('\r') && end + 1 < text.size() &&
+            text[end + 1] == QLatin1Char('\n'))
+            ++end;
+        start = end + 1;
+    }
+    return result;
+}

@@ -1,0 +1,154 @@
+#include "pacore/documents/format_xml.h"
+
+#include <climits>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <libxml/HTMLparser.h>
+#include <libxml/tree.h>
+
+#include "pacore/error.h"
+
+namespace {
+
+bool allowed_in_xml(char32_t code)
+{
+    return code == 0x9 || code == 0xA || code == 0xD || (code >= 0x20 && code <= 0xD7FF) ||
+           (code >= 0xE000 && code <= 0xFFFD) || (code >= 0x10000 && code <= 0x10FFFF);
+}
+
+QString escape_name(const QString& name)
+{
+    QString out;
+    out.reserve(name.size());
+    for (const char32_t code : name.toUcs4()) {
+        switch (code) {
+        case '&': out += QStringLiteral("&amp;"); break;
+        case '<': out += QStringLiteral("&lt;"); break;
+        case '\'': out += QStringLiteral("&#39;"); break;
+        default:
+            if (allowed_in_xml(code))
+                out += QString::fromUcs4(&code, 1);
+            else
+                out += QLatin1Char(' ');
+        }
+    }
+    return out;
+}
+
+QString padded(int channel)
+{
+    const QString digits = QString::number(channel);
+    return QStringLiteral("'") + digits + QStringLiteral("'") +
+           QString(digits.size() < 3 ? 3 - digits.size() : 0, QLatin1Char(' '));
+}
+
+struct DocFree
+{
+    void operator()(xmlDoc* doc) const { xmlFreeDoc(doc); }
+};
+
+// The attributes of an element by (lower-case) name; the first of a repeated name counts.
+std::map<std::string, QString> attributes(xmlNode* node)
+{
+    std::map<std::string, QString> result;
+    for (xmlAttr* attr = node->properties; attr; attr = attr->next) {
+        const std::string key = QString::fromUtf8(reinterpret_cast<const char*>(attr->name)).toLower().toStdString();
+        if (result.count(key))
+            continue;
+        xmlChar* value = xmlNodeListGetString(node->doc, attr->children, 1);
+        result[key] = value ? QString::fromUtf8(reinterpret_cast<const char*>(value)) : QString();
+        xmlFree(value);
+    }
+    return result;
+}
+
+// Elements with the given lower-case name in document order, without recursion (deeply nested
+// input cannot exhaust the stack).
+void collect(xmlNode* root, const char* name, std::vector<xmlNode*>& out)
+{
+    xmlNode* node = root;
+    while (node) {
+        if (node->type == XML_ELEMENT_NODE && node->name &&
+            QString::fromUtf8(reinterpret_cast<const char*>(node->name)).toLower() == QLatin1String(name))
+            out.push_back(node);
+        if (node->children && node->type == XML_ELEMENT_NODE) {
+            node = node->children;
+            continue;
+        }
+        while (node && !node->next && node != root)
+            node = node->parent;
+        if (!node || node == root)
+            break;
+        node = node->next;
+    }
+}
+
+const QString* find(const std::map<std::string, QString>& attrs, const char* long_name, const char* short_name)
+{
+    auto it = attrs.find(long_name);
+    if (it == attrs.end() && short_name)
+        it = attrs.find(short_name);
+    return it == attrs.end() ? nullptr : &it->second;
+}
+
+} // namespace
+
+QByteArray export_xml_colors(const ExportColorList& list)
+{
+    QString text = QStringLiteral("<!DOCTYPE PencilPalette>\n<palette>\n");
+    for (size_t i = 0; i < list.colors.size(); ++i) {
+        const Rgb& rgb = list.colors[i].rgb();
+        text += QStringLiteral("    <colour red=") + padded(rgb[0]) + QStringLiteral(" green=") +
+                padded(rgb[1]) + QStringLiteral(" blue=") + padded(rgb[2]) +
+                QStringLiteral(" alpha='255' name='") + escape_name(list.names.value(static_cast<int>(i))) +
+                QStringLiteral("'/>\n");
+    }
+    text += QStringLiteral("</palette>\n");
+    return text.toUtf8();
+}
+
+NamedColors import_xml_colors(const QByteArray& bytes)
+{
+    NamedColors result;
+    if (bytes.isEmpty())
+        return result;
+    const int options = HTML_PARSE_NONET | HTML_PARSE_NOERROR | HTML_PARSE_NOWARNING;
+    std::unique_ptr<xmlDoc, DocFree> doc(
+        htmlReadMemory(bytes.constData(), bytes.size(), nullptr, "UTF-8", options));
+    if (!doc)
+        throw InvalidArgument("palette text cannot be parsed.");
+    xmlNode* root = xmlDocGetRootElement(doc.get());
+    if (!root)
+        return result;
+
+    std::vector<xmlNode*> elements;
+    collect(root, "colour", elements);
+    collect(root, "color", elements);
+    for (xmlNode* element : elements) {
+        const auto attrs = attributes(element);
+        const QString* red = find(attrs, "red", "r");
+        const QString* green = find(attrs, "green", "g");
+        const QString* blue = find(attrs, "blue", "b");
+        const QString* hue = find(attrs, "hue", "h");
+        const QString* sat = find(attrs, "saturation", "s");
+        const QString* val = find(attrs, "value", "v");
+        const QString* rgb = find(attrs, "rgb", nullptr);
+        QString color_text;
+        if (red && green && blue)
+            color_text = *red + QStringLiteral(", ") + *green + QStringLiteral(", ") + *blue;
+        else if (hue && sat && val)
+            color_text = *hue + QStringLiteral(", ") + *sat + QStringLiteral(", ") + *val;
+        else if (rgb)
+            color_text = *rgb;
+        else
+            continue;
+        const std::optional<Color> color = Color::stri2color(color_text.toStdString());
+        result.colors.append(color ? QString::fromStdString(color->hec()) : QStringLiteral("FFFFFF"));
+        const QString* name = find(attrs, "name", nullptr);
+        result.names.append(name ? *name : QString());
+    }
+    return result;
+}

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QByteArray>
+
+#include "pacore/color/named_colors.h"
+
+// Pencil palette XML: a doctype line, "<palette>", one "colour" element per color with red, green
+// and blue padded so that the attributes line up, alpha 255 and the name, then "</palette>". In
+// names, "&", "<" and "'" become references; characters that XML does not allow become spaces.
+QByteArray export_xml_colors(const ExportColorList& list);
+
+// All "colour" elements in document order, then all "color" elements, read leniently (names of
+// elements and attributes in any letter case, no network, no external entities). An element is
+// read from red/r, green/g, blue/b, else hue/h, saturation/s, value/v, else rgb, as a color text
+// (white when unreadable); elements with none of these are skipped. Throws InvalidArgument when
+// the bytes cannot be parsed at all.
+NamedColors import_xml_colors(const QByteArray& bytes);

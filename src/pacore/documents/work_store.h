@@ -1,0 +1,65 @@
+#pragma once
+
+#include <functional>
+#include <optional>
+
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+
+#include "pacore/documents/export.h"
+
+// Keeping the work between runs: set.json and depot.json in the store folder, written through a
+// .temp file and compared by MD5, with rotating backups in History/Sets and History/Depots.
+//
+// At every moment of a save K.json is either the old or the new complete file: the document is
+// written to K.temp first, the backup is made as a second name (or a copy) of the old K.json, and
+// K.temp then replaces K.json in one atomic rename.
+
+// Writes the document to the path given (K.temp); a message when writing failed.
+using DocumentWriter = std::function<std::optional<DocumentMessage>(const QString& path)>;
+
+// Called with the step's name before every change on disk ("write", "rotate", "backup",
+// "replace"); tests throw from it to stop a save where a crash would.
+using StoreFaultHook = std::function<void(const char* step)>;
+
+struct WorkSaveResult
+{
+    std::optional<DocumentMessage> message; // the writer's failure; nothing was replaced then
+    bool replaced = false;                  // K.json now holds the new document
+    QString backup;                         // the new backup's path, empty when none was made
+};
+
+// "K_{stamp}_bak_{n}.json" with n written with at least three digits.
+QString work_backup_name(const QString& kind, const QDateTime& stamp, int n);
+
+// Renames source to target, replacing a file at target in one step; false when it failed, and
+// then both stay as they were.
+bool rename_replacing(const QString& source, const QString& target);
+
+// True when both files can be read and their MD5 digests are equal.
+bool same_md5(const QString& path_a, const QString& path_b);
+
+// Shifts the backups of `kind` in `folder` by one number: number M - 1 is deleted, n becomes
+// n + 1 for n < M - 1 and numbers M and above are left alone. Highest numbers first, so no rename
+// ever lands on a backup that is still to be moved. Errors are skipped.
+void rotate_work_backups(const QString& folder, const QString& kind, int max_files,
+                         const StoreFaultHook& hook = {});
+
+// Saves one kind ("set" or "depot") into `store`, its backups in `store`/`history_folder`:
+// K.temp through `writer`; when K.json exists, differs by MD5 and max_files > 0 the backups are
+// rotated and the old K.json becomes backup 000 stamped `now`; then K.temp replaces K.json.
+// An unchanged document leaves K.json and the backups untouched. A failed write removes K.temp
+// and leaves everything else as it was.
+WorkSaveResult save_work_document(const QString& store, const QString& kind,
+                                  const QString& history_folder, int max_files,
+                                  const DocumentWriter& writer, const QDateTime& now,
+                                  const StoreFaultHook& hook = {});
+
+// Deletes every regular file of `store` whose name ends in ".temp".
+void remove_temp_files(const QString& store);
+
+// The console result: each line of `report` marked "+ *" (the activated color's row, its third
+// character being the index's digit, first character dropped), "+ " (other lines longer than
+// three characters) or "+" alone.
+QStringList console_result_lines(const QString& report, int activated_idx);

@@ -1,0 +1,128 @@
+#include "pacore/state/keymap.h"
+
+#include <QSet>
+
+#include "pacore/state/check.h"
+
+const std::array<const char*, keymap_size> global_keymap_labels = {
+    "Homepage",          "Update",            "About",             "Settings",
+    "Close",             "No_Save_Close",     "Open",              "Save",
+    "Import",            "Export",            "Create",            "Locate",
+    "Derive",            "Attach",            "Clipboard_Cur_RGB", "Clipboard_Cur_HSV",
+    "Clipboard_Cur_Hec", "Clipboard_All_RGB", "Clipboard_All_HSV", "Clipboard_All_Hec",
+    "Clipboard_Set_RGB", "Clipboard_Set_HSV", "Clipboard_Set_Hec", "Activate_Color_2",
+    "Activate_Color_1",  "Activate_Color_0",  "Activate_Color_3",  "Activate_Color_4",
+    "Move_Up",           "Move_Down",         "Move_Left",         "Move_Right",
+    "Zoom_In",           "Zoom_Out",          "Reset_Home",        "End",
+    "PageUp",            "PageDown",          "Insert",            "Delete",
+    "Delete_Ver",        "Show_Info",         "Switch",            "Show_Hide",
+    "Gen_Clear",         "Copy",              "Paste",             "Withdraw",
+    "Win_On_Top",        "Show_Hide_All",     "Support Pallisto!", "Gen_Assit",
+    "Wheel_View",        "Image_View",        "Board_View",        "Depot_View",
+    "Redo",
+};
+
+const Keymap& default_keymap()
+{
+    static const Keymap keymap = {
+        {"F1", "Alt+H"},        // 0 Homepage
+        {"F2", "Alt+U"},        // 1 Update
+        {"F3", "Alt+B"},        // 2 About
+        {"`", "Alt+T"},         // 3 Settings
+        {"Esc"},                // 4 Close
+        {"Alt+Q"},              // 5 No_Save_Close
+        {"Ctrl+O", "Alt+O"},    // 6 Open
+        {"Ctrl+S", "Alt+S"},    // 7 Save
+        {"Ctrl+I", "Alt+I"},    // 8 Import
+        {"Ctrl+E", "Alt+E"},    // 9 Export
+        {"Ctrl+W", "Alt+C"},    // 10 Create
+        {"Ctrl+G", "Alt+L"},    // 11 Locate
+        {"Ctrl+B", "Alt+D"},    // 12 Derive
+        {"Ctrl+D", "Alt+A"},    // 13 Attach
+        {"R"},                  // 14 Clipboard_Cur_RGB
+        {"H"},                  // 15 Clipboard_Cur_HSV
+        {"X"},                  // 16 Clipboard_Cur_Hec
+        {"Shift+R"},            // 17 Clipboard_All_RGB
+        {"Shift+H"},            // 18 Clipboard_All_HSV
+        {"Shift+X"},            // 19 Clipboard_All_Hec
+        {"Ctrl+R"},             // 20 Clipboard_Set_RGB
+        {"Ctrl+H"},             // 21 Clipboard_Set_HSV
+        {"Ctrl+X"},             // 22 Clipboard_Set_Hec
+        {"1", "6"},             // 23 Activate_Color_2
+        {"2", "7"},             // 24 Activate_Color_1
+        {"3", "8"},             // 25 Activate_Color_0
+        {"4", "9"},             // 26 Activate_Color_3
+        {"5", "0"},             // 27 Activate_Color_4
+        {"Up"},                 // 28 Move_Up
+        {"Down"},               // 29 Move_Down
+        {"Left"},               // 30 Move_Left
+        {"Right"},              // 31 Move_Right
+        {"=", "+", "*"},        // 32 Zoom_In
+        {"-", "_", "/"},        // 33 Zoom_Out
+        {"Home"},               // 34 Reset_Home
+        {"End"},                // 35 End
+        {"PgUp"},               // 36 PageUp
+        {"PgDown"},             // 37 PageDown
+        {"Insert", "I"},        // 38 Insert
+        {"Del"},                // 39 Delete
+        {"D"},                  // 40 Delete_Ver
+        {"F"},                  // 41 Show_Info
+        {"Tab", "S"},           // 42 Switch
+        {"Space", "Ctrl+Space"}, // 43 Show_Hide
+        {"Shift+Tab"},          // 44 Gen_Clear
+        {"Ctrl+C"},             // 45 Copy
+        {"Ctrl+V"},             // 46 Paste
+        {"Ctrl+Z", "U"},        // 47 Withdraw
+        {"Ctrl+T"},             // 48 Win_On_Top
+        {"Ctrl+A"},             // 49 Show_Hide_All
+        {"F4", "Alt+Z"},        // 50 Support
+        {"Ctrl+Tab"},           // 51 Gen_Assit
+        {"F5"},                 // 52 Wheel_View
+        {"F6"},                 // 53 Image_View
+        {"F7"},                 // 54 Board_View
+        {"F8"},                 // 55 Depot_View
+        {"Shift+Z", "Z"},       // 56 Redo
+    };
+    return keymap;
+}
+
+std::optional<Keymap> parse_keymap(const nlohmann::ordered_json& value, const Keymap& current)
+{
+    if (!value.is_array() || value.size() != current.size())
+        return std::nullopt;
+    Keymap keymap;
+    keymap.reserve(current.size());
+    QSet<QString> taken;
+    for (size_t i = 0; i < current.size(); ++i) {
+        const nlohmann::ordered_json& entry = value[i];
+        QStringList candidates;
+        if (entry.is_array()) {
+            for (const auto& name : entry)
+                if (const std::optional<QString> key = check_key(name))
+                    candidates.append(*key);
+        } else {
+            candidates = current[i];
+        }
+        QStringList kept;
+        for (const QString& key : candidates) {
+            if (taken.contains(key))
+                continue;
+            taken.insert(key);
+            kept.append(key);
+        }
+        keymap.push_back(kept);
+    }
+    return keymap;
+}
+
+nlohmann::ordered_json keymap_to_json(const Keymap& keymap)
+{
+    nlohmann::ordered_json out = nlohmann::ordered_json::array();
+    for (const QStringList& keys : keymap) {
+        nlohmann::ordered_json entry = nlohmann::ordered_json::array();
+        for (const QString& key : keys)
+            entry.push_back(key.toStdString());
+        out.push_back(std::move(entry));
+    }
+    return out;
+}

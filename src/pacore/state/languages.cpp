@@ -1,0 +1,88 @@
+#include "pacore/state/languages.h"
+
+#include <cstring>
+
+#include <QDir>
+#include <QFileInfo>
+#include <QRegularExpression>
+
+const std::array<const char*, 41> global_lang_codes = {
+    "en", "ar", "be", "bg", "ca", "cs", "da", "de", "el", "eo", "es", "et", "fi", "fr",
+    "hr", "hu", "is", "it", "iw", "ja", "ko", "lt", "lv", "mk", "nl", "no", "pl", "pt",
+    "ro", "ru", "sh", "sk", "sl", "sq", "sr", "sv", "th", "tr", "uk", "vn", "zh"};
+
+const char* const info_update_site_address = "https://pallisto.example.org/update/";
+
+namespace {
+
+int code_index_of(const QString& code)
+{
+    for (size_t i = 0; i < global_lang_codes.size(); ++i)
+        if (code == QLatin1String(global_lang_codes[i]))
+            return static_cast<int>(i);
+    return -1;
+}
+
+} // namespace
+
+QString lang_id_of_file(const QString& file_name, int* code_index)
+{
+    static const QRegularExpression separators(QStringLiteral("[._-]"));
+    const QStringList pieces = file_name.split(separators, Qt::SkipEmptyParts);
+    if (pieces.isEmpty())
+        return QString();
+    const int index = code_index_of(pieces.first().trimmed());
+    if (index < 0 || file_name.size() < 3)
+        return QString();
+    if (code_index)
+        *code_index = index;
+    return file_name.left(file_name.size() - 3);
+}
+
+std::vector<InstalledLang> scan_installed_langs(const QString& langs_dir)
+{
+    std::vector<InstalledLang> langs{{default_lang_index, QStringLiteral("default")}};
+    QDir dir(langs_dir);
+    if (!dir.exists())
+        QDir().mkpath(langs_dir);
+    // Unsorted keeps the folder's own listing order.
+    const QFileInfoList files = dir.entryInfoList(QDir::Files | QDir::Hidden, QDir::Unsorted);
+    for (const QFileInfo& info : files) {
+        if (!info.isFile() || info.suffix() != QLatin1String("qm"))
+            continue;
+        int index = -1;
+        const QString id = lang_id_of_file(info.fileName(), &index);
+        if (!id.isEmpty())
+            langs.push_back({index, id});
+    }
+    return langs;
+}
+
+QString default_language(const QString& locale_name, const std::vector<InstalledLang>& installed)
+{
+    const QString lower = locale_name.toLower();
+    const QString candidate = lower.size() >= 2 ? lower.left(2) : QStringLiteral("zh");
+    auto is_installed = [&](const QString& id) {
+        for (const InstalledLang& lang : installed)
+            if (lang.id == id)
+                return true;
+        return false;
+    };
+    if (is_installed(candidate))
+        return candidate;
+    return is_installed(QStringLiteral("zh")) ? QStringLiteral("zh") : QStringLiteral("default");
+}
+
+SiteAddresses sites_for_language(const QString& lang)
+{
+    if (lang == QLatin1String("zh"))
+        return {QStringLiteral("https://pallisto.example.org/zh/"),
+                QStringLiteral("https://pallisto.example.org/zh/support/")};
+    static const char* const own_pages[] = {"eo", "ru", "ja", "fr", "de", "es"};
+    for (const char* code : own_pages)
+        if (lang == QLatin1String(code))
+            return {QStringLiteral("https://pallisto.example.org/%1/").arg(lang),
+                    QStringLiteral("https://pallisto.example.org/support/")};
+    return {QStringLiteral("https://pallisto.example.org/en/"),
+            QStringLiteral("https://pallisto.example.org/support/")};
+}

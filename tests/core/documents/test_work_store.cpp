@@ -1,0 +1,248 @@
+#include "pacore/documents/work_store.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <set>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+namespace {
+
+const QDateTime now(QDate(2026, 3, 4), QTime(5, 6, 7));
+
+void write(const QString& path, const QByteArray& bytes)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+QByteArray read(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
+DocumentWriter writing(const QByteArray& bytes)
+{
+    return [bytes](const QString& path) -> std::optional<DocumentMessage> {
+        write(path, bytes);
+        return std::nullopt;
+    };
+}
+
+class WorkStore : public ::testing::Test
+{
+protected:
+    QTemporaryDir dir;
+    QString store() const { return dir.path(); }
+    QString history() const { return dir.filePath("History/Sets"); }
+    QString json() const { return dir.filePath("set.json"); }
+
+    // name -> bytes of every file in the history folder
+    std::map<QString, QByteArray> backups() const
+    {
+        std::map<QString, QByteArray> files;
+        for (const QString& name : QDir(history()).entryList(QDir::Files))
+            files[name] = read(QDir(history()).filePath(name));
+        return files;
+    }
+    bool temp_left() const { return !QDir(store()).entryList({"*.temp"}, QDir::Files).isEmpty(); }
+    WorkSaveResult save(int max_files, const DocumentWriter& writer,
+                        const StoreFaultHook& hook = {})
+    {
+        return save_work_document(store(), "set", "History/Sets", max_files, writer, now, hook);
+    }
+};
+
+TEST_F(WorkStore, FirstSaveThenUnchangedSaveWritesNoBackup)
+{
+    WorkSaveResult first = save(3, writing("one"));
+    EXPECT_TRUE(first.replaced);
+    EXPECT_EQ(read(json()), "one");
+    EXPECT_TRUE(backups().empty());
+
+    const QDateTime modified = QFileInfo(json()).lastModified();
+    WorkSaveResult again = save(3, writing("one"));
+    EXPECT_FALSE(again.replaced);
+    EXPECT_TRUE(again.backup.isEmpty());
+    EXPECT_EQ(QFileInfo(json()).lastModified(), modified);
+    EXPECT_TRUE(backups().empty());
+    EXPECT_FALSE(temp_left());
+}
+
+TEST_F(WorkStore, ChangedSaveRotatesBackupsWithTheirOwnStamps)
+{
+    write(json(), "old");
+    write(history() + "/set_20250101_000000_bak_000.json", "b0");
+    write(history() + "/set_20240101_000000_bak_001.json", "b1");
+    write(history() + "/set_20230101_000000_bak_002.json", "b2");
+    write(history() + "/set_20220101_000000_bak_005.json", "left from a larger limit");
+    write(history() + "/depot_20250101_000000_bak_000.json", "other kind");
+    write(history() + "/notes.txt", "not a backup");
+
+    WorkSaveResult result = save(3, writing("new"));
+    EXPECT_TRUE(result.replaced);
+    EXPECT_EQ(read(json()), "new");
+    const std::map<QString, QByteArray> expected{
+        {"set_20260304_050607_bak_000.json", "old"},
+        {"set_20250101_000000_bak_001.json", "b0"},
+        {"set_20240101_000000_bak_002.json", "b1"},
+        {"set_20220101_000000_bak_005.json", "left from a larger limit"},
+        {"depot_20250101_000000_bak_000.json", "other kind"},
+        {"notes.txt", "not a backup"},
+    };
+    EXPECT_EQ(backups(), expected);
+    EXPECT_FALSE(temp_left());
+}
+
+TEST_F(WorkStore, BackupsWithTheSameStampAreNotOverwritten)
+{
+    write(json(), "old");
+    write(history() + "/set_20260304_050607_bak_000.json", "b0");
+    write(history() + "/set_20260304_050607_bak_001.json", "b1");
+    save(5, writing("new"));
+    const std::map<QString, QByteArray> expected{
+        {"set_20260304_050607_bak_000.json", "old"},
+        {"set_20260304_050607_bak_001.json", "b0"},
+        {"set_20260304_050607_bak_002.json", "b1"},
+    };
+    EXPECT_EQ(backups(), expected);
+}
+
+TEST_F(WorkStore, WithoutBackupsTheNewDocumentReplacesTheOld)
+{
+    write(json(), "old");
+    for (int limit : {0, 1}) {
+        write(history() + "/set_20250101_000000_bak_000.json", "b0");
+        const QByteArray bytes = limit == 0 ? "zero" : "one";
+        save(limit, writing(bytes));
+        EXPECT_EQ(read(json()), bytes);
+        // limit 0 makes no backup and keeps the old ones; limit 1 keeps only the newest
+        const auto files = backups();
+        if (limit == 0)
+            EXPECT_EQ(files,
+                      (std::map<QString, QByteArray>{{"set_20250101_000000_bak_000.json", "b0"}}));
+        else
+            EXPECT_EQ(files, (std::map<QString, QByteArray>{
+                                 {"set_20260304_050607_bak_000.json", "zero"}}));
+    }
+}
+
+TEST_F(WorkStore, FailingWriterLeavesOldFilesAndNoTemp)
+{
+    write(json(), "old complete document");
+    write(history() + "/set_20250101_000000_bak_000.json", "b0");
+    const auto before = backups();
+    const DocumentWriter half = [](const QString& path) -> std::optional<DocumentMessage> {
+        write(path, "new compl"); // the disk fills up part-way
+        return DocumentMessage{23, "No space left on device"};
+    };
+    const DocumentWriter throwing = [](const QString& path) -> std::optional<DocumentMessage> {
+        write(path, "{");
+        throw std::runtime_error("write failed");
+    };
+    for (const DocumentWriter& writer : {half, throwing}) {
+        WorkSaveResult result = save(3, writer);
+        ASSERT_TRUE(result.message.has_value());
+        EXPECT_EQ(result.message->number, 23);
+        EXPECT_FALSE(result.replaced);
+        EXPECT_EQ(read(json()), "old complete document");
+        EXPECT_EQ(backups(), before);
+        EXPECT_FALSE(temp_left());
+    }
+}
+
+// Stops the save before each of its steps in turn, as a crash would, and checks that set.json is
+// always a whole document and no backup content was lost.
+TEST_F(WorkStore, CrashAtAnyStepKeepsAWholeDocumentAndEveryBackup)
+{
+    for (int stop_at = 0;; ++stop_at) {
+        QTemporaryDir root;
+        const QString store = root.path();
+        const QString hist = store + "/History/Sets";
+        write(store + "/set.json", "old");
+        write(hist + "/set_20250101_000000_bak_000.json", "b0");
+        write(hist + "/set_20240101_000000_bak_001.json", "b1");
+        write(hist + "/set_20230101_000000_bak_002.json", "b2");
+        write(hist + "/set_20220101_000000_bak_003.json", "b3");
+        int calls = 0;
+        bool stopped = false;
+        try {
+            save_work_document(store, "set", "History/Sets", 4, writing("new"), now,
+                               [&](const char*) {
+                                   if (calls++ == stop_at)
+                                       throw std::runtime_error("crash");
+                               });
+        } catch (const std::runtime_error&) {
+            stopped = true;
+        }
+        const QByteArray current = read(store + "/set.json");
+        EXPECT_TRUE(current == "old" || current == "new")
+            << stop_at << ": " << current.toStdString();
+        std::multiset<QByteArray> contents;
+        for (const QString& name : QDir(hist).entryList(QDir::Files))
+            contents.insert(read(hist + "/" + name));
+        for (const char* kept : {"b0", "b1", "b2"})
+            EXPECT_EQ(contents.count(kept), 1u) << stop_at << " " << kept;
+        if (current == "new")
+            EXPECT_EQ(contents.count("old"), 1u) << stop_at;
+        if (!stopped) {
+            EXPECT_EQ(current, "new");
+            EXPECT_EQ(contents.count("b3"), 0u);
+            ASSERT_GT(stop_at, 3);
+            break;
+        }
+        ASSERT_LT(stop_at, 20);
+    }
+}
+
+TEST(WorkStoreNames, BackupNamesAndRenaming)
+{
+    EXPECT_EQ(work_backup_name("depot", now, 7), "depot_20260304_050607_bak_007.json");
+    EXPECT_EQ(work_backup_name("set", now, 1234), "set_20260304_050607_bak_1234.json");
+    EXPECT_EQ(work_backup_name("set", now, 0).right(13), "_bak_000.json");
+
+    QTemporaryDir dir;
+    write(dir.filePath("a"), "A");
+    write(dir.filePath("b"), "B");
+    EXPECT_TRUE(rename_replacing(dir.filePath("a"), dir.filePath("b")));
+    EXPECT_EQ(read(dir.filePath("b")), "A");
+    EXPECT_FALSE(QFile::exists(dir.filePath("a")));
+    EXPECT_FALSE(rename_replacing(dir.filePath("missing"), dir.filePath("b")));
+    EXPECT_EQ(read(dir.filePath("b")), "A");
+
+    write(dir.filePath("x.temp"), "x");
+    write(dir.filePath("x.json"), "x");
+    QDir().mkpath(dir.filePath("folder.temp"));
+    remove_temp_files(dir.path());
+    EXPECT_FALSE(QFile::exists(dir.filePath("x.temp")));
+    EXPECT_TRUE(QFile::exists(dir.filePath("x.json")));
+    EXPECT_TRUE(QFileInfo(dir.filePath("folder.temp")).isDir());
+}
+
+TEST(ConsoleResult, MarksTheActivatedRowAndShortLines)
+{
+    const QString report = "# Name: Console Results 1\n"
+                           "  2     10\n"
+                           "  0     20\n"
+                           "  03A0B0C 112233\n"
+                           "abc\n"
+                           "\n";
+    const QStringList expected = {"+ # Name: Console Results 1",
+                                  "+   2     10",
+                                  "+ * 0     20",
+                                  "+ * 03A0B0C 112233",
+                                  "+",
+                                  "+",
+                                  "+"};
+    EXPECT_EQ(console_result_lines(report, 0), expected);
+    EXPECT_EQ(console_result_lines(report, 2)[1], "+ * 2     10");
+    EXPECT_EQ(console_result_lines(report, 2)[2], "+   0     20");
+}
+
+} // namespace
