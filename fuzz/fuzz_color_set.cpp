@@ -14,22 +14,11 @@
 #include "pacore/error.h"
 #include "pacore/color/uniform.h"
 
+#include "fuzz_input.h"
+
 namespace {
 
-struct Reader
-{
-    const uint8_t* data;
-    std::size_t size;
-
-    uint8_t byte()
-    {
-        if (size == 0)
-            return 0;
-        --size;
-        return *data++;
-    }
-    double unit() { return (byte() * 256 + byte()) / 65536.0; } // [0, 1)
-};
+using Reader = FuzzInput;
 
 Reader* g_reader = nullptr;
 

@@ -7,9 +7,11 @@
 
 #include "pacore/documents/export.h"
 
+#include "fuzz_input.h"
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    const QByteArray bytes(reinterpret_cast<const char*>(data), static_cast<int>(size));
+    const QByteArray bytes = fuzz_bytes(data, size);
     const DepotReadResult read = read_depot_json(bytes, QStringLiteral("folder"));
     if (read.message && read.message->number != 14 && !read.records.empty())
         __builtin_trap();

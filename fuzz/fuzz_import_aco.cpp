@@ -7,9 +7,11 @@
 #include "pacore/error.h"
 #include "pacore/documents/format_aco.h"
 
+#include "fuzz_input.h"
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    const QByteArray bytes(reinterpret_cast<const char*>(data), static_cast<int>(size));
+    const QByteArray bytes = fuzz_bytes(data, size);
     try {
         const NamedColors read = import_aco_colors(bytes);
         if (read.colors.size() != read.names.size())

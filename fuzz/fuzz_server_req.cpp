@@ -10,9 +10,11 @@
 
 #include "pacore/service/server_req.h"
 
+#include "fuzz_input.h"
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    const QByteArray bytes(reinterpret_cast<const char*>(data), static_cast<int>(size));
+    const QByteArray bytes = fuzz_bytes(data, size);
     const std::optional<ServiceVerb> verb = parse_service_verb(bytes.left(service_verb_bytes));
     if (!verb)
         return 0;

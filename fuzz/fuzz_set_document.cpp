@@ -6,9 +6,11 @@
 
 #include "pacore/documents/export.h"
 
+#include "fuzz_input.h"
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    const QByteArray bytes(reinterpret_cast<const char*>(data), static_cast<int>(size));
+    const QByteArray bytes = fuzz_bytes(data, size);
     DocumentSettings settings;
     settings.overflow = QStringLiteral("return");
     const SetReadResult read = read_set_json(bytes, settings);

@@ -9,35 +9,11 @@
 #include <optional>
 #include <vector>
 
+#include "fuzz_input.h"
+
 namespace {
 
-struct Reader
-{
-    const uint8_t* data;
-    std::size_t size;
-
-    uint8_t byte()
-    {
-        if (size == 0)
-            return 0;
-        --size;
-        return *data++;
-    }
-
-    // Small coordinates most of the time so that points meet; any bit pattern now and then.
-    double number()
-    {
-        const uint8_t kind = byte();
-        if (kind < 224)
-            return static_cast<double>(static_cast<int8_t>(byte())) + kind / 224.0;
-        double value = 0.0;
-        uint8_t raw[sizeof(double)];
-        for (auto& b : raw)
-            b = byte();
-        std::memcpy(&value, raw, sizeof value);
-        return value;
-    }
-};
+using Reader = FuzzInput;
 
 void check(const std::optional<OuterCircles>& r, const std::vector<std::vector<Point>>& assits)
 {

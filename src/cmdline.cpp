@@ -4,15 +4,8 @@
 
 #include <QFileInfo>
 
-#include "app_info.h"
+#include "pacore/state/app_info.h"
 #include "pacore/state/args.h"
-
-bool SysArgv::operator==(const SysArgv& other) const
-{
-    return temporary == other.temporary && reset == other.reset && input == other.input &&
-           output == other.output && window == other.window && lang == other.lang &&
-           port == other.port;
-}
 
 namespace {
 

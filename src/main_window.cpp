@@ -21,7 +21,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app_info.h"
+#include "pacore/state/app_info.h"
 #include "pacore/state/args.h"
 #include "pacore/color/uniform.h"
 #include "pacore/views/window_rules.h"

@@ -8,7 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app_info.h"
+#include "pacore/state/app_info.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <QSplashScreen>
 #include <QString>
 
-#include "cmdline.h"
+#include "pacore/state/sys_argv.h"
 
 // The start-up picture, shown while the main window is built. Clicks do not close it early.
 class ZTSplash : public QSplashScreen

@@ -5,21 +5,7 @@
 #   bash tests/e2e/startup.sh PATH_TO_PALLISTO
 set -uo pipefail
 bin="${1:?usage: startup.sh PATH_TO_PALLISTO}"
-if [ -z "${PALLISTO_E2E_DISPLAY:-}" ]; then
-    exec xvfb-run -a -s "-screen 0 1600x1200x24" env PALLISTO_E2E_DISPLAY=1 bash "$0" "$@"
-fi
-
-work="$(mktemp -d)"
-pid=""
-cleanup() {
-    [ -n "$pid" ] && kill "$pid" 2>/dev/null
-    rm -rf "$work"
-}
-trap cleanup EXIT
-export HOME="$work/home" XDG_RUNTIME_DIR="$work/runtime"
-mkdir -p "$HOME"
-mkdir -m 700 "$XDG_RUNTIME_DIR"
-export QT_QPA_PLATFORM=xcb
+source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 
 # Sends WM_DELETE_WINDOW to window $1; xdotool's windowclose would destroy the window instead.
 close_window() {
@@ -61,27 +47,13 @@ x11.XCloseDisplay(display)
 PY
 }
 
-fail() {
-    echo "FAIL: $*" >&2
-    echo "--- program output:" >&2
-    cat "$work/out" "$work/err" >&2
-    exit 1
-}
-
 # The words after "--" are Pallisto's positional words; Qt must not take them as its own
 # "-platform offscreen", or no window would reach the display.
 "$bin" -t -l en -- -platform offscreen >"$work/out" 2>"$work/err" &
 pid=$!
 
 expected="Pallisto v2.8.27-pre"
-window=""
-for _ in $(seq 300); do
-    window="$(xdotool search --onlyvisible --name "^${expected}\$" 2>/dev/null | head -n 1)"
-    [ -n "$window" ] && break
-    kill -0 "$pid" 2>/dev/null || fail "the program ended before its window showed"
-    sleep 0.1
-done
-[ -n "$window" ] || fail "no window titled '$expected' within 30 s"
+wait_for_window "^${expected}\$"
 title="$(xdotool getwindowname "$window")"
 [ "$title" = "$expected" ] || fail "title is '$title', expected '$expected'"
 
@@ -95,13 +67,6 @@ done
 [ "$visible" -eq 1 ] || fail "$visible windows visible, expected the main window only"
 
 close_window "$window" || fail "could not send WM_DELETE_WINDOW"
-for _ in $(seq 200); do
-    kill -0 "$pid" 2>/dev/null || break
-    sleep 0.1
-done
-kill -0 "$pid" 2>/dev/null && fail "the program did not end within 20 s of closing its window"
-wait "$pid"
-rc=$?
-pid=""
+wait_for_exit 20
 [ "$rc" -eq 0 ] || fail "exit status $rc, expected 0"
 echo "startup: window '$title' shown and closed, exit status 0"

@@ -6,28 +6,7 @@
 #   bash tests/e2e/window.sh PATH_TO_PALLISTO
 set -uo pipefail
 bin="${1:?usage: window.sh PATH_TO_PALLISTO}"
-if [ -z "${PALLISTO_E2E_DISPLAY:-}" ]; then
-    exec xvfb-run -a -s "-screen 0 1600x1200x24" env PALLISTO_E2E_DISPLAY=1 bash "$0" "$@"
-fi
-
-work="$(mktemp -d)"
-pid=""
-cleanup() {
-    [ -n "$pid" ] && kill "$pid" 2>/dev/null
-    rm -rf "$work"
-}
-trap cleanup EXIT
-export HOME="$work/home" XDG_RUNTIME_DIR="$work/runtime"
-mkdir -p "$HOME"
-mkdir -m 700 "$XDG_RUNTIME_DIR"
-export QT_QPA_PLATFORM=xcb
-
-fail() {
-    echo "FAIL: $*" >&2
-    echo "--- program output:" >&2
-    cat "$work/out" "$work/err" >&2
-    exit 1
-}
+source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 
 # The number of visible windows of the program (the main window and open menus).
 visible_count() {
@@ -85,14 +64,7 @@ shot() {
 "$bin" -t -l en >"$work/out" 2>"$work/err" &
 pid=$!
 
-window=""
-for _ in $(seq 300); do
-    window="$(xdotool search --onlyvisible --name '^Pallisto v' 2>/dev/null | head -n 1)"
-    [ -n "$window" ] && break
-    kill -0 "$pid" 2>/dev/null || fail "the program ended before its window showed"
-    sleep 0.1
-done
-[ -n "$window" ] || fail "no main window within 30 s"
+wait_for_window '^Pallisto v'
 wait_visible_count 1 || fail "the splash screen did not close"
 menu_y=10
 sleep 0.5
@@ -109,13 +81,6 @@ choose 2 0
 [ "$(shot wheel_again)" = "$wheel" ] || fail "back in the wheel view the window looks different"
 
 choose 0 6 # File: Import, Export, Open, Save, Open Image, Save Image, Quit
-for _ in $(seq 200); do
-    kill -0 "$pid" 2>/dev/null || break
-    sleep 0.1
-done
-kill -0 "$pid" 2>/dev/null && fail "the program did not end within 20 s of Quit"
-wait "$pid"
-rc=$?
-pid=""
+wait_for_exit 20
 [ "$rc" -eq 0 ] || fail "exit status $rc, expected 0"
 echo "window: four views switched through the View menu, quit through the File menu, exit status 0"

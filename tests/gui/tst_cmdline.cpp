@@ -8,7 +8,7 @@
 #include <QtTest>
 
 #include "app_context.h"
-#include "app_info.h"
+#include "pacore/state/app_info.h"
 #include "cmdline.h"
 
 Q_DECLARE_METATYPE(SysArgv)

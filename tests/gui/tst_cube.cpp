@@ -22,6 +22,7 @@
 #include "pacore/color/grid.h"
 #include "pacore/color/uniform.h"
 #include "wgets/cube.h"
+#include "support/test_env.h"
 
 namespace {
 
@@ -123,9 +124,7 @@ private:
 void TestCube::initTestCase()
 {
     QVERIFY(_home.isValid());
-    qputenv("HOME", _home.path().toUtf8());
-    qunsetenv("XDG_CONFIG_HOME");
-    QStandardPaths::setTestModeEnabled(true);
+    test_env::point_home_at(_home.path());
     set_uniform_source([] { return 0.25; });
 }
 

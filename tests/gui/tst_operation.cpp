@@ -20,6 +20,7 @@
 #include "pacore/documents/export.h"
 #include "pacore/documents/json_writer.h"
 #include "wgets/operation.h"
+#include "support/test_env.h"
 
 namespace {
 
@@ -107,15 +108,7 @@ private slots:
 
 void TestOperation::initTestCase()
 {
-    // The main window's shared state creates its store folders under Documents: keep them in a
-    // throw-away home.
-    static QTemporaryDir home;
-    QVERIFY(home.isValid());
-    qputenv("HOME", home.path().toLocal8Bit());
-    for (const char* name : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_DOCUMENTS_DIR", "XDG_PICTURES_DIR"})
-        qunsetenv(name);
-    QStandardPaths::setTestModeEnabled(true);
-    init_app_resources();
+    test_env::use_throwaway_home();
 }
 
 void TestOperation::dialogs_start_in_the_last_folder()

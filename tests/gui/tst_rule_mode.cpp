@@ -22,6 +22,7 @@
 #include "wgets/general.h"
 #include "wgets/mode.h"
 #include "wgets/rule.h"
+#include "support/test_env.h"
 
 namespace {
 
@@ -106,10 +107,7 @@ private:
 void TestRuleMode::initTestCase()
 {
     QVERIFY(_home.isValid());
-    // Args makes its folders under the user's Documents; keep them in a temporary home.
-    qputenv("HOME", _home.path().toUtf8());
-    qunsetenv("XDG_CONFIG_HOME");
-    QStandardPaths::setTestModeEnabled(true);
+    test_env::point_home_at(_home.path());
     // Rules that spread colors at random give the same spread every time.
     set_uniform_source([] { return 0.5; });
 }

@@ -18,6 +18,7 @@
 #include "pacore/state/args.h"
 #include "pacore/service/server_req.h"
 #include "wgets/choice.h"
+#include "support/test_env.h"
 
 namespace {
 
@@ -86,8 +87,7 @@ private:
 
 void TestService::init()
 {
-    QStandardPaths::setTestModeEnabled(true);
-    qputenv("HOME", _home.path().toUtf8());
+    test_env::point_home_at(_home.path());
     _args = std::make_unique<Args>(_home.filePath("resources"), true);
     _server = std::make_unique<ResultServer>(_args.get(), 0);
     _server->set_timeout(300);

@@ -9,6 +9,7 @@
 #include "app_context.h"
 #include "main_window.h"
 #include "wgets/splash.h"
+#include "support/test_env.h"
 
 class TestStartup : public QObject
 {
@@ -28,15 +29,7 @@ private slots:
 
 void TestStartup::initTestCase()
 {
-    // The main window's shared state creates its store folders under Documents: keep them in a
-    // throw-away home.
-    static QTemporaryDir home;
-    QVERIFY(home.isValid());
-    qputenv("HOME", home.path().toLocal8Bit());
-    for (const char* name : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_DOCUMENTS_DIR", "XDG_PICTURES_DIR"})
-        qunsetenv(name);
-    QStandardPaths::setTestModeEnabled(true);
-    init_app_resources();
+    test_env::use_throwaway_home();
 }
 
 void TestStartup::splash_language_data()

@@ -30,6 +30,7 @@
 #include "pacore/views/wheel_geom.h"
 #include "wgets/cube.h"
 #include "wgets/wheel.h"
+#include "support/test_env.h"
 
 Q_DECLARE_METATYPE(DocSource)
 
@@ -108,9 +109,7 @@ private:
 void TestWheel::initTestCase()
 {
     QVERIFY(_home.isValid());
-    qputenv("HOME", _home.path().toUtf8());
-    qunsetenv("XDG_CONFIG_HOME");
-    QStandardPaths::setTestModeEnabled(true);
+    test_env::point_home_at(_home.path());
     qRegisterMetaType<DocSource>();
     set_uniform_source([] { return 0.25; });
 }

@@ -34,6 +34,7 @@
 #include "wgets/image.h"
 #include "wgets/operation.h"
 #include "wgets/wheel.h"
+#include "support/test_env.h"
 
 namespace {
 
@@ -130,15 +131,7 @@ private slots:
 
 void TestWindow::initTestCase()
 {
-    // The main window's shared state creates its store folders under Documents: keep them in a
-    // throw-away home.
-    static QTemporaryDir home;
-    QVERIFY(home.isValid());
-    qputenv("HOME", home.path().toLocal8Bit());
-    for (const char* name : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_DOCUMENTS_DIR", "XDG_PICTURES_DIR"})
-        qunsetenv(name);
-    QStandardPaths::setTestModeEnabled(true);
-    init_app_resources();
+    test_env::use_throwaway_home();
 }
 
 void TestWindow::docks_data()

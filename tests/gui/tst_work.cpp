@@ -18,6 +18,7 @@
 #include "wgets/image.h"
 #include "wgets/operation.h"
 #include "wgets/wheel.h"
+#include "support/test_env.h"
 
 namespace {
 
@@ -72,12 +73,9 @@ private:
 
 void TestWork::init()
 {
-    QStandardPaths::setTestModeEnabled(true);
     _home = std::make_unique<QTemporaryDir>();
     _resources = std::make_unique<QTemporaryDir>();
-    qputenv("HOME", _home->path().toUtf8());
-    for (const char* name : {"XDG_CONFIG_HOME", "XDG_DOCUMENTS_DIR", "XDG_PICTURES_DIR"})
-        qunsetenv(name);
+    test_env::point_home_at(_home->path());
 }
 
 void TestWork::cleanup()

@@ -1,4 +1,4 @@
-#include "app_info.h"
+#include "pacore/state/app_info.h"
 
 #include <QCoreApplication>
 #include <QStringList>
