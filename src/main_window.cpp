@@ -31,10 +31,12 @@
 #include "wgets/cube.h"
 #include "wgets/depot.h"
 #include "wgets/image.h"
+#include "wgets/key_binder.h"
 #include "wgets/mode.h"
 #include "wgets/operation.h"
 #include "wgets/rule.h"
 #include "wgets/script.h"
+#include "wgets/settings.h"
 #include "wgets/transformation.h"
 #include "wgets/wheel.h"
 
@@ -80,7 +82,6 @@ Pallisto::Pallisto(const QString& resource_dir, const SysArgv& sys_argv, QWidget
     _ui->rule_dock_widget->raise();
     _setup_actions();
     _setup_toolbar();
-    _wget_wheel->update_skey(); // the wheel's own shortcuts, from the keymap
 
     _update_title();
     _wget_wheel->setFocus();
@@ -106,7 +107,8 @@ Pallisto::Pallisto(const QString& resource_dir, const SysArgv& sys_argv, QWidget
     if (_sys_argv.window >= 0)
         _apply_dock_mask(_sys_argv.window);
     _register_fonts();
-    _setup_work_shortcuts();
+    _setup_settings();
+    _setup_skey();
     _setup_history();
 }
 

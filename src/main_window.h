@@ -31,7 +31,8 @@ class Rule;
 class Mode;
 class ResultServer;
 class Choice;
-class QShortcut;
+class KeyBinder;
+class Settings;
 struct ServiceColor;
 
 namespace Ui {
@@ -120,10 +121,15 @@ private:
     void _update_title();
     void _func_tr_();
 
+    // Keyboard shortcuts and the settings dialog (main_window_keys.cpp).
+    void _setup_skey();
+    void _setup_settings();
+    void _chg_win_on_top();
+    void _apply_settings();
+
     // Work between runs, exit, undo history and the local service (main_window_work.cpp).
     void _load_last_work();
     void _setup_history();
-    void _setup_work_shortcuts();
     void _setup_server();
     void _inner_undo_or_redo(bool undo);
     void _inner_modify_color(const ServiceColor& color);
@@ -138,7 +144,8 @@ private:
     std::unique_ptr<History> _history;    // created at the end of construction
     ResultServer* _server = nullptr;       // only with a port
     Choice* _choice = nullptr;             // only with a port
-    std::vector<QShortcut*> _work_shortcuts;
+    std::unique_ptr<KeyBinder> _keys;   // the window-wide entries of the keymap
+    Settings* _settings = nullptr;         // made once, shown by the Settings action
     int _curr_view_idx = 0;
     QByteArray _default_state;
     QSize _default_size;

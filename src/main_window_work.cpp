@@ -26,20 +26,9 @@
 #include "wgets/image.h"
 #include "wgets/operation.h"
 #include "wgets/rule.h"
+#include "wgets/settings.h"
 #include "wgets/wheel.h"
 
-namespace {
-
-int keymap_index(const char* label)
-{
-    for (int i = 0; i < keymap_size; ++i) {
-        if (QLatin1String(global_keymap_labels[static_cast<size_t>(i)]) == QLatin1String(label))
-            return i;
-    }
-    return -1;
-}
-
-} // namespace
 
 // ---- Loading the last work. ----
 
@@ -98,29 +87,6 @@ void Pallisto::_inner_undo_or_redo(bool undo)
     _wget_cube_table->update_color(); // its ps_color_changed refreshes the other views
 }
 
-// The window-wide entries of the keymap: undo ("Withdraw"), redo, the gentle and the direct close.
-void Pallisto::_setup_work_shortcuts()
-{
-    for (QShortcut* shortcut : _work_shortcuts)
-        delete shortcut;
-    _work_shortcuts.clear();
-    const auto bind = [this](const char* label, auto slot) {
-        const int index = keymap_index(label);
-        if (index < 0 || index >= int(_args->shortcut_keymaps.size()))
-            return;
-        for (const QString& key : _args->shortcut_keymaps[static_cast<size_t>(index)]) {
-            auto* shortcut = new QShortcut(QKeySequence(key), this);
-            shortcut->setContext(Qt::WindowShortcut);
-            connect(shortcut, &QShortcut::activated, this, slot);
-            _work_shortcuts.push_back(shortcut);
-        }
-    };
-    bind("Withdraw", [this] { _inner_undo_or_redo(true); });
-    bind("Redo", [this] { _inner_undo_or_redo(false); });
-    bind("Close", [this] { close_with_verify(); });
-    bind("No_Save_Close", [this] { close_without_save(); });
-}
-
 // ---- The local result service. ----
 
 void Pallisto::_setup_server()
@@ -172,6 +138,10 @@ void Pallisto::close_with_verify()
     // The first press closes the innermost open thing only.
     if (_wget_board->hide_detail() || _wget_depot->hide_detail())
         return;
+    if (_settings && _settings->isVisible()) {
+        _settings->hide();
+        return;
+    }
     _save_settings_before_close = true;
     close();
 }

@@ -17,6 +17,9 @@ class Board : public QWidget
 public:
     Board(Args* args, QWidget* parent = nullptr);
 
+    // Binds the view's own entries of the keymap (none yet).
+    void update_skey() {}
+
     void update_index();
     void home();
     void move(int dx, int dy);

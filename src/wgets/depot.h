@@ -19,6 +19,9 @@ class Depot : public QWidget
 public:
     Depot(Args* args, QWidget* parent = nullptr);
 
+    // Binds the view's own entries of the keymap (none yet).
+    void update_skey() {}
+
     // Rebuilds the cells from the shared state's depot list.
     void initialize();
     void update_index();

@@ -16,6 +16,9 @@ class Image : public QWidget
 public:
     Image(Args* args, QWidget* parent = nullptr);
 
+    // Binds the view's own entries of the keymap (none yet).
+    void update_skey() {}
+
     // True once an image is shown.
     bool has_image() const { return _has_image; }
 

@@ -13,6 +13,15 @@ class Transformation : public QWidget
 public:
     Transformation(Args* args, QWidget* parent = nullptr);
 
+    // The move, zoom and home requests by the settings' steps.
+    void move_up();
+    void move_down();
+    void move_left();
+    void move_right();
+    void zoom_in();
+    void zoom_out();
+    void reset_home();
+
 signals:
     void ps_home(bool value);
     void ps_move(int dx, int dy);

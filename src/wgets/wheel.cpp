@@ -34,12 +34,10 @@
 #include "pacore/color/grid.h"
 #include "pacore/documents/json_writer.h"
 #include "pacore/color/uniform.h"
+#include "pacore/state/keymap.h"
+#include "wgets/key_binder.h"
 
 namespace {
-
-// Shortcut indexes of the keymap that the wheel binds, in binding order: a key listed under two
-// of them keeps the later one.
-constexpr std::array<int, 5> kShortcutOrder{39, 40, 45, 46, 38};
 
 QPointF qpoint(Point p)
 {
@@ -94,7 +92,8 @@ const char* bar_letter(WheelSpace space)
 
 } // namespace
 
-Wheel::Wheel(Args* args, QWidget* parent) : QWidget(parent), _args(args)
+Wheel::Wheel(Args* args, QWidget* parent)
+    : QWidget(parent), _args(args), _keys(std::make_unique<KeyBinder>(this))
 {
     if (parent)
         parent->setProperty("class", QStringLiteral("WorkArea"));
@@ -863,30 +862,21 @@ void Wheel::_func_tr_()
         QCoreApplication::translate("Info", "The selected assistant point will be removed from board.");
 }
 
+Wheel::~Wheel() = default;
+
+QShortcut* Wheel::shortcut(const QString& key) const
+{
+    return _keys->shortcut(key);
+}
+
 void Wheel::update_skey()
 {
-    const std::array<std::function<void()>, 5> actions{
-        [this] { delete_assit_point(); }, [this] { confirm_delete_assit_point(); },
-        clipboard_all(QStringLiteral("hec")), [this] { clipboard_in(); },
-        [this] { insert_random_assit_point(); }};
-    // Keys no longer in the keymap keep their object but do nothing.
-    for (QShortcut* shortcut : qAsConst(_shortcuts)) {
-        QObject::disconnect(shortcut, &QShortcut::activated, nullptr, nullptr);
-        shortcut->setEnabled(false);
-    }
-    for (std::size_t n = 0; n < kShortcutOrder.size(); ++n) {
-        const int idx = kShortcutOrder[n];
-        if (idx >= int(_args->shortcut_keymaps.size()))
-            continue;
-        for (const QString& key : _args->shortcut_keymaps[std::size_t(idx)]) {
-            QShortcut* shortcut = _shortcuts.value(key, nullptr);
-            if (!shortcut) {
-                shortcut = new QShortcut(QKeySequence(key), this);
-                _shortcuts.insert(key, shortcut);
-            }
-            QObject::disconnect(shortcut, &QShortcut::activated, nullptr, nullptr);
-            connect(shortcut, &QShortcut::activated, this, actions[n]);
-            shortcut->setEnabled(true);
-        }
-    }
+    const auto keys = [this](const char* label) {
+        return _args->shortcut_keymaps.at(size_t(keymap_index(label)));
+    };
+    _keys->bind({{keys("Delete"), [this] { delete_assit_point(); }},
+                 {keys("Delete_Ver"), [this] { confirm_delete_assit_point(); }},
+                 {keys("Copy"), clipboard_all(QStringLiteral("hec"))},
+                 {keys("Paste"), [this] { clipboard_in(); }},
+                 {keys("Insert"), [this] { insert_random_assit_point(); }}});
 }

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <functional>
+#include <memory>
 #include <optional>
 
 #include <QImage>
@@ -18,6 +19,7 @@
 class QAction;
 class QMenu;
 class QShortcut;
+class KeyBinder;
 class Args;
 
 // The color wheel view: the five colors of the shared set as points on a hue wheel with two value
@@ -29,6 +31,7 @@ class Wheel : public QWidget
 
 public:
     Wheel(Args* args, QWidget* parent = nullptr);
+    ~Wheel() override;
 
     // Appends a relative assistant point to the activated color and activates it; false while
     // hidden or when the color already holds the most assistant points.
@@ -63,7 +66,7 @@ public:
     std::array<Point, 5> color_points(const WheelGeometry& geom) const;
     std::array<std::vector<Point>, 5> assit_points(const WheelGeometry& geom) const;
     // The shortcut object bound to a key text, or null.
-    QShortcut* shortcut(const QString& key) const { return _shortcuts.value(key, nullptr); }
+    QShortcut* shortcut(const QString& key) const;
     QMenu* context_menu() const { return _menu; }
     const std::optional<OuterCircles>& hover_result() const { return _hover; }
 
@@ -123,7 +126,7 @@ private:
     bool _dragging_out = false;
     QString _drag_in_path;          // remembered from a drag entering the wheel
     std::optional<OuterCircles> _hover;
-    QMap<QString, QShortcut*> _shortcuts;
+    std::unique_ptr<KeyBinder> _keys;
 
     // The disc is cached and rebuilt only when its inputs change.
     QImage _disc_image;

@@ -22,6 +22,51 @@ const std::array<const char*, keymap_size> global_keymap_labels = {
     "Redo",
 };
 
+namespace {
+
+constexpr unsigned wheel_view = key_view_bit(0);
+constexpr unsigned image_view = key_view_bit(1);
+constexpr unsigned board_view = key_view_bit(2);
+constexpr unsigned depot_view = key_view_bit(3);
+constexpr KeyUse action{KeyScope::Action};
+constexpr KeyUse window{KeyScope::Window};
+constexpr KeyUse view(unsigned views) { return KeyUse{KeyScope::View, views}; }
+
+} // namespace
+
+const std::array<KeyUse, keymap_size> global_keymap_uses = {
+    action, action, action, action,                         // 0-3 Homepage .. Settings
+    window, window,                                         // 4-5 Close, No_Save_Close
+    action, action, action, action,                         // 6-9 Open .. Export
+    action, action, action, action,                         // 10-13 Create .. Attach
+    window, window, window, window, window, window,         // 14-19 Clipboard_Cur_*, _All_*
+    view(board_view | depot_view), view(board_view | depot_view),
+    view(board_view | depot_view),                          // 20-22 Clipboard_Set_*
+    window, window, window, window, window,                 // 23-27 Activate_Color_*
+    window, window, window, window, window, window, window, // 28-34 Move_*, Zoom_*, Reset_Home
+    view(depot_view), view(depot_view), view(depot_view),   // 35-37 End, PageUp, PageDown
+    view(wheel_view | board_view | depot_view),             // 38 Insert
+    view(wheel_view | board_view | depot_view),             // 39 Delete
+    view(wheel_view | board_view | depot_view),             // 40 Delete_Ver
+    view(board_view | depot_view),                          // 41 Show_Info
+    view(board_view), view(board_view), view(board_view),   // 42-44 Switch, Show_Hide, Gen_Clear
+    view(wheel_view | image_view | board_view | depot_view), // 45 Copy
+    view(wheel_view | image_view | board_view | depot_view), // 46 Paste
+    window, window,                                         // 47-48 Withdraw, Win_On_Top
+    action, action,                                         // 49-50 Show_Hide_All, Support
+    view(board_view),                                       // 51 Gen_Assit
+    action, action, action, action,                         // 52-55 the four views
+    window,                                                 // 56 Redo
+};
+
+int keymap_index(const char* label)
+{
+    for (int i = 0; i < keymap_size; ++i)
+        if (qstrcmp(global_keymap_labels[size_t(i)], label) == 0)
+            return i;
+    return -1;
+}
+
 const Keymap& default_keymap()
 {
     static const Keymap keymap = {

@@ -17,6 +17,29 @@ constexpr int keymap_size = 57;
 // The settings dialog's label of each action ("Homepage", "Update", ...), in index order.
 extern const std::array<const char*, keymap_size> global_keymap_labels;
 
+// Where an entry acts: a menu action of the main window, a shortcut of the main window, or a
+// shortcut of the views named by `views` (bits: wheel, image, board, depot), each of which is
+// live only while its view is shown.
+enum class KeyScope
+{
+    Action,
+    Window,
+    View,
+};
+
+struct KeyUse
+{
+    KeyScope scope;
+    unsigned views = 0;
+};
+
+constexpr unsigned key_view_bit(int view_idx) { return 1u << view_idx; }
+
+extern const std::array<KeyUse, keymap_size> global_keymap_uses;
+
+// The index of the entry with this label, or -1.
+int keymap_index(const char* label);
+
 // The keymap of a fresh installation.
 const Keymap& default_keymap();
 

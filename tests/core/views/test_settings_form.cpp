@@ -1,0 +1,188 @@
+#include "pacore/views/settings_form.h"
+
+#include <gtest/gtest.h>
+
+#include "args_env.h"
+#include "pacore/state/args.h"
+#include "pacore/state/keymap.h"
+
+namespace {
+
+namespace form = settings_form;
+using Json = nlohmann::ordered_json;
+
+class SettingsFormTest : public ::testing::Test
+{
+protected:
+    ArgsEnv env;
+    Args args{env.resources(), true};
+
+    // What the dialog shows when it is filled.
+    std::vector<Json> shown() const
+    {
+        std::vector<Json> values;
+        for (const form::Field& field : form::fields())
+            values.push_back(form::shown_value(args, field));
+        return values;
+    }
+    static size_t row(const char* key, int entry = -1)
+    {
+        const auto& fields = form::fields();
+        for (size_t i = 0; i < fields.size(); ++i)
+            if (qstrcmp(fields[i].key, key) == 0 && (entry < 0 || fields[i].count == entry))
+                return i;
+        ADD_FAILURE() << "no row for " << key;
+        return 0;
+    }
+};
+
+TEST_F(SettingsFormTest, ApplyingWhatWasShownChangesNothing)
+{
+    args.modify_settings("r_prefix", Json::array({"a\nb", "\t"}));
+    args.modify_settings("font_family", Json::array({"LXGW WenKai", "Noto Sans"}));
+    const std::string before = args.settings_text("now");
+    const form::Applied applied = form::apply(args, shown(), {});
+    EXPECT_EQ(args.settings_text("now"), before);
+    EXPECT_FALSE(applied.keymap || applied.rule || applied.lang || applied.theme);
+    EXPECT_TRUE(applied.refused.isEmpty());
+}
+
+TEST_F(SettingsFormTest, EveryRowEditsASettingOrIsAButton)
+{
+    for (const form::Field& field : form::fields()) {
+        SCOPED_TRACE(field.key);
+        if (field.kind == form::Kind::Button)
+            continue;
+        ASSERT_NE(Args::find_setting(field.key), nullptr);
+        EXPECT_FALSE(form::shown_value(args, field).is_null());
+    }
+}
+
+TEST_F(SettingsFormTest, ThemeChangeLeavesTheOutlineColorsToTheTheme)
+{
+    std::vector<Json> values = shown();
+    values[row("font_size")] = 20;
+    values[row("positive_color")] = Json::array({1, 2, 3});
+    const form::Applied applied = form::apply(args, values, {});
+    EXPECT_EQ(args.font_size, 20);
+    EXPECT_EQ(args.positive_color, (std::array<int, 3>{255, 255, 255}));
+    EXPECT_TRUE(applied.theme);
+    EXPECT_FALSE(applied.change_pn_colors);
+
+    values = shown();
+    values[row("positive_color")] = Json::array({1, 2, 3});
+    EXPECT_FALSE(form::apply(args, values, {}).theme);
+    EXPECT_EQ(args.positive_color, (std::array<int, 3>{1, 2, 3}));
+
+    values = shown();
+    values[row("style_id")] = 2;
+    const form::Applied style = form::apply(args, values, {});
+    EXPECT_TRUE(style.theme && style.change_pn_colors);
+    EXPECT_EQ(args.style_id, 2);
+}
+
+TEST_F(SettingsFormTest, ListsAndCheckBoxesMapToTheirSettings)
+{
+    std::vector<Json> values = shown();
+    values[row("color_sys")] = 3; // "Rev RYB Space"
+    values[row("hm_rule")] = 2;   // "Triad"
+    values[row("font_weight")] = 0;
+    values[row("export_swatch_ctp")] = 3;
+    values[row("show_info_pts", 2)] = Json::array({false, true}); // only minor info on the board
+    const form::Applied applied = form::apply(args, values, {});
+    EXPECT_EQ(args.color_sys, 3);
+    EXPECT_EQ(args.hm_rule, "triad");
+    EXPECT_TRUE(applied.rule);
+    EXPECT_EQ(args.font_weight, 1);
+    EXPECT_EQ(args.export_swatch_ctp, "lab");
+    EXPECT_EQ(args.show_info_pts, (std::array<int, 3>{3, 3, 2}));
+}
+
+TEST_F(SettingsFormTest, PrefixesShowLineBreaksAndTabsAsEscapes)
+{
+    args.modify_settings("lst_prefix", Json::array({"[\n", ",\n", "]"}));
+    EXPECT_EQ(form::shown_value(args, form::fields()[row("lst_prefix")]),
+              Json::array({"[\\n", ",\\n", "]"}));
+    std::vector<Json> values = shown();
+    values[row("hec_prefix")] = Json::array({"#", "\\t"});
+    form::apply(args, values, {});
+    EXPECT_EQ(args.hec_prefix[1], "\t");
+    EXPECT_EQ(args.lst_prefix[0], "[\n");
+}
+
+TEST_F(SettingsFormTest, FontFamilySplitsAtSeparators)
+{
+    EXPECT_EQ(form::split_font_family("LXGW WenKai; Noto Sans,[Mono]\t#x"),
+              (QStringList{"LXGW WenKai", "Noto Sans", "Mono", "x"}));
+    std::vector<Json> values = shown();
+    values[row("font_family")] = "A;B";
+    EXPECT_TRUE(form::apply(args, values, {}).theme);
+    EXPECT_EQ(args.font_family, (QStringList{"A", "B"}));
+}
+
+TEST_F(SettingsFormTest, RefusedValuesKeepTheOldOneAndAreNamed)
+{
+    const QString folder = args.usr_color;
+    std::vector<Json> values = shown();
+    values[row("usr_color")] = "/no/such/folder";
+    const form::Applied applied = form::apply(args, values, {});
+    EXPECT_EQ(args.usr_color, folder);
+    EXPECT_EQ(applied.refused, QStringList{"usr color"});
+}
+
+TEST(KeyFieldCheck, MarksInvalidAndRepeatedKeys)
+{
+    struct Case
+    {
+        const char* what;
+        std::vector<QString> texts;
+        std::vector<QString> accepted;
+        std::vector<bool> wrong;
+    };
+    const Case cases[] = {
+        {"plain", {"Ctrl+S", "", "F9"}, {"Ctrl+S", "", "F9"}, {false, false, false}},
+        {"invalid", {"Ctrl+", "Hyper+Q", "F9"}, {"", "", "F9"}, {true, true, false}},
+        {"repeated: both marked, the first kept",
+         {"Ctrl+S", "F2", "Ctrl+S"},
+         {"Ctrl+S", "F2", ""},
+         {true, false, true}},
+        {"three times", {"X", "X", "X"}, {"X", "", ""}, {true, true, true}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const form::KeyCheck check = form::check_key_fields(c.texts);
+        EXPECT_EQ(check.accepted, c.accepted);
+        EXPECT_EQ(check.wrong, c.wrong);
+    }
+}
+
+TEST_F(SettingsFormTest, KeyChangesKeepThreeKeysPerEntry)
+{
+    Keymap keymap = args.shortcut_keymaps;
+    const int zoom_in = keymap_index("Zoom_In");
+    keymap[size_t(zoom_in)] << "F12"; // a fourth key, as settings.json may hold
+    ASSERT_TRUE(args.modify_settings("shortcut_keymaps", keymap_to_json(keymap)));
+    ASSERT_EQ(args.shortcut_keymaps[size_t(zoom_in)].size(), 4);
+
+    std::vector<QString> texts = form::key_field_texts(args.shortcut_keymaps);
+    texts[size_t(keymap_index("Close")) * form::keys_per_entry + 1] = "F9";
+    const form::KeyCheck check = form::check_key_fields(texts);
+    const form::Applied applied = form::apply(args, shown(), check.accepted);
+    EXPECT_TRUE(applied.keymap);
+    EXPECT_EQ(args.shortcut_keymaps[size_t(keymap_index("Close"))], (QStringList{"Esc", "F9"}));
+    EXPECT_EQ(args.shortcut_keymaps[size_t(zoom_in)], (QStringList{"=", "+", "*"}));
+}
+
+TEST(KeymapUses, EveryViewEntryNamesAView)
+{
+    int actions = 0;
+    for (const KeyUse& use : global_keymap_uses) {
+        EXPECT_EQ(use.scope == KeyScope::View, use.views != 0);
+        actions += use.scope == KeyScope::Action;
+    }
+    EXPECT_EQ(actions, 18);
+    EXPECT_EQ(keymap_index("Redo"), 56);
+    EXPECT_EQ(keymap_index("nothing"), -1);
+}
+
+} // namespace
