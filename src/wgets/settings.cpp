@@ -14,6 +14,7 @@
 #include <QSpinBox>
 
 #include "pacore/state/args.h"
+#include "pacore/state/check.h"
 #include "pacore/state/keymap.h"
 #include "pacore/state/languages.h"
 #include "pacore/views/settings_form.h"
@@ -335,9 +336,11 @@ void Settings::initialize()
     _filling = true;
     _accepted_keys.clear();
     const std::vector<QString> keys = form::key_field_texts(_args->shortcut_keymaps);
+    _filled_keys = keys;
     for (size_t i = 0; i < _key_fields.size(); ++i) {
         _key_fields[i]->setText(keys[i]);
         _key_fields[i]->setStyleSheet(kKeyNormal);
+        _key_fields[i]->setToolTip(QString());
     }
     for (Row& row : _rows)
         _show(row, form::shown_value(*_args, *row.field));
@@ -398,9 +401,18 @@ void Settings::verify_shortcut_keymaps()
     texts.reserve(_key_fields.size());
     for (QLineEdit* field : _key_fields)
         texts.push_back(field->text());
-    const form::KeyCheck check = form::check_key_fields(texts);
-    for (size_t i = 0; i < _key_fields.size(); ++i)
-        _key_fields[i]->setStyleSheet(check.wrong[i] ? kKeyWrong : kKeyNormal);
+    const form::KeyCheck check = form::check_key_fields(texts, _filled_keys);
+    for (size_t i = 0; i < _key_fields.size(); ++i) {
+        QLineEdit* field = _key_fields[i];
+        field->setStyleSheet(check.wrong[i] ? kKeyWrong : kKeyNormal);
+        if (!check.wrong[i])
+            field->setToolTip(QString());
+        else if (!check_key(field->text()))
+            field->setToolTip(QCoreApplication::translate(kContext, "Not a key name: it is not applied."));
+        else
+            field->setToolTip(QCoreApplication::translate(
+                kContext, "This key serves another entry too: only its first place keeps it."));
+    }
     _accepted_keys = check.accepted;
 }
 

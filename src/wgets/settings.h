@@ -71,5 +71,6 @@ private:
     std::vector<QLabel*> _labels;           // with their untranslated texts as a property
     std::vector<QLineEdit*> _key_fields;    // three per keymap entry, in entry order
     std::vector<QString> _accepted_keys;    // the key check's list; empty until a key is typed
+    std::vector<QString> _filled_keys;      // the key fields' texts when the dialog was filled
     bool _filling = false;
 };

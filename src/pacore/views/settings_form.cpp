@@ -1,5 +1,8 @@
 #include "pacore/views/settings_form.h"
 
+#include <optional>
+
+#include <QHash>
 #include <QRegularExpression>
 #include <QSet>
 #include <QtGlobal>
@@ -495,28 +498,34 @@ std::vector<QString> key_field_texts(const Keymap& keymap)
     return texts;
 }
 
-KeyCheck check_key_fields(const std::vector<QString>& texts)
+KeyCheck check_key_fields(const std::vector<QString>& texts, const std::vector<QString>& filled)
 {
     KeyCheck check;
     check.accepted.resize(texts.size());
     check.wrong.assign(texts.size(), false);
-    QSet<QString> taken;
+    std::vector<std::optional<QString>> names(texts.size());
+    QHash<QString, std::vector<size_t>> holders;
     for (size_t i = 0; i < texts.size(); ++i) {
         if (texts[i].isEmpty())
             continue;
-        const std::optional<QString> name = check_key(texts[i]);
-        if (!name) {
+        names[i] = check_key(texts[i]);
+        if (names[i])
+            holders[*names[i]].push_back(i);
+        else
             check.wrong[i] = true;
-            continue;
-        }
-        if (taken.contains(*name)) {
-            for (size_t j = 0; j < texts.size(); ++j)
-                if (texts[j] == *name)
-                    check.wrong[j] = true;
-            continue;
-        }
-        taken.insert(*name);
-        check.accepted[i] = *name;
+    }
+    for (auto it = holders.cbegin(); it != holders.cend(); ++it) {
+        const std::vector<size_t>& fields = it.value();
+        size_t keeper = fields.front();
+        for (size_t i : fields)
+            if (i < filled.size() && check_key(filled[i]) == it.key()) {
+                keeper = i;
+                break;
+            }
+        check.accepted[keeper] = it.key();
+        if (fields.size() > 1)
+            for (size_t j : fields)
+                check.wrong[j] = true;
     }
     return check;
 }

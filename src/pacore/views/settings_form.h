@@ -126,13 +126,14 @@ std::vector<QString> key_field_texts(const Keymap& keymap);
 
 // The check of the typed keys: one accepted name per field ("" for empty, invalid or repeated
 // fields) and the fields to mark as wrong (invalid names, and every field holding a name that
-// appears more than once, the first holder included).
+// appears more than once). A repeated name stays with the field that held it when the dialog was
+// filled (`filled`, the texts then); a name new to all its fields stays with the first of them.
 struct KeyCheck
 {
     std::vector<QString> accepted;
     std::vector<bool> wrong;
 };
-KeyCheck check_key_fields(const std::vector<QString>& texts);
+KeyCheck check_key_fields(const std::vector<QString>& texts, const std::vector<QString>& filled = {});
 
 // The keymap setting's value for an accepted list: one array of names per entry, empty names left
 // out.

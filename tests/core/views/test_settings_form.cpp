@@ -154,6 +154,10 @@ TEST(KeyFieldCheck, MarksInvalidAndRepeatedKeys)
         EXPECT_EQ(check.accepted, c.accepted);
         EXPECT_EQ(check.wrong, c.wrong);
     }
+    // A key typed into an earlier field stays with the field that held it when the dialog filled.
+    const form::KeyCheck moved = form::check_key_fields({"Ctrl+S", "F2", "Ctrl+S"}, {"", "F2", "Ctrl+S"});
+    EXPECT_EQ(moved.accepted, (std::vector<QString>{"", "F2", "Ctrl+S"}));
+    EXPECT_EQ(moved.wrong, (std::vector<bool>{true, false, true}));
 }
 
 TEST_F(SettingsFormTest, KeyChangesKeepThreeKeysPerEntry)
