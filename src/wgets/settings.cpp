@@ -7,6 +7,7 @@
 #include <QDoubleSpinBox>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
@@ -185,14 +186,22 @@ void Settings::_build_pages()
         }
         }
         grid->addWidget(label, row_idx, 0);
-        int column = 1;
-        const bool wide = row.controls.size() == 1 && field.kind != form::Kind::Check &&
-                          field.kind != form::Kind::Button;
+        // The row's controls side by side in one cell (the two info boxes one above the other),
+        // so that no row widens the page beyond the dialog.
+        auto* cell = new QWidget(group);
+        QBoxLayout* line = field.kind == form::Kind::InfoFlags
+                               ? static_cast<QBoxLayout*>(new QVBoxLayout(cell))
+                               : static_cast<QBoxLayout*>(new QHBoxLayout(cell));
+        line->setContentsMargins(0, 0, 0, 0);
+        int column = 0;
         for (QWidget* control : row.controls) {
-            control->setObjectName(QString::fromLatin1(field.key) + '_' + QString::number(column - 1));
-            grid->addWidget(control, row_idx, column, 1, wide ? 3 : 1);
-            ++column;
+            control->setParent(cell);
+            control->setObjectName(QString::fromLatin1(field.key) + '_' + QString::number(column++));
+            line->addWidget(control, qobject_cast<QLabel*>(control) ? 0 : 1);
         }
+        if (field.kind == form::Kind::Check || field.kind == form::Kind::Button)
+            line->addStretch(1);
+        grid->addWidget(cell, row_idx, 1);
         ++row_idx;
         _rows.push_back(row);
     }
