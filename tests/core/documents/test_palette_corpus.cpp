@@ -42,6 +42,7 @@ TEST(PaletteCorpus, EveryLayoutReadsItsColorsAndNames)
          {"000000", "FF00FF", "FF0000", "7FFFFF"},
          {"Black", "Magenta", "Red", "Half cyan"}},
         {"pencil_crlf.xml", {"FF8000", "123456"}, {"Sunset Orange", "Deep Sea"}},
+        {"pencil_utf16le.xml", {"0000FF"}, {"Blau"}},
         {"picture.gpl", {}, {}, 21},
         {"picture.txt", {}, {}, 19},
         {"picture.xml", {}, {}, 22},

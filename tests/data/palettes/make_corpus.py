@@ -79,6 +79,9 @@ write("pencil_crlf.xml",
       "    <colour red='255' green='128' blue='0'   alpha='255' name='Sunset Orange'/>\r\n"
       "    <colour red='18'  green='52'  blue='86'  alpha='255' name='Deep Sea'/>\r\n</palette>\r\n")
 
+write("pencil_utf16le.xml", b"\xff\xfe" + ('<?xml version="1.0" encoding="UTF-16"?>\r\n<palette>\r\n'
+      "    <colour red='0'   green='0'   blue='255' alpha='255' name='Blau'/>\r\n</palette>\r\n").encode("utf-16-le"))
+
 # A picture under a palette's name holds no color.
 png = (b"\x89PNG\r\n\x1a\n\x00\x00\x00\rIHDR\x00\x00\x00\x01\x00\x00\x00\x01\x08\x02\x00\x00\x00\x90wS\xde"
        b"\x00\x00\x00\x0cIDATx\x9cc\xf8\xff\xff?\x00\x05\xfe\x02\xfe\xa75\x81\x84\x00\x00\x00\x00IEND\xaeB`\x82")
