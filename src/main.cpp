@@ -65,5 +65,6 @@ int main(int argc, char** argv)
     splash->finish(&window);
     splash->deleteLater();
 
-    return context.app().exec();
+    const int status = context.app().exec();
+    return status != 0 ? status : window.exit_status();
 }

@@ -61,6 +61,8 @@ public:
     void close_with_verify();
     // The saving step of the exit: work with its backups, geometry.ini and settings.json.
     void save_main_settings();
+    // The program's exit status as the exit made it: 1 when the -o export failed, else 0.
+    int exit_status() const { return _exit_status; }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -141,6 +143,7 @@ private:
     std::unique_ptr<Args> _args;
     std::unique_ptr<QSettings> _geo_args;
     bool _save_settings_before_close = true;
+    int _exit_status = 0;
     std::unique_ptr<History> _history;    // created at the end of construction
     ResultServer* _server = nullptr;       // only with a port
     Choice* _choice = nullptr;             // only with a port

@@ -165,8 +165,18 @@ void Pallisto::_print_console_result()
 
 void Pallisto::closeEvent(QCloseEvent* event)
 {
-    if (_sys_argv.output)
-        _wget_operation->zt_export(*_sys_argv.output);
+    // The exit goes on whatever the -o export gives: a box here would hold an unattended run
+    // forever, so a failure goes to standard error and into the exit status.
+    if (_sys_argv.output) {
+        if (const std::optional<DocumentMessage> failed =
+                _wget_operation->write_set(*_sys_argv.output)) {
+            const QByteArray text =
+                (document_message_text(*failed) + QLatin1Char('\n')).toLocal8Bit();
+            std::fwrite(text.constData(), 1, static_cast<size_t>(text.size()), stderr);
+            std::fflush(stderr);
+            _exit_status = 1;
+        }
+    }
     _print_console_result();
     if (_save_settings_before_close && !_sys_argv.temporary)
         save_main_settings();

@@ -5,7 +5,7 @@
 #include <QCoreApplication>
 #include <QDir>
 
-#include "pacore/export.h"
+#include "pacore/documents/export.h"
 
 int main(int argc, char** argv)
 {

@@ -211,19 +211,27 @@ bool Operation::zt_open(const DocSource& source, const QString& folder)
     return true;
 }
 
-bool Operation::zt_export(const QString& path, std::optional<int> cell)
+std::optional<DocumentMessage> Operation::write_set(const QString& path,
+                                                    std::optional<int> cell) const
 {
     PaletteRecord record;
     if (cell) {
         const std::vector<PaletteRecord>& records = _args->stab_ucells;
         if (*cell < 0 || size_t(*cell) >= records.size())
-            return false;
+            return DocumentMessage{23, QStringLiteral("no color set at this place of the depot.")};
         record = records[size_t(*cell)];
     } else {
         record = current_record(*_args);
     }
-    const std::optional<DocumentMessage> message =
-        write_set_file(path, record, document_settings(*_args));
+    return write_set_file(path, record, document_settings(*_args));
+}
+
+bool Operation::zt_export(const QString& path, std::optional<int> cell)
+{
+    // An index outside the depot writes nothing and shows nothing, as before.
+    if (cell && (*cell < 0 || size_t(*cell) >= _args->stab_ucells.size()))
+        return false;
+    const std::optional<DocumentMessage> message = write_set(path, cell);
     if (message)
         warning(document_message_text(*message));
     return !message;

@@ -46,6 +46,9 @@ public:
     std::optional<PaletteRecord> zt_import(const DocSource& source, bool return_set = false);
     bool zt_open(const DocSource& source, const QString& folder = QString());
     bool zt_export(const QString& path, std::optional<int> cell = std::nullopt);
+    // Writes as zt_export does but shows nothing: the message on failure, no value on success.
+    std::optional<DocumentMessage> write_set(const QString& path,
+                                             std::optional<int> cell = std::nullopt) const;
     bool zt_save(const QString& path);
 
     void show_import_export();

@@ -2,7 +2,9 @@
 
 #include <charconv>
 #include <cmath>
+#include <initializer_list>
 #include <string>
+#include <variant>
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -135,6 +137,18 @@ bool is_exchange_suffix(const QString& suffix)
 {
     return suffix == QLatin1String("txt") || suffix == QLatin1String("aco") || suffix == QLatin1String("ase") ||
            suffix == QLatin1String("gpl") || suffix == QLatin1String("xml");
+}
+
+// The message of a palette reader that fails, by the file's lower-case extension.
+int palette_failure(const QString& suffix)
+{
+    if (suffix == QLatin1String("txt"))
+        return 19;
+    if (suffix == QLatin1String("gpl"))
+        return 21;
+    if (suffix == QLatin1String("xml"))
+        return 22;
+    return 20;
 }
 
 // Throws InvalidArgument with the failure text; the previous file stays when anything fails.
@@ -332,6 +346,24 @@ Json imported_document(const NamedColors& list, const QString& path, const Docum
     return document;
 }
 
+// "name k-j" or "name k-j-a": the name, a space and the numbers joined by "-". Built by
+// concatenation: a name may hold "%1" and the like, which QString::arg would substitute again.
+QString label(std::initializer_list<std::variant<QString, int>> parts)
+{
+    QString text;
+    bool first_number = true;
+    for (const auto& part : parts) {
+        if (const QString* name = std::get_if<QString>(&part)) {
+            text += *name;
+            continue;
+        }
+        text += first_number ? QLatin1Char(' ') : QLatin1Char('-');
+        text += QString::number(std::get<int>(part));
+        first_number = false;
+    }
+    return text;
+}
+
 // The rgb and hsv number texts of the clipboard.
 QString float_text(float value)
 {
@@ -447,17 +479,17 @@ ExportColorList get_export_color_list(const std::vector<PaletteRecord>& records,
             for (int index : display_order) {
                 if (full())
                     break;
-                add(record.colors[static_cast<size_t>(index)], QStringLiteral("%1 %2-%3").arg(name).arg(k).arg(index + 1));
+                add(record.colors[static_cast<size_t>(index)], label({name, k, index + 1}));
             }
             if (!full())
                 add(Color(Triple(255, 255, 255), "rgb"), name);
             for (int index : display_order) {
                 if (full())
                     break;
-                add(record.colors[static_cast<size_t>(index)], QStringLiteral("%1 %2-%3").arg(name).arg(k).arg(index + 1));
+                add(record.colors[static_cast<size_t>(index)], label({name, k, index + 1}));
                 const std::vector<Color> assistants = assistant_colors(record, index);
                 for (size_t a = 0; a < assistants.size() && !full(); ++a)
-                    add(assistants[a], QStringLiteral("%1 %2-%3-%4").arg(name).arg(k).arg(index + 1).arg(a + 1));
+                    add(assistants[a], label({name, k, index + 1, int(a) + 1}));
             }
             continue;
         }
@@ -465,9 +497,10 @@ ExportColorList get_export_color_list(const std::vector<PaletteRecord>& records,
         if (!record.grid_list.colors.empty()) {
             for (size_t i = 0; i < record.grid_list.colors.size() && !full(); ++i) {
                 const QString listed = fmt_name(i < record.grid_list.names.size() ? qstr(record.grid_list.names[i]) : QString());
-                const QString label = several ? QStringLiteral("%1 %2-%3: %4").arg(name).arg(k).arg(i + 1).arg(listed)
-                                              : QStringLiteral("%1 %2: %3").arg(name).arg(i + 1).arg(listed);
-                add(Color(record.grid_list.colors[i], "hec"), quoted(label));
+                const QString text =
+                    (several ? label({name, k, int(i) + 1}) : label({name, int(i) + 1})) +
+                    QStringLiteral(": ") + listed;
+                add(Color(record.grid_list.colors[i], "hec"), quoted(text));
             }
             continue;
         }
@@ -476,9 +509,8 @@ ExportColorList get_export_color_list(const std::vector<PaletteRecord>& records,
         for (int row = 0; row < grid.height && !full(); ++row) {
             for (int col = 0; col < grid.width && !full(); ++col) {
                 const Color color(Triple(grid.at(row, col, 0), grid.at(row, col, 1), grid.at(row, col, 2)), "rgb");
-                const QString label = several ? QStringLiteral("%1 %2-%3-%4").arg(name).arg(k).arg(row + 1).arg(col + 1)
-                                              : QStringLiteral("%1 %2-%3").arg(name).arg(row + 1).arg(col + 1);
-                add(color, quoted(label));
+                add(color, quoted(several ? label({name, k, row + 1, col + 1})
+                                          : label({name, row + 1, col + 1})));
             }
         }
     }
@@ -540,7 +572,8 @@ QString export_text(const std::vector<PaletteRecord>& records)
     QString text;
     for (size_t r = 0; r < records.size(); ++r) {
         const PaletteRecord& record = records[r];
-        text += QStringLiteral("# Name: %1 %2\n").arg(fmt_name(record.name)).arg(r + 1);
+        text += QStringLiteral("# Name: ") + fmt_name(record.name) + QLatin1Char(' ') +
+                QString::number(r + 1) + QLatin1Char('\n');
         text += QStringLiteral("# Rule: %1\n").arg(record.rule.left(1).toUpper() + record.rule.mid(1).toLower());
         text += QStringLiteral("# Time: %1; %2\n").arg(time_text(record.time.first), time_text(record.time.second));
         text += left(QStringLiteral("# Index"), 8) + left(QStringLiteral("R"), 8) + left(QStringLiteral("G"), 8) +
@@ -636,34 +669,52 @@ SetReadResult read_set_document(const Json& document, const DocumentSettings& se
     return {std::move(record), std::nullopt};
 }
 
+PaletteReadResult read_palette_bytes(const QString& suffix, const QByteArray& bytes,
+                                     const DocumentSettings& settings)
+{
+    const QString lower = suffix.toLower();
+    const int failure = palette_failure(lower);
+    PaletteReadResult result;
+    try {
+        if (lower == QLatin1String("txt"))
+            result.list = import_text(bytes);
+        else if (lower == QLatin1String("aco"))
+            result.list = import_swatch(bytes, settings.white_ref);
+        else if (lower == QLatin1String("ase"))
+            result.list = import_ase(bytes, settings.white_ref);
+        else if (lower == QLatin1String("gpl"))
+            result.list = import_gpl(bytes);
+        else if (lower == QLatin1String("xml"))
+            result.list = import_xml(bytes);
+        else
+            return {{},
+                    message(failure, QStringLiteral("unknown palette format: ") + suffix +
+                                         QLatin1Char('.'))};
+    } catch (const std::exception& error) {
+        return {{}, message(failure, QString::fromUtf8(error.what()))};
+    }
+    // A file without any color (a picture under a palette's name, a text in another encoding)
+    // must not become a set of whites.
+    if (result.list.colors.isEmpty())
+        return {{}, message(failure, QStringLiteral("no color can be read from this file."))};
+    return result;
+}
+
+PaletteReadResult read_palette_file(const QString& path, const DocumentSettings& settings)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {{}, message(palette_failure(suffix_of(path)), file.errorString())};
+    return read_palette_bytes(suffix_of(path), file.readAll(), settings);
+}
+
 SetReadResult read_set_file(const QString& path, const DocumentSettings& settings)
 {
-    const QString suffix = suffix_of(path);
-    if (is_exchange_suffix(suffix)) {
-        const int failure = suffix == QLatin1String("txt") ? 19
-                            : suffix == QLatin1String("gpl") ? 21
-                            : suffix == QLatin1String("xml") ? 22
-                                                             : 20;
-        NamedColors list;
-        try {
-            QFile file(path);
-            if (!file.open(QIODevice::ReadOnly))
-                throw InvalidArgument(file.errorString().toStdString());
-            const QByteArray bytes = file.readAll();
-            if (suffix == QLatin1String("txt"))
-                list = import_text(bytes);
-            else if (suffix == QLatin1String("aco"))
-                list = import_swatch(bytes, settings.white_ref);
-            else if (suffix == QLatin1String("ase"))
-                list = import_ase(bytes, settings.white_ref);
-            else if (suffix == QLatin1String("gpl"))
-                list = import_gpl(bytes);
-            else
-                list = import_xml(bytes);
-        } catch (const std::exception& error) {
-            return {std::nullopt, message(failure, QString::fromUtf8(error.what()))};
-        }
-        return read_set_document(imported_document(list, path, settings), settings);
+    if (is_exchange_suffix(suffix_of(path))) {
+        const PaletteReadResult read = read_palette_file(path, settings);
+        if (read.message)
+            return {std::nullopt, read.message};
+        return read_set_document(imported_document(read.list, path, settings), settings);
     }
     DocumentMessage failure;
     const std::optional<Json> document = parse_file(path, failure);
@@ -687,7 +738,8 @@ DepotReadResult read_depot_document(const Json& document, const QString& folder)
     for (size_t id = 1; id <= palettes.size(); ++id) {
         const Json& entry = palettes[id - 1];
         const auto discard = [&](const QString& problem) {
-            problems.append(QStringLiteral("[id %1] %2").arg(id).arg(problem));
+            problems.append(QStringLiteral("[id ") + QString::number(id) + QStringLiteral("] ") +
+                            problem);
         };
         if (!entry.is_object()) {
             discard(QStringLiteral("\"%1\" is not a dict.").arg(cut_text(entry, 25)));

@@ -146,8 +146,21 @@ struct DepotReadResult
 // `settings.overflow`, which also folds stored S and V outside [0, 1].
 SetReadResult read_set_document(const nlohmann::ordered_json& document, const DocumentSettings& settings);
 
-// A set from a file: "txt", "aco", "ase", "gpl" and "xml" through their readers into a custom set
-// whose fixed grid is the whole palette; anything else as a UTF-8 JSON set document.
+// The colors and names of another program's palette file, read by the reader that its extension
+// names ("txt", "aco", "ase", "gpl", "xml", letter case ignored). A file that cannot be read, that
+// the reader refuses or in which no color can be read gives message 19 (txt), 20 (aco, ase),
+// 21 (gpl) or 22 (xml) with the failure text.
+struct PaletteReadResult
+{
+    NamedColors list;
+    std::optional<DocumentMessage> message;
+};
+PaletteReadResult read_palette_bytes(const QString& suffix, const QByteArray& bytes,
+                                     const DocumentSettings& settings);
+PaletteReadResult read_palette_file(const QString& path, const DocumentSettings& settings);
+
+// A set from a file: "txt", "aco", "ase", "gpl" and "xml" through read_palette_file into a custom
+// set whose fixed grid is the whole palette; anything else as a UTF-8 JSON set document.
 SetReadResult read_set_file(const QString& path, const DocumentSettings& settings);
 
 // A depot from a parsed document; `folder` replaces "$curr_path$" in descriptions.

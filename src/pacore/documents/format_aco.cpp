@@ -39,6 +39,20 @@ private:
     const QByteArray& _bytes;
 };
 
+// Unpaired surrogates (a damaged name) become U+FFFD, so that the name is text that every later
+// step can encode.
+QString valid_utf16(QString name)
+{
+    for (int i = 0; i < name.size(); ++i) {
+        const QChar ch = name.at(i);
+        if (ch.isHighSurrogate() && i + 1 < name.size() && name.at(i + 1).isLowSurrogate())
+            ++i;
+        else if (ch.isSurrogate())
+            name[i] = QChar(QChar::ReplacementCharacter);
+    }
+    return name;
+}
+
 void put_section(QByteArray& out, const std::vector<AcoSwatch>& swatches, bool with_names)
 {
     put16(out, with_names ? 2 : 1);
@@ -66,13 +80,8 @@ QByteArray write_aco(const std::vector<AcoSwatch>& swatches)
                               std::to_string(swatches.size()) + ".");
     qsizetype name_units = 0;
     for (const AcoSwatch& swatch : swatches) {
-        // A 16-bit code per character: characters beyond it (stored as surrogate pairs) and names
-        // too long for the 16-bit length field cannot be written.
-        for (QChar ch : swatch.name) {
-            if (ch.isSurrogate())
-                throw InvalidArgument("swatch name holds a character outside the 16-bit range: " +
-                                      swatch.name.toStdString() + ".");
-        }
+        // Names are UTF-16: characters beyond 16 bits take a surrogate pair, as in the QString.
+        // Names too long for the 16-bit length field cannot be written.
         if (swatch.name.size() >= 0xFFFF)
             throw InvalidArgument("swatch name is too long: " +
                                   std::to_string(swatch.name.size()) + " characters.");
@@ -111,14 +120,22 @@ std::vector<AcoSwatch> read_aco(const QByteArray& bytes)
             swatch.comps[static_cast<size_t>(c)] = in.at16(pos + 2 + 2 * c);
         pos += kRecordBytes;
         if (named && in.at16(pos) == 0) {
-            const qsizetype length = qsizetype(in.at16(pos + 2)) - 1; // -1 for a zero length field
-            const qsizetype end = pos + 4 + 2 * length;              // the terminator's place
-            if (in.at16(end) == 0) {
-                swatch.name.reserve(length > 0 ? length : 0);
-                for (qsizetype k = 0; k < length; ++k)
-                    swatch.name.append(QChar(in.at16(pos + 4 + 2 * k)));
+            // The length counts the name's code units with the closing 0; some programs count
+            // them without it and write no 0. Either way the field covers `units` code units.
+            const qsizetype units = in.at16(pos + 2);
+            const qsizetype begin = pos + 4;
+            if (units > 0 && !in.has(begin, 2 * units))
+                throw InvalidArgument("unexpected end of swatch file at byte " +
+                                      std::to_string(in.size()) + ".");
+            swatch.name.reserve(units);
+            for (qsizetype k = 0; k < units; ++k) {
+                const char16_t code = in.at16(begin + 2 * k);
+                if (code == 0)
+                    break; // the closing 0 (or an early one)
+                swatch.name.append(QChar(code));
             }
-            pos = end + 2;
+            swatch.name = valid_utf16(swatch.name);
+            pos = begin + 2 * units;
         }
         swatches.push_back(std::move(swatch));
     }

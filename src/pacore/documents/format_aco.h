@@ -25,12 +25,15 @@ struct AcoSwatch
 };
 
 // The bytes of an ACO file: a version 1 section (records without names) followed by a version 2
-// section (records with UTF-16 names). Throws InvalidArgument for a name holding a character
-// outside the 16-bit range or more swatches than a 16-bit count holds.
+// section (records with UTF-16 names; characters beyond 16 bits as surrogate pairs). Throws
+// InvalidArgument for a name too long for its 16-bit length field or more swatches than a 16-bit
+// count holds.
 QByteArray write_aco(const std::vector<AcoSwatch>& swatches);
 
 // The swatches of an ACO file: the version 2 section when there is one, else version 1 with
-// empty names. Throws InvalidArgument when the bytes are shorter than their counts promise.
+// empty names. A name's length field may count its closing 0 or not (some programs write no
+// closing 0); surrogate pairs read as one character. Throws InvalidArgument when the bytes are
+// shorter than their counts promise.
 std::vector<AcoSwatch> read_aco(const QByteArray& bytes);
 
 // One swatch file from the colors and names: `ctp` picks the color space ("rgb", "hsv", "cmyk",

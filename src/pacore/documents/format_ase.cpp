@@ -14,8 +14,6 @@
 namespace {
 
 constexpr std::uint16_t kColorBlock = 0x0001;
-constexpr std::uint16_t kGroupStart = 0xC001;
-constexpr std::uint16_t kGroupEnd = 0xC002;
 
 const char* const kTypes[] = {"Global", "Spot", "Process"};
 
@@ -202,13 +200,11 @@ std::vector<AseEntry> read_ase(const QByteArray& bytes)
         if (length > static_cast<std::uint32_t>(in.left()))
             fail("block " + std::to_string(b + 1) + " runs past the end");
         const qsizetype end = in.pos() + static_cast<qsizetype>(length);
+        // Group start and end blocks (a group's name, its end) and unknown kinds carry no color:
+        // the colors inside a group are ordinary color blocks and are read in file order.
         if (kind == kColorBlock) {
             Reader block(bytes, in.pos(), end);
             entries.push_back(read_color(block));
-        } else if (kind == kGroupStart) {
-            fail("a group of colors is not supported");
-        } else if (kind != kGroupEnd) {
-            // Unknown kinds carry no color for us; their length lets us step over them.
         }
         in.take(static_cast<qsizetype>(length));
     }

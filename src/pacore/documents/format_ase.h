@@ -30,9 +30,9 @@ struct AseEntry
 // fit its 16-bit length field.
 QByteArray write_ase(const std::vector<AseEntry>& entries);
 
-// The colors of an ASE file in order. Throws InvalidArgument for bytes that are not an ASE file,
-// a block that runs past the end or past its own length, and a group of colors (a block without
-// color data), which this program does not read.
+// The colors of an ASE file in file order, those inside groups included (group start and end
+// blocks carry no color). Throws InvalidArgument for bytes that are not an ASE file and for a
+// block that runs past the end or past its own length.
 std::vector<AseEntry> read_ase(const QByteArray& bytes);
 
 // One exchange swatch file from the colors and names: `ctp` picks the model ("cmyk", "lab",

@@ -2,12 +2,14 @@
 
 #include <QVector>
 
+#include "pacore/documents/palette_text.h"
+
 namespace {
 
 QString one_line(QString name)
 {
     for (QChar& ch : name) {
-        if (ch == QLatin1Char('\n') || ch == QLatin1Char('\r'))
+        if (ch == QLatin1Char('\n') || ch == QLatin1Char('\r') || ch == QChar(0))
             ch = QLatin1Char(' ');
     }
     return name;
@@ -30,6 +32,14 @@ QVector<QStringView> split_items(QStringView line)
     return items;
 }
 
+// Lines that hold no color: comments and the "Name:" and "Columns:" headers of the format.
+bool is_header_or_comment(QStringView line)
+{
+    const QStringView text = line.trimmed();
+    return text.startsWith(QLatin1Char('#')) || text.startsWith(QLatin1String("Name:")) ||
+           text.startsWith(QLatin1String("Columns:"));
+}
+
 } // namespace
 
 QByteArray export_gpl_colors(const ExportColorList& list)
@@ -37,9 +47,13 @@ QByteArray export_gpl_colors(const ExportColorList& list)
     QString text = QStringLiteral("GIMP Palette\n");
     for (size_t i = 0; i < list.colors.size(); ++i) {
         const Rgb& rgb = list.colors[i].rgb();
-        for (int channel : rgb)
-            text += QString::number(channel).leftJustified(5, QLatin1Char(' '));
-        text += one_line(list.names.value(static_cast<int>(i)));
+        text += QString::number(rgb[0]).leftJustified(5, QLatin1Char(' '));
+        text += QString::number(rgb[1]).leftJustified(5, QLatin1Char(' '));
+        text += QString::number(rgb[2]);
+        // One tab ends the blue value: readers keep everything after it as the name.
+        const QString name = one_line(list.names.value(static_cast<int>(i)));
+        if (!name.isEmpty())
+            text += QLatin1Char('\t') + name;
         text += QLatin1Char('\n');
     }
     return text.toUtf8();
@@ -48,14 +62,16 @@ QByteArray export_gpl_colors(const ExportColorList& list)
 NamedColors import_gpl_colors(const QByteArray& bytes)
 {
     NamedColors result;
-    const QString text = QString::fromUtf8(bytes);
+    const QString text = decode_palette_text(bytes);
     int start = 0;
     while (start <= text.size()) {
         // Lines end at "\n", "\r\n" or "\r".
         int end = start;
         while (end < text.size() && text[end] != QLatin1Char('\n') && text[end] != QLatin1Char('\r'))
             ++end;
-        const QVector<QStringView> items = split_items(QStringView(text).mid(start, end - start));
+        const QStringView line = QStringView(text).mid(start, end - start);
+        const QVector<QStringView> items =
+            is_header_or_comment(line) ? QVector<QStringView>() : split_items(line);
         if (items.size() >= 3) {
             const QString color_text = items[0].toString() + QStringLiteral(", ") +
                                        items[1].toString() + QStringLiteral(", ") + items[2].toString();

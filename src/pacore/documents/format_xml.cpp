@@ -1,14 +1,17 @@
 #include "pacore/documents/format_xml.h"
 
+#include <array>
 #include <climits>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include <libxml/HTMLparser.h>
 #include <libxml/tree.h>
 
+#include "pacore/documents/palette_text.h"
 #include "pacore/error.h"
 
 namespace {
@@ -94,6 +97,37 @@ const QString* find(const std::map<std::string, QString>& attrs, const char* lon
     return it == attrs.end() ? nullptr : &it->second;
 }
 
+int hex_digit(QChar c)
+{
+    const char16_t u = c.unicode();
+    if (u >= '0' && u <= '9')
+        return u - '0';
+    if (u >= 'a' && u <= 'f')
+        return u - 'a' + 10;
+    if (u >= 'A' && u <= 'F')
+        return u - 'A' + 10;
+    return -1;
+}
+
+// A "#CCMMYYKK" text (the "#" may be left out): four two-digit hex values of 0 to 255 for cyan,
+// magenta, yellow and black.
+std::optional<Color> cmyk_color(const QString& text)
+{
+    QStringView digits = QStringView(text).trimmed();
+    if (digits.startsWith(QLatin1Char('#')))
+        digits = digits.mid(1);
+    if (digits.size() != 8)
+        return std::nullopt;
+    std::array<double, 4> cmyk{};
+    for (int i = 0; i < 8; ++i) {
+        const int digit = hex_digit(digits[i]);
+        if (digit < 0)
+            return std::nullopt;
+        cmyk[static_cast<size_t>(i / 2)] += (i % 2 == 0 ? 16 : 1) * digit / 255.0;
+    }
+    return Color(Triple(Color::cmyk2rgb(cmyk)), "rgb");
+}
+
 } // namespace
 
 QByteArray export_xml_colors(const ExportColorList& list)
@@ -113,11 +147,13 @@ QByteArray export_xml_colors(const ExportColorList& list)
 NamedColors import_xml_colors(const QByteArray& bytes)
 {
     NamedColors result;
-    if (bytes.isEmpty())
+    // UTF-16 with a byte-order mark becomes UTF-8; invalid UTF-8 is refused before parsing.
+    const QByteArray text = decode_palette_text(bytes).toUtf8();
+    if (text.isEmpty())
         return result;
     const int options = HTML_PARSE_NONET | HTML_PARSE_NOERROR | HTML_PARSE_NOWARNING;
     std::unique_ptr<xmlDoc, DocFree> doc(
-        htmlReadMemory(bytes.constData(), bytes.size(), nullptr, "UTF-8", options));
+        htmlReadMemory(text.constData(), text.size(), nullptr, "UTF-8", options));
     if (!doc)
         throw InvalidArgument("palette text cannot be parsed.");
     xmlNode* root = xmlDocGetRootElement(doc.get());
@@ -136,16 +172,21 @@ NamedColors import_xml_colors(const QByteArray& bytes)
         const QString* sat = find(attrs, "saturation", "s");
         const QString* val = find(attrs, "value", "v");
         const QString* rgb = find(attrs, "rgb", nullptr);
-        QString color_text;
+        const QString* cmyk = find(attrs, "cmyk", nullptr);
+        std::optional<Color> color;
         if (red && green && blue)
-            color_text = *red + QStringLiteral(", ") + *green + QStringLiteral(", ") + *blue;
+            color = Color::stri2color(
+                (*red + QStringLiteral(", ") + *green + QStringLiteral(", ") + *blue)
+                    .toStdString());
         else if (hue && sat && val)
-            color_text = *hue + QStringLiteral(", ") + *sat + QStringLiteral(", ") + *val;
+            color = Color::stri2color(
+                (*hue + QStringLiteral(", ") + *sat + QStringLiteral(", ") + *val).toStdString());
         else if (rgb)
-            color_text = *rgb;
+            color = Color::stri2color(rgb->toStdString());
+        else if (cmyk)
+            color = cmyk_color(*cmyk); // swatch lists that give a color in CMYK only
         else
             continue;
-        const std::optional<Color> color = Color::stri2color(color_text.toStdString());
         result.colors.append(color ? QString::fromStdString(color->hec()) : QStringLiteral("FFFFFF"));
         const QString* name = find(attrs, "name", nullptr);
         result.names.append(name ? *name : QString());

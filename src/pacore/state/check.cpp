@@ -226,6 +226,10 @@ QStringList check_nonempt_str_lst(const Json& value)
     if (!value.is_array())
         return result;
     for (const Json& item : value) {
+        // Only texts and numbers name something: null, true or a nested list would otherwise
+        // come back as the words "null", "true" or "[1,2]".
+        if (!item.is_string() && !item.is_number())
+            continue;
         const QString name = check_file_name(item);
         if (!name.isEmpty())
             result.append(name);

@@ -341,9 +341,11 @@ TEST_F(Documents, ExtensionsAndWriteFailures)
     EXPECT_EQ(missing_folder->number, 23);
     EXPECT_FALSE(missing_folder->detail.isEmpty());
 
-    // A name that a swatch file cannot hold fails the export and keeps the previous file.
+    // A name that a swatch file cannot hold (longer than its 16-bit length field) fails the
+    // export and keeps the previous file.
     write_all(path("keep.aco"), "previous");
-    const auto failed = write_set_file(path("keep.aco"), sample_record(QString::fromUtf8("Sun \xf0\x9f\x8c\x9e")), settings);
+    const auto failed =
+        write_set_file(path("keep.aco"), sample_record(QString(70000, QLatin1Char('a'))), settings);
     ASSERT_TRUE(failed);
     EXPECT_EQ(failed->number, 23);
     EXPECT_EQ(read_all(path("keep.aco")), QByteArray("previous"));
@@ -377,6 +379,45 @@ TEST_F(Documents, ExchangeFilesRoundTripWithCompanions)
     EXPECT_EQ(QDir(other.path()).entryList(QDir::Files), QStringList{QStringLiteral("d.gpl")});
 }
 
+TEST_F(Documents, NamesWithPercentSequencesAndEmojiSurviveEveryFormat)
+{
+    // Each name as the exchange formats must write it back: the sequences are the user's text.
+    const QString names[] = {QStringLiteral("50%1 off"), QStringLiteral("%2 and %3 x"),
+                             QStringLiteral("100% %L1 %%9 y"),
+                             QString::fromUtf8("Sun \xf0\x9f\x8c\x9e")};
+    for (const QString& name : names) {
+        SCOPED_TRACE(name.toStdString());
+        PaletteRecord record = sample_record(name);
+        record.grid_assitlocs[0] = {{0, 0, 30, 0, 0, true}};
+        record.grid_list = {{"FF0000"}, {"%1 red"}};
+        for (const char* ext : {"aco", "ase", "gpl", "xml"}) {
+            const QString file = path(QStringLiteral("p.") + QLatin1String(ext));
+            ASSERT_FALSE(write_set_file(file, record, settings)) << ext;
+            const PaletteReadResult read = read_palette_file(file, settings);
+            ASSERT_FALSE(read.message) << ext;
+            EXPECT_EQ(read.list.names.mid(0, 6),
+                      (QStringList{name + " 1-3", name + " 1-2", name + " 1-1", name + " 1-4",
+                                   name + " 1-5", name}))
+                << ext;
+            EXPECT_EQ(read.list.names.mid(8, 2), (QStringList{name + " 1-1", name + " 1-1-1"}))
+                << ext;
+            const PaletteReadResult grid =
+                read_palette_file(path(QStringLiteral("p_Grid.") + QLatin1String(ext)), settings);
+            ASSERT_FALSE(grid.message) << ext;
+            EXPECT_EQ(grid.list.names, QStringList{name + " 1: %1 red"}) << ext;
+        }
+        ASSERT_FALSE(write_set_file(path("p.txt"), record, settings));
+        EXPECT_TRUE(read_all(path("p.txt")).contains(("\n# Name: " + name + " 1\n").toUtf8()));
+        ASSERT_FALSE(write_depot_file(path("d.txt"), {record, record}, settings));
+        EXPECT_TRUE(read_all(path("d.txt")).contains(("\n# Name: " + name + " 2\n").toUtf8()));
+    }
+    // Several records number the grid colors by record too.
+    EXPECT_EQ(get_export_color_list(
+                  {sample_record(QStringLiteral("a%1b")), sample_record(QStringLiteral("b"))}, true)
+                  .names.first(),
+              QStringLiteral("a%1b 1-1-1"));
+}
+
 TEST_F(Documents, ImportedPaletteBecomesCustomSetWithFixedGrid)
 {
     write_all(path("seven.gpl"), "GIMP Palette\n1 0 0 a\n2 0 0 b\n3 0 0 c\n4 0 0 d\n5 0 0 e\n6 0 0 f\n7 0 0 g\n");
@@ -400,6 +441,14 @@ TEST_F(Documents, ImportedPaletteBecomesCustomSetWithFixedGrid)
     EXPECT_EQ(read_set_file(path("absent.gpl"), settings).message->number, 21);
     EXPECT_EQ(read_set_file(path("absent.xml"), settings).message->number, 22);
     EXPECT_EQ(read_set_file(path("absent.txt"), settings).message->number, 19);
+
+    // A file in which no color can be read fails; it does not become a set of whites.
+    write_all(path("empty.gpl"), "GIMP Palette\nName: Nothing here\n# at all\n");
+    const SetReadResult empty = read_set_file(path("empty.gpl"), settings);
+    ASSERT_TRUE(empty.message);
+    EXPECT_FALSE(empty.record);
+    EXPECT_EQ(empty.message->number, 21);
+    EXPECT_EQ(empty.message->detail, QStringLiteral("no color can be read from this file."));
 }
 
 TEST(ExportColorList, NamesAndOrderWithoutGrid)

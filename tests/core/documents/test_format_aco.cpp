@@ -62,12 +62,18 @@ TEST(AcoCodec, SectionDetection)
     ASSERT_EQ(read_aco(v2).size(), 1u);
     EXPECT_EQ(read_aco(v2)[0], (AcoSwatch{7, {5000, 65436, 100, 0}, QStringLiteral("Q")}));
 
-    // Version 2 with a missing terminator: empty name, the record's bytes are skipped anyway.
-    const QByteArray unterminated = be16({2, 2, 0, 1, 2, 3, 0, 0, 2, 'Q', 9, 0, 4, 5, 6, 0, 1, 0});
+    // A length that leaves out the closing 0, with no 0 written: the whole name is read and the
+    // next record follows it.
+    const QByteArray unterminated =
+        be16({2, 2, 0, 1, 2, 3, 0, 0, 2, 'Q', 'r', 0, 4, 5, 6, 0, 0, 0, 1, 0});
     const auto read = read_aco(unterminated);
     ASSERT_EQ(read.size(), 2u);
-    EXPECT_EQ(read[0].name, QString());
-    EXPECT_EQ(read[1].comps[0], 4);
+    EXPECT_EQ(read[0].name, QStringLiteral("Qr"));
+    EXPECT_EQ(read[1], (AcoSwatch{0, {4, 5, 6, 0}, QString()}));
+
+    // An unpaired surrogate (a damaged name) becomes the replacement character.
+    const QByteArray damaged = be16({2, 1, 0, 1, 2, 3, 0, 0, 3, 'a', 0xD800, 0});
+    EXPECT_EQ(read_aco(damaged)[0].name, QStringLiteral("a") + QChar(QChar::ReplacementCharacter));
 
     // A name block that does not start with 0 leaves the name empty and skips nothing.
     const QByteArray unnamed = be16({2, 2, 0, 1, 2, 3, 0, 9, 4, 5, 6, 0, 0, 1, 0});
@@ -90,10 +96,29 @@ TEST(AcoCodec, ShortFilesFailInsteadOfReadingPastTheEnd)
         EXPECT_THROW(read_aco(bytes), InvalidArgument) << bytes.toHex().toStdString();
 }
 
-TEST(AcoCodec, NamesOutsideSixteenBitsCannotBeWritten)
+TEST(AcoCodec, NamesBeyondSixteenBitsAsSurrogatePairs)
 {
-    const std::vector<AcoSwatch> emoji = {{0, {}, QString::fromUtf8("Sun \xf0\x9f\x8c\x9e")}};
-    EXPECT_THROW(write_aco(emoji), InvalidArgument);
+    const std::vector<AcoSwatch> emoji = {
+        {0, {1, 2, 3, 0}, QString::fromUtf8("Sun \xf0\x9f\x8c\x9e")}};
+    const QByteArray bytes = write_aco(emoji);
+    // Length 7: four characters, two surrogates and the closing 0.
+    EXPECT_EQ(bytes.mid(14).toHex(), QByteArray("0002"
+                                                "0001"
+                                                "0000"
+                                                "0001"
+                                                "0002"
+                                                "0003"
+                                                "0000"
+                                                "0000"
+                                                "0007"
+                                                "0053"
+                                                "0075"
+                                                "006e"
+                                                "0020"
+                                                "d83c"
+                                                "df1e"
+                                                "0000"));
+    EXPECT_EQ(read_aco(bytes), emoji);
 }
 
 TEST(AcoCodec, Fixtures)

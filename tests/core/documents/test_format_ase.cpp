@@ -50,23 +50,36 @@ TEST(AseCodec, BrokenFilesFail)
     long_block[17] = 120; // block length past the end
     QByteArray long_name = good;
     long_name[19] = 90; // name longer than its block
-    QByteArray group = good;
-    group[12] = char(0xC0); // the block becomes a group start
-    const QByteArray cases[] = {QByteArray(), QByteArray("ASEF"), QByteArray("ASEX\0\1\0\0\0\0\0\0", 12),
-                                more_blocks, long_block, long_name, group, good.left(good.size() - 1)};
+    const QByteArray cases[] = {QByteArray(),
+                                QByteArray("ASEF"),
+                                QByteArray("ASEX\0\1\0\0\0\0\0\0", 12),
+                                more_blocks,
+                                long_block,
+                                long_name,
+                                good.left(good.size() - 1)};
     for (const QByteArray& bytes : cases)
         EXPECT_THROW(read_ase(bytes), InvalidArgument) << bytes.toHex().toStdString();
 }
 
-TEST(AseCodec, SkipsGroupEndsAndUnknownBlocks)
+TEST(AseCodec, ReadsColorsInsideGroupsAndSkipsOtherBlocks)
 {
-    QByteArray bytes = write_ase({{QStringLiteral("Red"), QStringLiteral("Process"), QStringLiteral("RGB"), {1, 0, 0}}});
-    bytes[11] = 3;
-    bytes.append(QByteArray("\xC0\x02\0\0\0\0", 6));
-    bytes.append(QByteArray("\x00\x07\0\0\0\x02xy", 8));
+    const QByteArray red = write_ase(
+        {{QStringLiteral("Red"), QStringLiteral("Process"), QStringLiteral("RGB"), {1, 0, 0}}});
+    const QByteArray red_block = red.mid(12);
+    QByteArray bytes = red.left(12);
+    bytes[11] = 6;
+    bytes.append(QByteArray("\xC0\x01\0\0\0\x06\0\x02\0G\0\0", 12)); // group "G"
+    bytes.append(red_block);
+    bytes.append(QByteArray("\xC0\x02\0\0\0\0", 6));     // its end
+    bytes.append(QByteArray("\x00\x07\0\0\0\x02xy", 8)); // unknown kind
+    bytes.append(red_block);
+    bytes.append(QByteArray("\xC0\x02\0\0\0\0", 6)); // an end without a start
     const auto entries = read_ase(bytes);
-    ASSERT_EQ(entries.size(), 1u);
-    EXPECT_EQ(entries[0].name, QStringLiteral("Red"));
+    ASSERT_EQ(entries.size(), 2u);
+    EXPECT_EQ(entries[1].name, QStringLiteral("Red"));
+    // A group block cut short is still a broken file.
+    QByteArray cut = bytes.left(12 + 8);
+    EXPECT_THROW(read_ase(cut), InvalidArgument);
 }
 
 TEST(AseCodec, Fixtures)

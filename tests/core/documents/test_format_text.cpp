@@ -28,25 +28,54 @@ ExportColorList sample_list(const QStringList& names)
     return list;
 }
 
-TEST(GplFormat, WritesFixedColumns)
+TEST(GplFormat, WritesPaddedRedAndGreenThenTabAndName)
 {
+    // Readers keep everything after the one separator that ends the blue value as the name.
     const QByteArray text = export_gpl_colors(sample_list({"Sunset Orange", "", QString::fromUtf8("Tief\xc3\xa9 See")}));
     EXPECT_EQ(text, QByteArray("GIMP Palette\n"
-                               "255  128  0    Sunset Orange\n"
-                               "0    0    0    \n"
-                               "18   52   86   Tief\xc3\xa9 See\n"));
+                               "255  128  0\tSunset Orange\n"
+                               "0    0    0\n"
+                               "18   52   86\tTief\xc3\xa9 See\n"));
 }
 
-TEST(GplFormat, ReadsLinesOfThreeOrMoreItems)
+TEST(GplFormat, ReadsColorLinesAndSkipsHeadersAndComments)
 {
-    const NamedColors read = import_gpl_colors(QByteArray("GIMP Palette\r\nName: My Palette Here\nColumns: 4\n"
-                                                          "# comment\n"
-                                                          "255 128 0\tSunset   Orange\n"
-                                                          "  18 52 86\r"
-                                                          "1 2\n"
-                                                          "zz yy xx unreadable\n"));
-    EXPECT_EQ(read.colors, (QStringList{"FFFFFF", "FF8000", "123456", "FFFFFF"}));
-    EXPECT_EQ(read.names, (QStringList{"Here", "Sunset Orange", "", "unreadable"}));
+    const NamedColors read =
+        import_gpl_colors(QByteArray("GIMP Palette\r\nName: My Palette Here\nColumns: 4\n"
+                                     "# a comment of several words\n"
+                                     "  #indented comment 1 2 3\n"
+                                     "255 128 0\tSunset   Orange\n"
+                                     "  18 52 86\r"
+                                     "1 2\n"
+                                     "0 0 0 # not a comment\n"
+                                     "zz yy xx unreadable\n"));
+    EXPECT_EQ(read.colors, (QStringList{"FF8000", "123456", "000000", "FFFFFF"}));
+    EXPECT_EQ(read.names, (QStringList{"Sunset Orange", "", "# not a comment", "unreadable"}));
+}
+
+TEST(TextEncodings, InvalidUtf8IsRefusedByGplAndXml)
+{
+    const QByteArray cases[] = {
+        QByteArray("GIMP Palette\n255 0 0 R\xe9d\n"), // Latin-1
+        QByteArray("255 0 0 \xc0\xaf\n"),             // overlong "/"
+        QByteArray("255 0 0 \xed\xa0\x80\n"),         // an encoded surrogate
+        QByteArray("255 0 0 \xf4\x90\x80\x80\n"),     // beyond U+10FFFF
+        QByteArray("255 0 0 \xe2\x82"),               // cut at the end
+        QByteArray("255 0 0 a\0b\n", 12),             // a 0 byte
+        QByteArray("\xff\xfe"
+                   "2\0\0\xd8",
+                   6), // UTF-16 with an unpaired surrogate
+    };
+    for (const QByteArray& bytes : cases) {
+        EXPECT_THROW(import_gpl_colors(bytes), InvalidArgument) << bytes.toHex().toStdString();
+        EXPECT_THROW(import_xml_colors("<colour rgb='ff0000' name='" + bytes + "'/>"),
+                     InvalidArgument)
+            << bytes.toHex().toStdString();
+    }
+    // Valid multi-byte text of every length reads.
+    const QByteArray valid("255 0 0 \xc3\xa9\xe2\x82\xac\xf0\x9f\x8c\x9e\n");
+    EXPECT_EQ(import_gpl_colors(valid).names,
+              QStringList{QString::fromUtf8("\xc3\xa9\xe2\x82\xac\xf0\x9f\x8c\x9e")});
 }
 
 TEST(GplFormat, RoundTripKeepsColorsAndNamesOnOneLine)
@@ -96,7 +125,7 @@ TEST(XmlFormat, NoNetworkNoEntitiesNoCrashOnJunk)
     ASSERT_EQ(read.colors.size(), 1);
     EXPECT_FALSE(read.names[0].contains(QStringLiteral("root")));
     EXPECT_TRUE(import_xml_colors(QByteArray()).colors.isEmpty());
-    EXPECT_TRUE(import_xml_colors(QByteArray("\0\xff\xfe<", 4)).colors.isEmpty());
+    EXPECT_THROW(import_xml_colors(QByteArray("\0\xff\xfe<", 4)), InvalidArgument);
     EXPECT_TRUE(import_xml_colors(QByteArray(100000, '<')).colors.isEmpty());
 }
 
@@ -105,6 +134,27 @@ TEST(TxtFormat, FindsHexCodesInOrder)
     const NamedColors read = import_txt_colors(QByteArray("ff0000, 00ff00ab; 12345 #abcdef"));
     EXPECT_EQ(read.colors, (QStringList{"FF0000", "00FF00", "ABCDEF"}));
     EXPECT_EQ(read.names, (QStringList{"", "", ""}));
+}
+
+TEST(TxtFormat, ArgbLinesOnlyWhenEveryLineIsOneCode)
+{
+    struct Case
+    {
+        QByteArray text;
+        QStringList colors;
+    };
+    const Case cases[] = {
+        // Comments and blank lines around codes: read as ARGB, the comment's example is no color.
+        {";example FF00FF00\n\nFFFF8000\r\n  80123456  \n", {"FF8000", "123456"}},
+        // One line that is not a single eight-digit code: every hex code of the text counts.
+        {"FFFF8000\n80123456 x\n", {"FFFF80", "801234"}},
+        {"FFFF8000\n#123456\n", {"FFFF80", "123456"}},
+        {"FFFF800\n", {"FFFF80"}},
+        // Only comments: the old rule finds the example.
+        {";FF00FF00\n", {"FF00FF"}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(import_txt_colors(c.text).colors, c.colors) << c.text.toStdString();
 }
 
 TEST(TextFormats, Fixtures)

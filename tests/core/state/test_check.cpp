@@ -89,6 +89,10 @@ TEST(CheckNonemptStrLst, SequencesOnly)
     EXPECT_TRUE(check_nonempt_str_lst(Json("Noto Sans")).isEmpty());
     EXPECT_TRUE(check_nonempt_str_lst(Json::object({{"a", "b"}})).isEmpty());
     EXPECT_TRUE(check_nonempt_str_lst(Json::array()).isEmpty());
+    // Items that are no text do not become the words "null", "true" or "[1,2]".
+    EXPECT_EQ(check_nonempt_str_lst(
+                  Json::array({nullptr, "Noto Sans", true, Json::array({1, 2}), Json::object()})),
+              QStringList({"Noto Sans"}));
 }
 
 class CheckImageDesc : public ::testing::Test

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+// The text of a palette file as other programs write it: UTF-16 that starts with a byte-order mark
+// (either byte order) is read as UTF-16, a UTF-8 byte-order mark is dropped, and everything else
+// must be UTF-8 without 0 bytes. Throws InvalidArgument naming the byte offset of the first
+// invalid UTF-8 sequence, 0 byte or unpaired UTF-16 surrogate.
+QString decode_palette_text(const QByteArray& bytes);
+
+// The same text as UTF-8 bytes without a byte-order mark; bytes that are not valid UTF-8 (and do
+// not start with a UTF-16 byte-order mark) are given back as they are, for readers that only look
+// for ASCII codes in them.
+QByteArray palette_text_bytes_lenient(const QByteArray& bytes);
+
+// The offset of the first byte that does not belong to a well-formed UTF-8 sequence (overlong
+// forms, surrogates and code points beyond U+10FFFF are not well-formed), or -1.
+qsizetype first_invalid_utf8(const char* data, qsizetype size);
