@@ -211,7 +211,7 @@ bool Operation::zt_open(const DocSource& source, const QString& folder)
     return true;
 }
 
-bool Operation::zt_export(const QString& path, std::optional<int> cell)
+bool Operation::zt_export(const QString& path, std::optional<int> cell, SaveTarget target)
 {
     PaletteRecord record;
     if (cell) {
@@ -223,16 +223,16 @@ bool Operation::zt_export(const QString& path, std::optional<int> cell)
         record = current_record(*_args);
     }
     const std::optional<DocumentMessage> message =
-        write_set_file(path, record, document_settings(*_args));
+        write_set_file(path, record, document_settings(*_args), target);
     if (message)
         warning(document_message_text(*message));
     return !message;
 }
 
-bool Operation::zt_save(const QString& path)
+bool Operation::zt_save(const QString& path, SaveTarget target)
 {
     const std::optional<DocumentMessage> message =
-        write_depot_file(path, _args->stab_ucells, document_settings(*_args));
+        write_depot_file(path, _args->stab_ucells, document_settings(*_args), target);
     if (message)
         warning(document_message_text(*message));
     return !message;
