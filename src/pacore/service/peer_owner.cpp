@@ -10,7 +10,6 @@ QByteArray end_text(const TcpEnd& end)
            QByteArray::number(end.port, 16).rightJustified(4, '0').toUpper();
 }
 
-constexpr char time_wait_state[] = "06";
 
 } // namespace
 
@@ -22,8 +21,9 @@ std::optional<uint> tcp_socket_owner(const QByteArray& table, const TcpEnd& loca
     // "sl local_address rem_address st tx_queue:rx_queue tr:tm->when retrnsmt uid ..."
     for (const QByteArray& line : table.split('\n')) {
         const QList<QByteArray> fields = line.simplified().split(' ');
-        if (fields.size() < 8 || fields[1].toUpper() != local_text ||
-            fields[2].toUpper() != remote_text || fields[3] == time_wait_state)
+        // A socket its program has closed lives on as a remnant without an owner (inode 0).
+        if (fields.size() < 10 || fields[1].toUpper() != local_text ||
+            fields[2].toUpper() != remote_text || fields[9] == "0")
             continue;
         bool ok = false;
         const uint uid = fields[7].toUInt(&ok);

@@ -18,6 +18,7 @@ struct TcpEnd
 };
 
 // The user id owning the socket `local` → `remote` in a table of /proc/net/tcp's form. No value
-// when it is not listed or only as a closed remnant (TIME_WAIT, which lists no owner).
+// when it is not listed, or only as the remnant of a socket its program has already closed
+// (listed with inode 0 and no real owner): then nobody can tell who sent what it had written.
 std::optional<uint> tcp_socket_owner(const QByteArray& table, const TcpEnd& local,
                                      const TcpEnd& remote);
