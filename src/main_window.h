@@ -139,7 +139,7 @@ private:
     void _print_console_result();
     bool _lock_store(const QString& store);
     void _keep_refused(const QString& store, const QString& kind);
-    void _report_work_failure(const QString& text);
+    void _report_work_failure(const QString& text, bool box = true);
     void _save_geometry(const QString& path);
 
     std::unique_ptr<Ui::MainWindow> _ui;

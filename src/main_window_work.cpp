@@ -101,13 +101,14 @@ void Pallisto::_keep_refused(const QString& store, const QString& kind)
     _wget_operation->warning(text);
 }
 
-// Problems of saving the work at exit: on the console, and in a box while the window is up.
-void Pallisto::_report_work_failure(const QString& text)
+// Problems of saving the work at exit: on the console, and in a box while the window is up
+// (unless a box has already told it).
+void Pallisto::_report_work_failure(const QString& text, bool box)
 {
     const QByteArray bytes = (text + QLatin1Char('\n')).toLocal8Bit();
     std::fwrite(bytes.constData(), 1, static_cast<size_t>(bytes.size()), stderr);
     std::fflush(stderr);
-    if (isVisible())
+    if (box && isVisible())
         _wget_operation->warning(text);
 }
 
@@ -285,10 +286,11 @@ void Pallisto::save_main_settings()
             [&](const QString& path) { return written(writer(path)); }, now);
         const QString file = QDir::toNativeSeparators(QDir(store).filePath(kind + ".json"));
         const QString folder = QDir::toNativeSeparators(QDir(store).filePath(history));
-        if (result.message)
+        if (result.message) // the Operation dock's box has shown the failure
             _report_work_failure(QCoreApplication::translate("Info", "%1 could not be saved; the "
                                                                      "previous file is unchanged.")
-                                     .arg(file));
+                                     .arg(file),
+                                 false);
         else if (result.backup_failed && !result.backup.isEmpty())
             _report_work_failure(
                 QCoreApplication::translate("Info", "The backup of %1 could not be made in %2. "
