@@ -177,6 +177,59 @@ void BM_FaultyClientsThenNormal(benchmark::State& state)
 }
 BENCHMARK(BM_FaultyClientsThenNormal)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// The baseline of the two below: "data" requests with nothing else going on.
+void BM_DataAlone(benchmark::State& state)
+{
+    const quint16 port = service().server->port();
+    long failures = 0;
+    for (auto _ : state) {
+        if (!framed_ok(request(port, "data")))
+            ++failures;
+    }
+    state.SetItemsProcessed(state.iterations());
+    state.counters["failures"] = double(failures);
+}
+BENCHMARK(BM_DataAlone)->Iterations(200)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// "data" requests while 60 clients (more than the system queues) hold connections open without
+// sending anything; compare the time per request with BM_DataAlone.
+void BM_DataBehindIdleClients(benchmark::State& state)
+{
+    const quint16 port = service().server->port();
+    std::vector<std::unique_ptr<QTcpSocket>> idle;
+    for (int i = 0; i < 60; ++i) {
+        idle.push_back(std::make_unique<QTcpSocket>());
+        idle.back()->connectToHost(QHostAddress::LocalHost, port);
+        idle.back()->waitForConnected(5000);
+    }
+    long failures = 0;
+    for (auto _ : state) {
+        if (!framed_ok(request(port, "data")))
+            ++failures;
+    }
+    state.SetItemsProcessed(state.iterations());
+    state.counters["failures"] = double(failures);
+}
+BENCHMARK(BM_DataBehindIdleClients)->Iterations(200)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// "data" requests after 1,000 "star" requests: the pending list is bounded, so the time per
+// request stays that of BM_DataAlone.
+void BM_DataAfterManyStars(benchmark::State& state)
+{
+    const quint16 port = service().server->port();
+    for (int i = 0; i < 1000; ++i)
+        request(port, "star client " + QByteArray::number(i));
+    long failures = 0;
+    for (auto _ : state) {
+        if (!framed_ok(request(port, "data")))
+            ++failures;
+    }
+    state.SetItemsProcessed(state.iterations());
+    state.counters["failures"] = double(failures);
+    state.counters["choices_kept"] = double(service().args->sys_choice_stat.size());
+}
+BENCHMARK(BM_DataAfterManyStars)->Iterations(200)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 } // namespace
 
 int main(int argc, char** argv)

@@ -3,6 +3,7 @@
 
 #include <QApplication>
 #include <QStringList>
+#include <QTimer>
 
 #include "app_context.h"
 #include "cmdline.h"
@@ -64,6 +65,9 @@ int main(int argc, char** argv)
     window.show();
     splash->finish(&window);
     splash->deleteLater();
+    // Service requests wait for the main loop: inside the splash's or a warning box's own loop an
+    // exit would close the window before the program could end.
+    QTimer::singleShot(0, &window, &Pallisto::serve_requests);
 
     const int status = context.app().exec();
     return status != 0 ? status : window.exit_status();

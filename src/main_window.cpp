@@ -14,6 +14,7 @@
 #include <QGuiApplication>
 #include <QIcon>
 #include <QScreen>
+#include <QLockFile>
 #include <QSettings>
 #include <QStatusBar>
 #include <QTemporaryDir>
@@ -21,6 +22,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "pacore/json_depth.h"
 #include "pacore/state/app_info.h"
 #include "pacore/state/args.h"
 #include "pacore/color/uniform.h"
@@ -248,8 +250,11 @@ void Pallisto::_open_input_file()
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return;
+    const QByteArray bytes = file.readAll();
+    if (!json_nesting_within(bytes))
+        return;
     const nlohmann::ordered_json document =
-        nlohmann::ordered_json::parse(file.readAll().toStdString(), nullptr, false);
+        nlohmann::ordered_json::parse(bytes.constData(), bytes.constData() + bytes.size(), nullptr, false);
     if (!document.is_object() || !document.contains("type"))
         return;
     const auto& type = document["type"];

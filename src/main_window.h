@@ -18,6 +18,7 @@ class Args;
 class QDockWidget;
 class QAction;
 class QSettings;
+class QLockFile;
 class Wheel;
 class Image;
 class Board;
@@ -63,6 +64,8 @@ public:
     void save_main_settings();
     // The program's exit status as the exit made it: 1 when the -o export failed, else 0.
     int exit_status() const { return _exit_status; }
+    // Lets the local result service carry out its requests; called once the main event loop runs.
+    void serve_requests();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -136,6 +139,10 @@ private:
     void _inner_undo_or_redo(bool undo);
     void _inner_modify_color(const ServiceColor& color);
     void _print_console_result();
+    bool _lock_store(const QString& store);
+    void _keep_refused(const QString& store, const QString& kind);
+    void _report_work_failure(const QString& text, bool box = true);
+    void _save_geometry(const QString& path);
 
     std::unique_ptr<Ui::MainWindow> _ui;
     QString _resource_dir;
@@ -149,6 +156,9 @@ private:
     Choice* _choice = nullptr;             // only with a port
     std::unique_ptr<KeyBinder> _keys;   // the window-wide entries of the keymap
     Settings* _settings = nullptr;         // made once, shown by the Settings action
+    bool _choice_showup_pending = false;   // one refresh of the choice dialog for many requests
+    std::unique_ptr<QLockFile> _store_lock; // held while this window may save into the store
+    QString _locked_store;                  // the lock file's path
     int _curr_view_idx = 0;
     QByteArray _default_state;
     QSize _default_size;

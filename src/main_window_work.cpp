@@ -6,12 +6,16 @@
 #include <cstdio>
 
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
 #include <QKeySequence>
+#include <QLockFile>
 #include <QSettings>
 #include <QShortcut>
+#include <QTemporaryFile>
+#include <QTimer>
 
 #include "clibs/server.h"
 #include "pacore/state/args.h"
@@ -38,6 +42,15 @@ void Pallisto::_load_last_work()
         return;
     const QString store = _args->store_folder();
     QDir(store).mkpath(QStringLiteral("MyColors"));
+    if (!_lock_store(store)) {
+        // Two programs saving into one store would overwrite each other's work.
+        _sys_argv.temporary = true;
+        _wget_operation->warning(
+            QCoreApplication::translate("Info", "Another Pallisto is using the store folder %1. "
+                                                "The work of this window will not be saved there.")
+                .arg(QDir::toNativeSeparators(store)));
+        return;
+    }
     const QString& reset = _sys_argv.reset;
     const auto resets = [&reset](std::initializer_list<const char*> kinds) {
         for (const char* kind : kinds) {
@@ -47,11 +60,56 @@ void Pallisto::_load_last_work()
         return false;
     };
     const QString depot = QDir(store).filePath(QStringLiteral("depot.json"));
-    if (QFileInfo(depot).isFile() && !resets({"depot", "work", "all"}))
-        _wget_operation->zt_open(DocSource::file(depot));
+    if (QFileInfo(depot).isFile() && !resets({"depot", "work", "all"}) &&
+        !_wget_operation->zt_open(DocSource::file(depot)))
+        _keep_refused(store, QStringLiteral("depot"));
     const QString set = QDir(store).filePath(QStringLiteral("set.json"));
-    if (QFileInfo(set).isFile() && !resets({"set", "work", "all"}))
-        _wget_operation->zt_import(DocSource::file(set));
+    if (QFileInfo(set).isFile() && !resets({"set", "work", "all"}) &&
+        !_wget_operation->zt_import(DocSource::file(set)))
+        _keep_refused(store, QStringLiteral("set"));
+}
+
+// True when this window holds the store folder's lock (taken now if needed).
+bool Pallisto::_lock_store(const QString& store)
+{
+    const QString path = QDir(store).filePath(QStringLiteral(".pallisto.lock"));
+    if (_store_lock && _locked_store == path)
+        return true;
+    auto lock = std::make_unique<QLockFile>(path);
+    lock->setStaleLockTime(0); // a lock is stale only when its program is gone
+    if (!lock->tryLock(0))
+        return false;
+    _store_lock = std::move(lock);
+    _locked_store = path;
+    return true;
+}
+
+// A set.json or depot.json that could not be read would be overwritten at exit: a copy is kept.
+void Pallisto::_keep_refused(const QString& store, const QString& kind)
+{
+    const QString file = kind + QStringLiteral(".json");
+    const QString kept = keep_refused_document(store, kind, QDateTime::currentDateTime());
+    const QString text =
+        kept.isEmpty()
+            ? QCoreApplication::translate("Info", "%1 could not be read, and no copy of it could "
+                                                  "be kept. It will be replaced at exit.")
+                  .arg(QDir::toNativeSeparators(QDir(store).filePath(file)))
+            : QCoreApplication::translate("Info", "%1 could not be read. It is kept unchanged "
+                                                  "as %2.")
+                  .arg(QDir::toNativeSeparators(QDir(store).filePath(file)),
+                       QDir::toNativeSeparators(kept));
+    _wget_operation->warning(text);
+}
+
+// Problems of saving the work at exit: on the console, and in a box while the window is up
+// (unless a box has already told it).
+void Pallisto::_report_work_failure(const QString& text, bool box)
+{
+    const QByteArray bytes = (text + QLatin1Char('\n')).toLocal8Bit();
+    std::fwrite(bytes.constData(), 1, static_cast<size_t>(bytes.size()), stderr);
+    std::fflush(stderr);
+    if (box && isVisible())
+        _wget_operation->warning(text);
 }
 
 // ---- Undo history. ----
@@ -94,6 +152,7 @@ void Pallisto::_setup_server()
     if (!_sys_argv.port)
         return;
     _server = new ResultServer(_args.get(), static_cast<quint16>(*_sys_argv.port), this);
+    _server->hold_requests(); // until serve_requests(): nothing runs inside a start-up dialog
     _choice = new Choice(this, _args.get());
     connect(
         _server, &ResultServer::ps_iset, this,
@@ -101,21 +160,47 @@ void Pallisto::_setup_server()
         Qt::QueuedConnection);
     connect(
         _server, &ResultServer::ps_oset, this,
-        [this](const QString& path) { _wget_operation->zt_export(path); }, Qt::QueuedConnection);
+        [this](const QString& path) {
+            _wget_operation->zt_export(path, std::nullopt, SaveTarget::PlainFileOnly);
+        },
+        Qt::QueuedConnection);
     connect(
         _server, &ResultServer::ps_idpt, this,
         [this](const QString& path) { _inner_open(DocSource::file(path)); }, Qt::QueuedConnection);
     connect(
         _server, &ResultServer::ps_odpt, this,
-        [this](const QString& path) { _wget_operation->zt_save(path); }, Qt::QueuedConnection);
+        [this](const QString& path) { _wget_operation->zt_save(path, SaveTarget::PlainFileOnly); },
+        Qt::QueuedConnection);
     connect(_server, &ResultServer::ps_cidx, this, &Pallisto::_inner_modify_color,
             Qt::QueuedConnection);
-    connect(_server, &ResultServer::ps_star, _choice, &Choice::showup, Qt::QueuedConnection);
+    connect(
+        _server, &ResultServer::ps_star, this,
+        [this] {
+            // Many requests in a row refresh the dialog once.
+            if (_choice_showup_pending)
+                return;
+            _choice_showup_pending = true;
+            QTimer::singleShot(0, this, [this] {
+                _choice_showup_pending = false;
+                _choice->showup();
+            });
+        },
+        Qt::QueuedConnection);
     connect(
         _server, &ResultServer::ps_exit, this,
-        [this](bool save) { save ? close_with_verify() : close_without_save(); },
+        [this](bool save) {
+            save ? close_with_verify() : close_without_save();
+            if (!isVisible()) // closed, not only a dialog: the program ends
+                QCoreApplication::quit();
+        },
         Qt::QueuedConnection);
     _server->start();
+}
+
+void Pallisto::serve_requests()
+{
+    if (_server)
+        _server->serve_requests();
 }
 
 void Pallisto::_inner_modify_color(const ServiceColor& color)
@@ -193,24 +278,67 @@ void Pallisto::save_main_settings()
 {
     const QString store = _args->store_folder();
     const QDateTime now = QDateTime::currentDateTime();
+    if (!_lock_store(store)) { // portable mode switched to a store another Pallisto uses
+        _report_work_failure(
+            QCoreApplication::translate("Info", "Another Pallisto is using the store folder %1. "
+                                                "The work was not saved there.")
+                .arg(QDir::toNativeSeparators(store)));
+        return;
+    }
     const auto written = [](bool ok) -> std::optional<DocumentMessage> {
         if (ok)
             return std::nullopt;
         return DocumentMessage{23, QString()}; // the Operation dock has shown its warning
     };
-    save_work_document(
-        store, QStringLiteral("depot"), QStringLiteral("History/Depots"), _args->max_history_files,
-        [&](const QString& path) { return written(_wget_operation->zt_save(path)); }, now);
-    save_work_document(
-        store, QStringLiteral("set"), QStringLiteral("History/Sets"), _args->max_history_files,
-        [&](const QString& path) { return written(_wget_operation->zt_export(path)); }, now);
+    const auto save_kind = [&](const QString& kind, const QString& history, auto writer) {
+        const WorkSaveResult result = save_work_document(
+            store, kind, history, _args->max_history_files,
+            [&](const QString& path) { return written(writer(path)); }, now);
+        const QString file = QDir::toNativeSeparators(QDir(store).filePath(kind + ".json"));
+        const QString folder = QDir::toNativeSeparators(QDir(store).filePath(history));
+        if (result.message) // the Operation dock's box has shown the failure
+            _report_work_failure(QCoreApplication::translate("Info", "%1 could not be saved; the "
+                                                                     "previous file is unchanged.")
+                                     .arg(file),
+                                 false);
+        else if (result.backup_failed && !result.backup.isEmpty())
+            _report_work_failure(
+                QCoreApplication::translate("Info", "The backup of %1 could not be made in %2. "
+                                                    "The previous file is kept as %3.")
+                    .arg(file, folder, QDir::toNativeSeparators(result.backup)));
+        else if (result.backup_failed)
+            _report_work_failure(
+                QCoreApplication::translate("Info", "The backup of %1 could not be made in %2, "
+                                                    "so it was not replaced: this work is not "
+                                                    "saved.")
+                    .arg(file, folder));
+    };
+    save_kind(QStringLiteral("depot"), QStringLiteral("History/Depots"),
+              [this](const QString& path) { return _wget_operation->zt_save(path); });
+    save_kind(QStringLiteral("set"), QStringLiteral("History/Sets"),
+              [this](const QString& path) { return _wget_operation->zt_export(path); });
     remove_temp_files(store);
-    if (!_args->geometry_args.isEmpty()) {
-        QSettings geometry(QDir(store).filePath(QStringLiteral("geometry.ini")),
-                           QSettings::IniFormat);
+    if (!_args->geometry_args.isEmpty())
+        _save_geometry(_args->geometry_args);
+    _args->save_settings();
+}
+
+// geometry.ini in Qt's INI form, written through the program's one save routine.
+void Pallisto::_save_geometry(const QString& path)
+{
+    QTemporaryFile staging;
+    if (!staging.open())
+        return;
+    staging.close();
+    {
+        QSettings geometry(staging.fileName(), QSettings::IniFormat);
         geometry.setValue(QStringLiteral("main_win_state"), saveState());
         geometry.setValue(QStringLiteral("main_win_geometry"), saveGeometry());
         geometry.sync();
+        if (geometry.status() != QSettings::NoError)
+            return;
     }
-    _args->save_settings();
+    QFile file(staging.fileName());
+    if (file.open(QIODevice::ReadOnly))
+        save_file(path, file.readAll());
 }

@@ -1,25 +1,32 @@
 #include "clibs/server.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <memory>
 #include <utility>
+#include <vector>
 
 #include <QDeadlineTimer>
-#include <QHostAddress>
+#include <QFile>
 #include <QMetaObject>
 #include <QMutex>
 #include <QMutexLocker>
-#include <QTcpServer>
-#include <QTcpSocket>
 #include <QWaitCondition>
 
-#include "pacore/state/args.h"
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include "pacore/documents/export.h"
+#include "pacore/service/peer_owner.h"
 #include "pacore/service/server_req.h"
+#include "pacore/state/args.h"
 
 namespace {
 
-constexpr int poll_ms = 50; // how often blocking waits look for a stop request
+constexpr int poll_ms = 50; // how often the loop looks for a stop request and expired clients
 
 ServiceAccess args_access(Args* args)
 {
@@ -30,11 +37,89 @@ ServiceAccess args_access(Args* args)
         return service_data_text(record, args->sys_activated_idx);
     };
     access.choices_pending = [args] { return !args->sys_choice_stat.isEmpty(); };
-    access.add_choice = [args](const QString& text) { args->sys_choice_stat.append(text); };
+    access.add_choice = [args](const QString& text) {
+        if (args->sys_choice_stat.size() >= ResultServer::max_pending_choices)
+            return false;
+        args->sys_choice_stat.append(text);
+        return true;
+    };
     return access;
 }
 
+TcpEnd tcp_end(const sockaddr_in& address)
+{
+    return TcpEnd{address.sin_addr.s_addr, ntohs(address.sin_port)};
+}
+
+// True when the client's socket belongs to the user running the program. Any local account can
+// reach the loopback; only the kernel's socket table tells who is calling.
+bool peer_is_this_user(int fd)
+{
+    sockaddr_in peer{};
+    sockaddr_in local{};
+    socklen_t peer_size = sizeof peer;
+    socklen_t local_size = sizeof local;
+    if (::getpeername(fd, reinterpret_cast<sockaddr*>(&peer), &peer_size) != 0 ||
+        ::getsockname(fd, reinterpret_cast<sockaddr*>(&local), &local_size) != 0 ||
+        peer.sin_family != AF_INET || peer.sin_addr.s_addr != htonl(INADDR_LOOPBACK))
+        return false;
+    QFile table(QStringLiteral("/proc/net/tcp"));
+    if (!table.open(QIODevice::ReadOnly))
+        return false;
+    const std::optional<uint> owner =
+        tcp_socket_owner(table.readAll(), tcp_end(peer), tcp_end(local));
+    return owner && *owner == ::geteuid();
+}
+
+int open_listener(quint16 port)
+{
+    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+    if (fd < 0)
+        return -1;
+    const int on = 1;
+    ::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    address.sin_port = htons(port);
+    if (::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+        ::listen(fd, 5) != 0) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+quint16 bound_port(int fd)
+{
+    sockaddr_in address{};
+    socklen_t size = sizeof address;
+    if (::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &size) != 0)
+        return 0;
+    return ntohs(address.sin_port);
+}
+
 } // namespace
+
+struct ResultServer::Connection
+{
+    enum class Phase
+    {
+        Reading,  // the request is coming in
+        Complete, // waits to be carried out
+        Writing,  // the reply is going out
+        Draining, // the reply has ended; waits for the client's end so that nothing is cut off
+        Done
+    };
+    int fd = -1;
+    Phase phase = Phase::Reading;
+    QByteArray received;
+    bool peer_ended = false; // the client has ended its sending side
+    QDeadlineTimer deadline;
+    quint64 ticket = 0; // order in which requests became complete
+    QByteArray reply;
+    qint64 sent = 0;
+};
 
 ResultServer::ResultServer(Args* args, quint16 port, QObject* parent)
     : ResultServer(args_access(args), port, parent)
@@ -81,126 +166,213 @@ template <typename T> std::optional<T> ResultServer::_on_gui(std::function<T()> 
 
 void ResultServer::run()
 {
-    QTcpServer server;
-    server.setMaxPendingConnections(5);
-    if (!server.listen(QHostAddress(QHostAddress::LocalHost), _port)) {
+    const int listener = open_listener(_port);
+    if (listener < 0) {
         _state = State::Failed;
         return;
     }
-    _bound_port = server.serverPort();
+    _bound_port = bound_port(listener);
     _state = State::Listening;
+
+    std::vector<Connection> connections;
+    quint64 next_ticket = 0;
+    std::vector<pollfd> polled;
     while (!isInterruptionRequested()) {
-        if (!server.hasPendingConnections() && !server.waitForNewConnection(poll_ms))
+        polled.clear();
+        const bool room = int(connections.size()) < max_connections;
+        polled.push_back({listener, short(room ? POLLIN : 0), 0});
+        for (const Connection& connection : connections) {
+            short events = 0;
+            if (connection.phase == Connection::Phase::Reading ||
+                connection.phase == Connection::Phase::Draining)
+                events = POLLIN;
+            else if (connection.phase == Connection::Phase::Writing)
+                events = POLLOUT;
+            // A connection waiting for its turn is not watched: a reset would wake the loop at
+            // once.
+            polled.push_back({events ? connection.fd : -1, events, 0});
+        }
+        if (::poll(polled.data(), polled.size(), poll_ms) < 0 && errno != EINTR)
+            break;
+
+        for (size_t i = 0; i < connections.size(); ++i) {
+            Connection& connection = connections[i];
+            const short happened = polled[i + 1].revents;
+            const bool expired = connection.deadline.hasExpired();
+            switch (connection.phase) {
+            case Connection::Phase::Reading:
+                if (happened)
+                    _receive(connection);
+                if (connection.phase == Connection::Phase::Complete)
+                    connection.ticket = next_ticket++;
+                else if (connection.phase == Connection::Phase::Reading && expired)
+                    connection.phase = Connection::Phase::Done; // silent or half a request
+                break;
+            case Connection::Phase::Writing:
+                if (happened)
+                    _send(connection);
+                if (connection.phase == Connection::Phase::Writing && expired)
+                    connection.phase = Connection::Phase::Done;
+                break;
+            case Connection::Phase::Draining:
+                if (happened)
+                    _receive(connection);
+                if (connection.phase == Connection::Phase::Draining && expired)
+                    connection.phase = Connection::Phase::Done;
+                break;
+            default:
+                break;
+            }
+        }
+        if (polled[0].revents)
+            _accept(listener, connections);
+
+        // Complete requests are carried out one at a time, in the order they became complete.
+        while (_serving && !isInterruptionRequested()) {
+            Connection* first = nullptr;
+            for (Connection& connection : connections) {
+                if (connection.phase == Connection::Phase::Complete &&
+                    (!first || connection.ticket < first->ticket))
+                    first = &connection;
+            }
+            if (!first)
+                break;
+            _carry_out(*first);
+        }
+
+        const auto done = [](const Connection& connection) {
+            return connection.phase == Connection::Phase::Done;
+        };
+        for (const Connection& connection : connections) {
+            if (done(connection))
+                ::close(connection.fd);
+        }
+        connections.erase(std::remove_if(connections.begin(), connections.end(), done),
+                          connections.end());
+    }
+    for (const Connection& connection : connections)
+        ::close(connection.fd);
+    ::close(listener);
+}
+
+void ResultServer::_accept(int listener, std::vector<Connection>& connections)
+{
+    while (int(connections.size()) < max_connections) {
+        const int fd = ::accept4(listener, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
+        if (fd < 0)
+            return;
+        if (!peer_is_this_user(fd)) {
+            ::close(fd);
             continue;
-        std::unique_ptr<QTcpSocket> socket(server.nextPendingConnection());
-        if (socket)
-            _serve(*socket);
+        }
+        Connection connection;
+        connection.fd = fd;
+        connection.deadline = QDeadlineTimer(_timeout_ms.load());
+        connections.push_back(std::move(connection));
     }
 }
 
-bool ResultServer::_wait_readable(QTcpSocket& socket, const QDeadlineTimer& deadline)
+void ResultServer::_receive(Connection& connection)
 {
-    while (socket.bytesAvailable() == 0) {
-        if (socket.state() != QAbstractSocket::ConnectedState || deadline.hasExpired() ||
-            isInterruptionRequested())
-            return false;
-        const int slice = static_cast<int>(
-            std::min<qint64>(poll_ms, std::max<qint64>(1, deadline.remainingTime())));
-        socket.waitForReadyRead(slice);
-    }
-    return true;
-}
-
-void ResultServer::_reply(QTcpSocket& socket, const QByteArray& bytes,
-                          const QDeadlineTimer& deadline)
-{
-    socket.write(bytes);
-    while (socket.bytesToWrite() > 0 && socket.state() == QAbstractSocket::ConnectedState &&
-           !deadline.hasExpired() && !isInterruptionRequested())
-        socket.waitForBytesWritten(poll_ms);
-}
-
-void ResultServer::_serve(QTcpSocket& socket)
-{
-    if (socket.peerAddress() != QHostAddress(QHostAddress::LocalHost)) {
-        socket.abort();
-        return;
-    }
-    // Never buffer more than one request, however much a client sends.
-    socket.setReadBufferSize(service_verb_bytes + service_argument_bytes);
-    const QDeadlineTimer deadline(_timeout_ms.load());
-    const auto finish = [&] {
-        socket.disconnectFromHost();
-        if (socket.state() != QAbstractSocket::UnconnectedState)
-            socket.waitForDisconnected(
-                std::max<qint64>(1, std::min<qint64>(200, deadline.remainingTime())));
-        socket.abort();
-    };
-
-    QByteArray verb_bytes;
-    while (verb_bytes.size() < service_verb_bytes) {
-        if (!_wait_readable(socket, deadline)) {
-            // End of stream before a whole verb is simply an unknown verb; a timeout drops the
-            // client.
-            socket.abort();
+    char buffer[4096];
+    while (connection.phase == Connection::Phase::Reading ||
+           connection.phase == Connection::Phase::Draining) {
+        const bool reading = connection.phase == Connection::Phase::Reading;
+        // The verb comes in a receive of its own, its argument in one receive after it.
+        const int wanted = reading ? service_receive_size(connection.received) : int(sizeof buffer);
+        const ssize_t got = ::recv(connection.fd, buffer, size_t(wanted), 0);
+        if (got < 0) {
+            if (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR)
+                return;
+            connection.phase = Connection::Phase::Done;
             return;
         }
-        verb_bytes += socket.read(service_verb_bytes - verb_bytes.size());
-    }
-    const std::optional<ServiceVerb> verb = parse_service_verb(verb_bytes);
-    if (!verb) {
-        socket.abort();
-        return;
-    }
-    QByteArray argument;
-    const int argument_size = service_argument_size(*verb);
-    if (argument_size > 0) {
-        if (_wait_readable(socket, deadline)) {
-            argument = socket.read(argument_size); // one receive
-        } else if (socket.state() == QAbstractSocket::ConnectedState) {
-            socket.abort(); // half a request and no end of stream: dropped
-            return;
+        if (got == 0)
+            connection.peer_ended = true;
+        if (!reading) {
+            if (got == 0)
+                connection.phase = Connection::Phase::Done;
+            continue;
+        }
+        connection.received.append(buffer, int(got));
+        switch (service_request_progress(connection.received, connection.peer_ended)) {
+        case RequestProgress::Incomplete:
+            if (got == 0)
+                return;
+            break;
+        case RequestProgress::Complete:
+            connection.phase = Connection::Phase::Complete;
+            break;
+        case RequestProgress::Refused:
+            connection.phase = Connection::Phase::Done;
+            break;
         }
     }
-    const std::optional<ServiceRequest> request = parse_service_request(*verb, argument);
-    if (!request) {
-        finish();
-        return;
+}
+
+void ResultServer::_send(Connection& connection)
+{
+    while (connection.sent < connection.reply.size()) {
+        const ssize_t sent =
+            ::send(connection.fd, connection.reply.constData() + connection.sent,
+                   size_t(connection.reply.size() - connection.sent), MSG_NOSIGNAL);
+        if (sent < 0) {
+            if (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR)
+                return;
+            connection.phase = Connection::Phase::Done; // the client is gone
+            return;
+        }
+        connection.sent += sent;
     }
-    switch (request->verb) {
-    case ServiceVerb::Cidx:
-        emit ps_cidx(ServiceColor{request->index, request->hsv});
-        break;
-    case ServiceVerb::Star:
-        if (_on_gui<bool>([this, text = request->text] {
-                _access.add_choice(text);
-                return true;
-            }))
-            emit ps_star(true);
-        break;
-    case ServiceVerb::Stat:
-        if (const std::optional<bool> pending = _on_gui<bool>(_access.choices_pending))
-            _reply(socket, service_stat_reply(*pending), QDeadlineTimer(_timeout_ms.load()));
-        break;
-    case ServiceVerb::Iset:
-        emit ps_iset(request->text);
-        break;
-    case ServiceVerb::Oset:
-        emit ps_oset(request->text);
-        break;
-    case ServiceVerb::Idpt:
-        emit ps_idpt(request->text);
-        break;
-    case ServiceVerb::Odpt:
-        emit ps_odpt(request->text);
-        break;
-    case ServiceVerb::Data:
-        if (const std::optional<QString> text = _on_gui<QString>(_access.data_text))
-            _reply(socket, service_framed_reply(*text), QDeadlineTimer(_timeout_ms.load()));
-        break;
-    case ServiceVerb::Exit:
-        emit ps_exit(request->save);
-        break;
+    // The reply ends at the end of the stream. The connection stays open until the client ends
+    // its side too, so that closing with unread bytes cannot reset it before the reply is read.
+    ::shutdown(connection.fd, SHUT_WR);
+    connection.phase = Connection::Phase::Draining;
+}
+
+void ResultServer::_carry_out(Connection& connection)
+{
+    connection.deadline = QDeadlineTimer(_timeout_ms.load());
+    connection.phase = Connection::Phase::Writing;
+    const QByteArray& bytes = connection.received;
+    const std::optional<ServiceVerb> verb = parse_service_verb(bytes.left(service_verb_bytes));
+    const std::optional<ServiceRequest> request =
+        verb ? parse_service_request(*verb, bytes.mid(service_verb_bytes)) : std::nullopt;
+    if (request) {
+        switch (request->verb) {
+        case ServiceVerb::Cidx:
+            emit ps_cidx(ServiceColor{request->index, request->hsv});
+            break;
+        case ServiceVerb::Star:
+            if (_on_gui<bool>([this, text = request->text] {
+                    return _access.add_choice(text);
+                }).value_or(false))
+                emit ps_star(true);
+            break;
+        case ServiceVerb::Stat:
+            if (const std::optional<bool> pending = _on_gui<bool>(_access.choices_pending))
+                connection.reply = service_stat_reply(*pending);
+            break;
+        case ServiceVerb::Iset:
+            emit ps_iset(request->text);
+            break;
+        case ServiceVerb::Oset:
+            emit ps_oset(request->text);
+            break;
+        case ServiceVerb::Idpt:
+            emit ps_idpt(request->text);
+            break;
+        case ServiceVerb::Odpt:
+            emit ps_odpt(request->text);
+            break;
+        case ServiceVerb::Data:
+            if (const std::optional<QString> text = _on_gui<QString>(_access.data_text))
+                connection.reply = service_framed_reply(*text);
+            break;
+        case ServiceVerb::Exit:
+            emit ps_exit(request->save);
+            break;
+        }
     }
-    finish();
+    _send(connection);
 }

@@ -10,8 +10,6 @@
 #include <QThread>
 
 class Args;
-class QTcpSocket;
-class QDeadlineTimer;
 
 // The color change of a "cidx" request: the index (none: the activated color) and H, S, V.
 struct ServiceColor
@@ -25,15 +23,18 @@ Q_DECLARE_METATYPE(ServiceColor)
 // service thread posts the call there and waits for the answer, so Args itself takes no lock.
 struct ServiceAccess
 {
-    std::function<QString()> data_text;             // the "data" reply's text
-    std::function<bool()> choices_pending;          // sys_choice_stat is not empty
-    std::function<void(const QString&)> add_choice; // appends a "star" text to sys_choice_stat
+    std::function<QString()> data_text;    // the "data" reply's text
+    std::function<bool()> choices_pending; // sys_choice_stat is not empty
+    // Appends a "star" text to sys_choice_stat; false when the list is full and it was dropped.
+    std::function<bool(const QString&)> add_choice;
 };
 
-// The local result service: a thread listening on the IPv4 loopback, serving one connection of
-// one request at a time in order of arrival. Changes go to the GUI thread as queued signals.
-// A client that sends nothing or half a request is dropped after the timeout, so it cannot stall
-// the clients behind it.
+// The local result service: a thread listening on the IPv4 loopback. Requests are carried out one
+// at a time in the order they are complete; changes go to the GUI thread as queued signals.
+// Connections are read side by side, so a client that sends nothing or half a request holds up
+// nobody: it is dropped after the timeout. Connections from another local user's socket are
+// closed unread. A reply ends with the end of the service's sending side, whether or not the
+// client has already ended its own.
 class ResultServer : public QThread
 {
     Q_OBJECT
@@ -46,6 +47,12 @@ public:
         Failed // the port could not be opened; the thread has ended
     };
 
+    // Connections open at once; more wait in the system's queue until one ends (at the latest
+    // after the timeout).
+    static constexpr int max_connections = 64;
+    // Pending "star" texts kept at most; later ones are dropped until the user confirms.
+    static constexpr int max_pending_choices = 100;
+
     // Serves `args` on `port` (0: any free port, see port()).
     ResultServer(Args* args, quint16 port, QObject* parent = nullptr);
     ResultServer(ServiceAccess access, quint16 port, QObject* parent = nullptr);
@@ -55,8 +62,13 @@ public:
     State state() const { return _state.load(); }
     // The port listened on, once listening.
     quint16 port() const { return _bound_port.load(); }
-    // How long a connection may take to deliver its request, milliseconds.
+    // How long a connection may take to deliver its request, and then to take its reply,
+    // milliseconds.
     void set_timeout(int msec) { _timeout_ms = msec; }
+    // While held, requests are received but not carried out: the program holds them until its
+    // main event loop runs, so that none runs inside a start-up dialog's loop.
+    void hold_requests() { _serving = false; }
+    void serve_requests() { _serving = true; }
 
 signals:
     void ps_iset(const QString& path);
@@ -71,17 +83,19 @@ protected:
     void run() override;
 
 private:
-    void _serve(QTcpSocket& socket);
-    // Waits until bytes can be read; false on timeout, interruption or a closed connection
-    // with nothing left to read.
-    bool _wait_readable(QTcpSocket& socket, const QDeadlineTimer& deadline);
-    void _reply(QTcpSocket& socket, const QByteArray& bytes, const QDeadlineTimer& deadline);
+    struct Connection;
+
+    void _accept(int listener, std::vector<Connection>& connections);
+    void _receive(Connection& connection);
+    void _send(Connection& connection);
+    void _carry_out(Connection& connection);
     // Runs `call` on the GUI thread and waits; no value when the service is being stopped.
     template <typename T> std::optional<T> _on_gui(std::function<T()> call);
 
     ServiceAccess _access;
     quint16 _port;
     std::atomic<int> _timeout_ms{2000};
+    std::atomic<bool> _serving{true};
     std::atomic<State> _state{State::Starting};
     std::atomic<quint16> _bound_port{0};
 };

@@ -211,8 +211,8 @@ bool Operation::zt_open(const DocSource& source, const QString& folder)
     return true;
 }
 
-std::optional<DocumentMessage> Operation::write_set(const QString& path,
-                                                    std::optional<int> cell) const
+std::optional<DocumentMessage> Operation::write_set(const QString& path, std::optional<int> cell,
+                                                    SaveTarget target) const
 {
     PaletteRecord record;
     if (cell) {
@@ -223,24 +223,24 @@ std::optional<DocumentMessage> Operation::write_set(const QString& path,
     } else {
         record = current_record(*_args);
     }
-    return write_set_file(path, record, document_settings(*_args));
+    return write_set_file(path, record, document_settings(*_args), target);
 }
 
-bool Operation::zt_export(const QString& path, std::optional<int> cell)
+bool Operation::zt_export(const QString& path, std::optional<int> cell, SaveTarget target)
 {
     // An index outside the depot writes nothing and shows nothing, as before.
     if (cell && (*cell < 0 || size_t(*cell) >= _args->stab_ucells.size()))
         return false;
-    const std::optional<DocumentMessage> message = write_set(path, cell);
+    const std::optional<DocumentMessage> message = write_set(path, cell, target);
     if (message)
         warning(document_message_text(*message));
     return !message;
 }
 
-bool Operation::zt_save(const QString& path)
+bool Operation::zt_save(const QString& path, SaveTarget target)
 {
     const std::optional<DocumentMessage> message =
-        write_depot_file(path, _args->stab_ucells, document_settings(*_args));
+        write_depot_file(path, _args->stab_ucells, document_settings(*_args), target);
     if (message)
         warning(document_message_text(*message));
     return !message;

@@ -45,11 +45,13 @@ public:
     // ps_opened); `folder` stands for "$curr_path$" in a parsed document.
     std::optional<PaletteRecord> zt_import(const DocSource& source, bool return_set = false);
     bool zt_open(const DocSource& source, const QString& folder = QString());
-    bool zt_export(const QString& path, std::optional<int> cell = std::nullopt);
+    bool zt_export(const QString& path, std::optional<int> cell = std::nullopt,
+                   SaveTarget target = SaveTarget::UserPath);
     // Writes as zt_export does but shows nothing: the message on failure, no value on success.
     std::optional<DocumentMessage> write_set(const QString& path,
-                                             std::optional<int> cell = std::nullopt) const;
-    bool zt_save(const QString& path);
+                                             std::optional<int> cell = std::nullopt,
+                                             SaveTarget target = SaveTarget::UserPath) const;
+    bool zt_save(const QString& path, SaveTarget target = SaveTarget::UserPath);
 
     void show_import_export();
     void show_open_and_save();

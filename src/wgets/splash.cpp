@@ -8,6 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "pacore/json_depth.h"
 #include "pacore/state/app_info.h"
 
 namespace {
@@ -19,6 +20,8 @@ QString resource_settings_lang(const QString& resource_dir)
     if (!file.open(QIODevice::ReadOnly))
         return QString();
     const QByteArray data = file.readAll();
+    if (!json_nesting_within(data))
+        return QString();
     const auto json = nlohmann::ordered_json::parse(data.cbegin(), data.cend(), nullptr, false);
     if (!json.is_object())
         return QString();

@@ -25,7 +25,6 @@
 #include <QPolygonF>
 #include <QPushButton>
 #include <QRadialGradient>
-#include <QSaveFile>
 #include <QShortcut>
 #include <QUrl>
 
@@ -34,6 +33,8 @@
 #include "pacore/color/grid.h"
 #include "pacore/documents/json_writer.h"
 #include "pacore/color/uniform.h"
+#include "pacore/json_depth.h"
+#include "pacore/save_file.h"
 #include "pacore/state/keymap.h"
 #include "wgets/key_binder.h"
 
@@ -695,8 +696,11 @@ void Wheel::clipboard_in()
         }
         return;
     }
+    const QByteArray text = mime->text().toUtf8();
+    if (!json_nesting_within(text))
+        return;
     const auto document =
-        nlohmann::ordered_json::parse(mime->text().toStdString(), nullptr, false);
+        nlohmann::ordered_json::parse(text.constData(), text.constData() + text.size(), nullptr, false);
     if (document.is_discarded() || !document.is_object() || !document.contains("type") ||
         !document.contains("palettes") || document["type"] != "set")
         return;
@@ -721,8 +725,7 @@ QString Wheel::write_drag_document() const
     }
     const QString path = QDir(_args->global_temp_dir->path())
                              .filePath(QStringLiteral("Pallisto_Set_%1.zts").arg(hash));
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+    if (save_file(path, bytes))
         return QString();
     return path;
 }

@@ -7,6 +7,7 @@
 #include <memory>
 #include <thread>
 
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -19,6 +20,13 @@
 #include "pacore/service/server_req.h"
 #include "wgets/choice.h"
 #include "support/test_env.h"
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -62,6 +70,66 @@ QByteArray ask(quint16 port, const QByteArray& bytes, bool close_after = false)
     return finish(reply);
 }
 
+// The three ways an ordinary client ends a request.
+enum class Client
+{
+    HalfCloses,         // ends its sending side after the request, then reads to the end (nc -N)
+    // Reads the reply it expects (one byte, a framed text) and closes; for a request without reply
+    // it waits for the end of the stream. (A socket closed before the service took its bytes has
+    // no owner any more, so the service cannot tell who sent them and drops them.)
+    ClosesAfterReading,
+    ReadsToTheEnd       // keeps its side open and reads until the service ends the stream
+};
+
+bool wait_readable(int fd)
+{
+    pollfd polled{fd, POLLIN, 0};
+    return ::poll(&polled, 1, 5000) > 0;
+}
+
+// How many reply bytes a client that closes after reading waits for.
+int expected_reply_size(const QByteArray& request, const QByteArray& received)
+{
+    if (request.startsWith("stat"))
+        return 1;
+    if (request.startsWith("data"))
+        return received.size() < 10 ? 10 : 10 + received.left(10).trimmed().toInt();
+    return 0;
+}
+
+// One request through a plain system socket, from a thread of its own.
+std::future<QByteArray> posix_request(quint16 port, QByteArray bytes, Client how)
+{
+    return std::async(std::launch::async, [port, bytes, how] {
+        const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_port = htons(port);
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        if (::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
+            ::close(fd);
+            return QByteArray("<no connection>");
+        }
+        ::send(fd, bytes.constData(), size_t(bytes.size()), MSG_NOSIGNAL);
+        if (how == Client::HalfCloses)
+            ::shutdown(fd, SHUT_WR);
+        QByteArray reply;
+        char buffer[4096];
+        const bool expects_reply = expected_reply_size(bytes, reply) > 0;
+        while (how != Client::ClosesAfterReading || !expects_reply ||
+               reply.size() < expected_reply_size(bytes, reply)) {
+            if (!wait_readable(fd))
+                break;
+            const ssize_t got = ::recv(fd, buffer, sizeof buffer, 0);
+            if (got <= 0)
+                break;
+            reply.append(buffer, int(got));
+        }
+        ::close(fd);
+        return reply;
+    });
+}
+
 } // namespace
 
 class TestService : public QObject
@@ -77,12 +145,19 @@ private slots:
     void choiceText_data();
     void choiceText();
     void silentAndHalfClientsAreDropped();
+    void everyVerbForEveryClient_data();
+    void everyVerbForEveryClient();
+    void idleClientsHoldNobodyUp();
+    void heldRequestsWaitForTheMainLoop();
+    void pendingChoicesAreBounded();
+    void otherUsersAreRefused();
     void portInUseOffersNoService();
 
 private:
     QTemporaryDir _home;
     std::unique_ptr<Args> _args;
     std::unique_ptr<ResultServer> _server;
+    QTemporaryDir _files;
 };
 
 void TestService::init()
@@ -140,7 +215,8 @@ void TestService::requestsBecomeSignals()
     ask(_server->port(), "junk");
     ask(_server->port(), "\xff\xfe\x00\x01");
     ask(_server->port(), "exitT");
-    ask(_server->port(), "exit", true);
+    auto bare_exit = posix_request(_server->port(), "exit", Client::HalfCloses);
+    QCOMPARE(finish(bare_exit), QByteArray());
 
     QTRY_COMPARE(exits.count(), 2);
     QCOMPARE(cidx.count(), 1);
@@ -219,6 +295,171 @@ void TestService::silentAndHalfClientsAreDropped()
     QCOMPARE(finish(half), QByteArray());
     QCOMPARE(finish(no_argument), QByteArray());
     QVERIFY(_args->sys_choice_stat.isEmpty());
+}
+
+void TestService::everyVerbForEveryClient_data()
+{
+    QTest::addColumn<int>("client");
+    QTest::addColumn<QByteArray>("request");
+    QTest::addColumn<QByteArray>("reply"); // "<framed>" for the data reply
+    QTest::addColumn<QString>("signal");   // the signal the request must emit once
+    QTemporaryDir* dir = &_files;
+    const QByteArray set = dir->filePath("a.zts").toUtf8();
+    const QByteArray depot = dir->filePath("a.ztc").toUtf8();
+    const struct
+    {
+        const char* name;
+        QByteArray request;
+        QByteArray reply;
+        const char* signal;
+    } verbs[] = {
+        {"cidx", "cidx2; 120 0.5 0.8", "", "cidx"},
+        {"star", "starA", "", "star"},
+        {"stat", "stat", "0", ""},
+        {"iset", "iset" + set, "", "iset"},
+        {"oset", "oset" + dir->filePath("out.zts").toUtf8(), "", "oset"},
+        {"idpt", "idpt" + depot, "", "idpt"},
+        {"odpt", "odpt" + dir->filePath("out.ztc").toUtf8(), "", "odpt"},
+        {"data", "data", "<framed>", ""},
+        {"exitT", "exitT", "", "exit true"},
+        {"exit without its byte", "exit", "", "exit false"},
+    };
+    const std::pair<const char*, Client> clients[] = {{"half-closes", Client::HalfCloses},
+                                                      {"closes after reading",
+                                                       Client::ClosesAfterReading},
+                                                      {"reads to the end", Client::ReadsToTheEnd}};
+    for (const auto& verb : verbs) {
+        for (const auto& [client_name, client] : clients) {
+            // Without its byte, "exit" is only complete when the stream ends.
+            if (verb.request == "exit" && client != Client::HalfCloses)
+                continue;
+            QTest::addRow("%s, %s", verb.name, client_name)
+                << int(client) << verb.request << verb.reply << QString(verb.signal);
+        }
+    }
+}
+
+void TestService::everyVerbForEveryClient()
+{
+    QFETCH(int, client);
+    QFETCH(QByteArray, request);
+    QFETCH(QByteArray, reply);
+    QFETCH(QString, signal);
+    for (const char* name : {"a.zts", "a.ztc"}) {
+        QFile file(_files.filePath(name));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+    }
+    QSignalSpy cidx(_server.get(), &ResultServer::ps_cidx);
+    QSignalSpy star(_server.get(), &ResultServer::ps_star);
+    QSignalSpy iset(_server.get(), &ResultServer::ps_iset);
+    QSignalSpy oset(_server.get(), &ResultServer::ps_oset);
+    QSignalSpy idpt(_server.get(), &ResultServer::ps_idpt);
+    QSignalSpy odpt(_server.get(), &ResultServer::ps_odpt);
+    QSignalSpy exits(_server.get(), &ResultServer::ps_exit);
+
+    auto pending = posix_request(_server->port(), request, Client(client));
+    const QByteArray received = finish(pending);
+    if (reply == "<framed>") {
+        QVERIFY2(received.size() > 10, received.constData());
+        QCOMPARE(received.left(10).trimmed().toInt(), received.size() - 10);
+    } else {
+        QCOMPARE(received, reply);
+    }
+    const std::pair<const char*, QSignalSpy*> spies[] = {
+        {"cidx", &cidx}, {"star", &star}, {"iset", &iset}, {"oset", &oset},
+        {"idpt", &idpt}, {"odpt", &odpt}, {"exit", &exits}};
+    for (const auto& [name, spy] : spies) {
+        const bool expected = signal.startsWith(QLatin1String(name));
+        QTRY_COMPARE_WITH_TIMEOUT(spy->count(), expected ? 1 : 0, 2000);
+    }
+    if (signal.startsWith("exit"))
+        QCOMPARE(exits.at(0).at(0).toBool(), signal == "exit true");
+}
+
+// Idle connections are dropped after the timeout each, but side by side: a client behind many
+// of them (more than the system queues) is answered at once.
+void TestService::idleClientsHoldNobodyUp()
+{
+    std::vector<int> idle;
+    for (int i = 0; i < 80; ++i) {
+        const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_port = htons(_server->port());
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        ::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
+        idle.push_back(fd);
+    }
+    _server->set_timeout(3000); // one at a time, 80 idle clients would take four minutes
+    QTest::qWait(100);
+    QElapsedTimer clock;
+    clock.start();
+    auto pending = posix_request(_server->port(), "stat", Client::HalfCloses);
+    QCOMPARE(finish(pending), QByteArray("0"));
+    QVERIFY2(clock.elapsed() < 4000, qPrintable(QString::number(clock.elapsed())));
+    for (const int fd : idle)
+        ::close(fd);
+}
+
+void TestService::heldRequestsWaitForTheMainLoop()
+{
+    QSignalSpy exits(_server.get(), &ResultServer::ps_exit);
+    _server->hold_requests();
+    auto exit = posix_request(_server->port(), "exitT", Client::HalfCloses);
+    auto stat = posix_request(_server->port(), "stat", Client::HalfCloses);
+    QTest::qWait(600); // twice the timeout: a held request is not dropped
+    QCOMPARE(exits.count(), 0);
+    QCOMPARE(stat.wait_for(std::chrono::milliseconds(0)), std::future_status::timeout);
+    _server->serve_requests();
+    QCOMPARE(finish(stat), QByteArray("0"));
+    QCOMPARE(finish(exit), QByteArray());
+    QTRY_COMPARE(exits.count(), 1);
+}
+
+void TestService::pendingChoicesAreBounded()
+{
+    QSignalSpy star(_server.get(), &ResultServer::ps_star);
+    for (int i = 0; i < ResultServer::max_pending_choices + 20; ++i)
+        ask(_server->port(), "star" + QByteArray::number(i));
+    QCOMPARE(_args->sys_choice_stat.size(), ResultServer::max_pending_choices);
+    QCOMPARE(star.count(), ResultServer::max_pending_choices);
+    QCOMPARE(_args->sys_choice_stat.last(), QString::number(ResultServer::max_pending_choices - 1));
+    QCOMPARE(ask(_server->port(), "stat"), QByteArray("1"));
+}
+
+// A client running as another local user is closed unread; the program's own user is served.
+void TestService::otherUsersAreRefused()
+{
+    if (::geteuid() != 0)
+        QSKIP("needs root to run a client as another user");
+    QSignalSpy exits(_server.get(), &ResultServer::ps_exit);
+    const quint16 port = _server->port();
+    const pid_t child = ::fork();
+    if (child == 0) {
+        if (::setuid(65534) != 0)
+            ::_exit(100);
+        const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_port = htons(port);
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        if (::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0)
+            ::_exit(101);
+        ::send(fd, "data", 4, MSG_NOSIGNAL);
+        ::shutdown(fd, SHUT_WR);
+        char buffer[64];
+        // Waits for the end of the stream (or a reset): no reply.
+        const ssize_t got = ::recv(fd, buffer, sizeof buffer, 0);
+        ::_exit(got <= 0 ? 0 : 102);
+    }
+    int status = -1;
+    for (int i = 0; i < 200 && ::waitpid(child, &status, WNOHANG) == 0; ++i)
+        QTest::qWait(25);
+    QVERIFY(WIFEXITED(status));
+    QCOMPARE(WEXITSTATUS(status), 0); // no reply, only the end of the stream
+    auto own = posix_request(port, "exitF", Client::HalfCloses);
+    finish(own);
+    QTRY_COMPARE(exits.count(), 1);
 }
 
 void TestService::portInUseOffersNoService()

@@ -2,9 +2,13 @@
 // home: save and load round trips, backups only for a changed work, -r and -t, -o, the window
 // shortcuts for closing, and undo and redo from the shortcuts and from every view.
 
+#include <algorithm>
 #include <memory>
 
+#include <QApplication>
 #include <QDir>
+#include <QMessageBox>
+#include <QTimer>
 #include <QFile>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -19,6 +23,7 @@
 #include "wgets/operation.h"
 #include "wgets/wheel.h"
 #include "support/test_env.h"
+#include "../core/support/file_size_limit.h"
 
 namespace {
 
@@ -36,6 +41,31 @@ QStringList hexes(Pallisto& window)
     return codes;
 }
 
+// Accepts every message box that opens while it lives, keeping the boxes' texts.
+class BoxCatcher
+{
+public:
+    BoxCatcher()
+    {
+        QObject::connect(&_timer, &QTimer::timeout, [this] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                texts << box->text();
+                box->accept();
+            }
+        });
+        _timer.start(20);
+    }
+    bool saw(const QString& part) const
+    {
+        return std::any_of(texts.begin(), texts.end(),
+                           [&part](const QString& text) { return text.contains(part); });
+    }
+    QStringList texts;
+
+private:
+    QTimer _timer;
+};
+
 } // namespace
 
 class TestWork : public QObject
@@ -50,6 +80,10 @@ private slots:
     void resetAndTemporaryStarts();
     void outputFileAndCloseShortcuts();
     void undoAndRedoFromShortcutsAndViews();
+    void secondWindowOnTheStoreSavesNothing();
+    void refusedWorkIsKeptAside();
+    void failedBackupKeepsThePreviousWork();
+    void fullDiskAtExitKeepsTheOldFiles();
 
 private:
     std::unique_ptr<Pallisto> start(SysArgv argv = {})
@@ -221,6 +255,92 @@ void TestWork::undoAndRedoFromShortcutsAndViews()
     undo_redo(window->findChild<Image*>());
     undo_redo(window->findChild<Board*>());
     undo_redo(window->findChild<Depot*>());
+}
+
+// Two programs on one store used to write the same .temp files and lose one depot.
+void TestWork::secondWindowOnTheStoreSavesNothing()
+{
+    auto first = start();
+    const QStringList first_colors = hexes(*first);
+    BoxCatcher boxes;
+    auto second = start();
+    QVERIFY(second->sys_argv().temporary);
+    QVERIFY(boxes.saw("Another Pallisto is using the store folder"));
+    second->args().sys_color_set[0].set_hsv({99, 0.5, 0.5});
+    second->close();
+    second.reset();
+    QVERIFY(!QFileInfo::exists(store() + "/set.json"));
+    QVERIFY(QDir(store()).entryList({"*.temp"}).isEmpty());
+    first->close();
+    first.reset();
+    QVERIFY(read(store() + "/set.json").contains(first_colors[0].toUtf8()));
+
+    auto third = start(); // the lock went with the first window
+    QVERIFY(!third->sys_argv().temporary);
+}
+
+// A depot.json the program cannot read (here of a newer format) must survive the exit that
+// replaces it, even without backups.
+void TestWork::refusedWorkIsKeptAside()
+{
+    QDir().mkpath(store());
+    const QByteArray newer =
+        R"({"version": "v9.0.0-x9d9s9-pre", "type": "depot", "palettes": []})";
+    QFile file(store() + "/depot.json");
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(newer);
+    file.close();
+
+    BoxCatcher boxes;
+    auto window = start();
+    const QStringList kept = QDir(store()).entryList({"depot_refused_*.json"});
+    QCOMPARE(kept.size(), 1);
+    QVERIFY2(boxes.saw(kept[0]), qPrintable(boxes.texts.join('|')));
+    window->args().max_history_files = 0;
+    window->close();
+    QVERIFY(read(store() + "/depot.json") != newer);
+    QCOMPARE(read(store() + "/" + kept[0]), newer);
+}
+
+void TestWork::failedBackupKeepsThePreviousWork()
+{
+    start()->close();
+    const QByteArray old_set = read(store() + "/set.json");
+    QVERIFY(QDir(store() + "/History").removeRecursively());
+    QFile blocker(store() + "/History");
+    QVERIFY(blocker.open(QIODevice::WriteOnly)); // a plain file where the folder belongs
+    blocker.close();
+
+    BoxCatcher boxes;
+    auto window = start();
+    window->args().sys_color_set[0].set_hsv({300, 0.7, 0.7});
+    window->close();
+    QVERIFY2(boxes.saw("The backup of"), qPrintable(boxes.texts.join('|')));
+    const QStringList kept = QDir(store()).entryList({"set_*_bak_000.json"});
+    QCOMPARE(kept.size(), 1);
+    QCOMPARE(read(store() + "/" + kept[0]), old_set);
+    QVERIFY(read(store() + "/set.json") != old_set);
+}
+
+void TestWork::fullDiskAtExitKeepsTheOldFiles()
+{
+    start()->close();
+    const QByteArray old_set = read(store() + "/set.json");
+    const QByteArray old_depot = read(store() + "/depot.json");
+    QVERIFY(!old_set.isEmpty() && !old_depot.isEmpty());
+
+    BoxCatcher boxes;
+    auto window = start();
+    window->args().max_history_files = 0;
+    window->args().sys_color_set[0].set_hsv({33, 0.6, 0.6});
+    {
+        const FileSizeLimit full(16);
+        window->close();
+    }
+    QCOMPARE(read(store() + "/set.json"), old_set);
+    QCOMPARE(read(store() + "/depot.json"), old_depot);
+    QVERIFY(QDir(store()).entryList({"*.temp"}).isEmpty());
+    QVERIFY2(boxes.saw("Export color file error."), qPrintable(boxes.texts.join('|')));
 }
 
 QTEST_MAIN(TestWork)

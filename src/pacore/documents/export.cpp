@@ -12,12 +12,13 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
-#include <QSaveFile>
 
 #include "pacore/state/args.h"
 #include "pacore/state/check.h"
 #include "pacore/color/color_set.h"
 #include "pacore/error.h"
+#include "pacore/json_depth.h"
+#include "pacore/save_file.h"
 #include "pacore/documents/format_aco.h"
 #include "pacore/documents/format_ase.h"
 #include "pacore/documents/format_gpl.h"
@@ -152,18 +153,10 @@ int palette_failure(const QString& suffix)
 }
 
 // Throws InvalidArgument with the failure text; the previous file stays when anything fails.
-void save_bytes(const QString& path, const QByteArray& bytes)
+void save_bytes(const QString& path, const QByteArray& bytes, SaveTarget target)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        throw InvalidArgument(file.errorString().toStdString());
-    if (file.write(bytes) != bytes.size()) {
-        const std::string error = file.errorString().toStdString();
-        file.cancelWriting();
-        throw InvalidArgument(error);
-    }
-    if (!file.commit())
-        throw InvalidArgument(file.errorString().toStdString());
+    if (const std::optional<QString> failure = save_file(path, bytes, target))
+        throw InvalidArgument(failure->toStdString());
 }
 
 QByteArray exchange_bytes(const QString& suffix, const std::vector<PaletteRecord>& records, bool export_grid,
@@ -188,7 +181,7 @@ QString text_report(const std::vector<PaletteRecord>& records, bool depot, const
 }
 
 std::optional<DocumentMessage> write_file(const QString& path, const std::vector<PaletteRecord>& records, bool depot,
-                                          const DocumentSettings& settings)
+                                          const DocumentSettings& settings, SaveTarget target)
 {
     const QString suffix = suffix_of(path);
     const bool document = suffix == QLatin1String("json") || suffix == QLatin1String("temp") ||
@@ -200,14 +193,15 @@ std::optional<DocumentMessage> write_file(const QString& path, const std::vector
             const bool zero_time = !depot && suffix == QLatin1String("temp");
             const Json json = document_json(depot ? QStringLiteral("depot") : QStringLiteral("set"), records, settings,
                                             zero_time);
-            save_bytes(path, QByteArray::fromStdString(write_json(json, 4)));
+            save_bytes(path, QByteArray::fromStdString(write_json(json, 4)), target);
         } else if (suffix == QLatin1String("txt")) {
-            save_bytes(path, text_report(records, depot, settings).toUtf8());
+            save_bytes(path, text_report(records, depot, settings).toUtf8(), target);
         } else {
-            save_bytes(path, exchange_bytes(suffix, records, false, settings));
+            save_bytes(path, exchange_bytes(suffix, records, false, settings), target);
             // The companion is written after the main file: a failure there leaves the main file.
             if (!settings.grid_extns.isEmpty())
-                save_bytes(grid_companion_path(path, settings.grid_extns), exchange_bytes(suffix, records, true, settings));
+                save_bytes(grid_companion_path(path, settings.grid_extns), exchange_bytes(suffix, records, true, settings),
+                           target);
         }
     } catch (const std::exception& error) {
         return message(23, QString::fromUtf8(error.what()));
@@ -291,6 +285,10 @@ std::optional<DocumentMessage> check_header(const Json& document, bool depot)
 
 std::optional<Json> parse_bytes(const QByteArray& bytes, DocumentMessage& failure)
 {
+    if (!json_nesting_within(bytes)) {
+        failure = message(1, QStringLiteral("values are nested too deeply."));
+        return std::nullopt;
+    }
     try {
         Json document = Json::parse(bytes.constData(), bytes.constData() + bytes.size());
         if (too_deep(document)) {
@@ -624,15 +622,15 @@ QString grid_companion_path(const QString& path, const QString& suffix)
 }
 
 std::optional<DocumentMessage> write_set_file(const QString& path, const PaletteRecord& record,
-                                              const DocumentSettings& settings)
+                                              const DocumentSettings& settings, SaveTarget target)
 {
-    return write_file(path, {record}, false, settings);
+    return write_file(path, {record}, false, settings, target);
 }
 
 std::optional<DocumentMessage> write_depot_file(const QString& path, const std::vector<PaletteRecord>& records,
-                                                const DocumentSettings& settings)
+                                                const DocumentSettings& settings, SaveTarget target)
 {
-    return write_file(path, records, true, settings);
+    return write_file(path, records, true, settings, target);
 }
 
 SetReadResult read_set_document(const Json& document, const DocumentSettings& settings)

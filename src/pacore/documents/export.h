@@ -14,6 +14,7 @@
 #include "pacore/color/color.h"
 #include "pacore/color/grid.h"
 #include "pacore/color/named_colors.h"
+#include "pacore/save_file.h"
 
 class Args;
 
@@ -110,20 +111,22 @@ NamedColors import_text(const QByteArray& bytes);
 // path split at "." (my.colors.aco with "_Grid" gives my.colors_Grid.aco).
 QString grid_companion_path(const QString& path, const QString& suffix);
 
-// ---- Writing files. Each file is written to a temporary file and renamed into place, so a
-// failed write never destroys an existing file. ----
+// ---- Writing files. Each file goes through save_file (pacore/save_file.h), so a failed write
+// never destroys an existing file; `target` says what the path may replace. ----
 
 // Writes one set; the extension (letter case ignored) chooses the form: "zts", "json", "temp"
 // (the set document; "temp" with zero times), "txt", "aco", "ase", "gpl", "xml" (exchange formats,
 // the last four with a grid companion file unless the suffix is empty). Gives message 10 for
 // another extension, 23 with the failure text when writing fails, and no value on success.
 std::optional<DocumentMessage> write_set_file(const QString& path, const PaletteRecord& record,
-                                              const DocumentSettings& settings);
+                                              const DocumentSettings& settings,
+                                              SaveTarget target = SaveTarget::UserPath);
 
 // Writes the depot's records in order: "ztc", "json" or "temp" as the depot document, or an
 // exchange format as above.
 std::optional<DocumentMessage> write_depot_file(const QString& path, const std::vector<PaletteRecord>& records,
-                                                const DocumentSettings& settings);
+                                                const DocumentSettings& settings,
+                                                SaveTarget target = SaveTarget::UserPath);
 
 // ---- Reading documents. ----
 

@@ -12,6 +12,8 @@
 
 #include <unistd.h>
 
+#include "pacore/save_file.h"
+
 namespace {
 
 void step(const StoreFaultHook& hook, const char* name)
@@ -45,10 +47,25 @@ bool make_backup(const QString& source, const QString& target)
     QFile::remove(target);
     if (::link(QFile::encodeName(source).constData(), QFile::encodeName(target).constData()) == 0)
         return true;
-    if (QFile::copy(source, target))
-        return true;
-    QFile::remove(target);
-    return false;
+    QFile file(source);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray bytes = file.readAll();
+    return file.error() == QFileDevice::NoError && !save_file(target, bytes);
+}
+
+// `path`, or the first of "path.1", "path.2", ... (before the extension) that does not exist.
+QString unused_name(const QString& path)
+{
+    if (!QFileInfo::exists(path) && !QFileInfo(path).isSymLink())
+        return path;
+    const QFileInfo info(path);
+    for (int n = 1;; ++n) {
+        const QString candidate = info.dir().filePath(info.completeBaseName() + QLatin1Char('.') +
+                                                      QString::number(n) + QStringLiteral(".json"));
+        if (!QFileInfo::exists(candidate) && !QFileInfo(candidate).isSymLink())
+            return candidate;
+    }
 }
 
 } // namespace
@@ -146,14 +163,44 @@ WorkSaveResult save_work_document(const QString& store, const QString& kind,
         rotate_work_backups(history, kind, max_files, hook);
         const QString backup = QDir(history).filePath(work_backup_name(kind, now, 0));
         step(hook, "backup");
-        if (make_backup(json, backup))
+        if (make_backup(json, backup)) {
             result.backup = backup;
+        } else {
+            // Never let the previous work vanish: it stays in the store folder beside the new one.
+            result.backup_failed = true;
+            const QString beside = unused_name(store_dir.filePath(work_backup_name(kind, now, 0)));
+            if (make_backup(json, beside)) {
+                result.backup = beside;
+            } else if (rename_replacing(json, beside)) {
+                result.backup = beside; // K.json is back from K.temp in the next step
+            } else {
+                QFile::remove(temp);
+                return result;
+            }
+        }
     }
     step(hook, "replace");
     result.replaced = rename_replacing(temp, json);
     if (!result.replaced)
         QFile::remove(temp);
     return result;
+}
+
+QString keep_refused_document(const QString& store, const QString& kind, const QDateTime& now)
+{
+    const QDir dir(store);
+    const QString json = dir.filePath(kind + QStringLiteral(".json"));
+    if (!QFileInfo(json).isFile())
+        return QString();
+    const QString prefix = kind + QStringLiteral("_refused_");
+    for (const QString& name :
+         dir.entryList({prefix + QStringLiteral("*.json")}, QDir::Files | QDir::Hidden)) {
+        if (same_md5(json, dir.filePath(name)))
+            return dir.filePath(name);
+    }
+    const QString kept = unused_name(dir.filePath(
+        prefix + now.toString(QStringLiteral("yyyyMMdd_HHmmss")) + QStringLiteral(".json")));
+    return make_backup(json, kept) ? kept : QString();
 }
 
 void remove_temp_files(const QString& store)

@@ -27,7 +27,11 @@ struct WorkSaveResult
 {
     std::optional<DocumentMessage> message; // the writer's failure; nothing was replaced then
     bool replaced = false;                  // K.json now holds the new document
-    QString backup;                         // the new backup's path, empty when none was made
+    QString backup;                         // the previous K.json's new path, empty when none
+    // The history folder could not take the backup (not a folder, read-only, full): the previous
+    // K.json was then kept in the store folder itself under `backup`, or, when even that failed,
+    // K.json was not replaced.
+    bool backup_failed = false;
 };
 
 // "K_{stamp}_bak_{n}.json" with n written with at least three digits.
@@ -55,6 +59,12 @@ WorkSaveResult save_work_document(const QString& store, const QString& kind,
                                   const QString& history_folder, int max_files,
                                   const DocumentWriter& writer, const QDateTime& now,
                                   const StoreFaultHook& hook = {});
+
+// Keeps K.json of `store` aside as "K_refused_{stamp}.json" before anything can overwrite it, for
+// a document the program could not read (a newer version, a broken file). A second name when
+// the file system allows it, else a copy; an identical refused file already kept is reused.
+// Returns the kept file's path, or an empty text when nothing could be kept.
+QString keep_refused_document(const QString& store, const QString& kind, const QDateTime& now);
 
 // Deletes every regular file of `store` whose name ends in ".temp".
 void remove_temp_files(const QString& store);

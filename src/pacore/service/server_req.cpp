@@ -1,5 +1,6 @@
 #include "pacore/service/server_req.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 
@@ -105,6 +106,26 @@ int service_argument_size(ServiceVerb verb)
     default:
         return service_argument_bytes;
     }
+}
+
+int service_receive_size(const QByteArray& received)
+{
+    if (received.size() < service_verb_bytes)
+        return service_verb_bytes - received.size();
+    const std::optional<ServiceVerb> verb = parse_service_verb(received.left(service_verb_bytes));
+    return verb ? std::max(1, service_argument_size(*verb)) : 1;
+}
+
+RequestProgress service_request_progress(const QByteArray& received, bool ended)
+{
+    if (received.size() < service_verb_bytes)
+        return ended ? RequestProgress::Refused : RequestProgress::Incomplete;
+    const std::optional<ServiceVerb> verb = parse_service_verb(received.left(service_verb_bytes));
+    if (!verb)
+        return RequestProgress::Refused;
+    if (service_argument_size(*verb) == 0 || received.size() > service_verb_bytes || ended)
+        return RequestProgress::Complete;
+    return RequestProgress::Incomplete;
 }
 
 std::optional<ServiceRequest> parse_service_request(ServiceVerb verb, const QByteArray& argument)

@@ -34,6 +34,22 @@ std::optional<ServiceVerb> parse_service_verb(const QByteArray& bytes);
 // How many argument bytes the verb reads: 0 ("stat", "data"), 1 ("exit") or 1024.
 int service_argument_size(ServiceVerb verb);
 
+// How many bytes the next receive of a connection takes, given what it received so far: the rest
+// of the verb, then the verb's argument in one receive.
+int service_receive_size(const QByteArray& received);
+
+enum class RequestProgress
+{
+    Incomplete, // more bytes may come
+    Complete,   // the verb and its argument (as far as one receive brought it) are there
+    Refused     // an unknown verb, or the stream ended before a whole verb
+};
+
+// Whether the bytes received so far, with the client's sending side ended or not, make a request.
+// A verb with an argument is complete once some argument bytes arrived or the stream ended
+// ("exit" without its byte is an exit without saving).
+RequestProgress service_request_progress(const QByteArray& received, bool ended);
+
 // An accepted request with what its verb needs.
 struct ServiceRequest
 {

@@ -6,10 +6,11 @@
 #include <QFileInfo>
 #include <QLocale>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QStandardPaths>
 
 #include "pacore/documents/json_writer.h"
+#include "pacore/json_depth.h"
+#include "pacore/save_file.h"
 #include "pacore/state/setting_value.h"
 
 namespace {
@@ -34,26 +35,17 @@ std::optional<QByteArray> read_file(const QString& path)
 // A JSON document, or no value when the bytes are no valid UTF-8 JSON.
 std::optional<Json> parse_json(const QByteArray& bytes)
 {
+    if (!json_nesting_within(bytes))
+        return std::nullopt;
     Json doc = Json::parse(bytes.constData(), bytes.constData() + bytes.size(), nullptr, false);
     if (doc.is_discarded())
         return std::nullopt;
     return doc;
 }
 
-// Writes through a temporary file and a rename, so a failed write leaves the old file whole.
 bool write_file(const QString& path, const std::string& text)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    // Qt 5's commit() renames even when the last buffered bytes could not be written (a full disk),
-    // so the buffer is flushed and checked here first.
-    if (file.write(text.data(), static_cast<qint64>(text.size())) != static_cast<qint64>(text.size()) ||
-        !file.flush() || file.error() != QFileDevice::NoError) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
+    return !save_file(path, QByteArray::fromStdString(text));
 }
 
 // The truth of the "store_loc" entry of the resource folder's settings.json; false without one.

@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 
 #include "args_env.h"
+#include "support/file_size_limit.h"
 
 #include "pacore/state/args.h"
 #include "pacore/documents/format_aco.h"
@@ -317,6 +318,13 @@ TEST_F(Documents, BrokenFilesAndFixtures)
     EXPECT_EQ(read_set_file(path("broken.zts"), settings).message->number, 1);
     write_all(path("deep.ztc"), QByteArray(5000, '[') + QByteArray(5000, ']'));
     EXPECT_EQ(read_depot_file(path("deep.ztc")).message->number, 1);
+    // Far deeper, then another key: refused before the parser could exhaust its stack.
+    const QByteArray hostile = "{\"palettes\": " + QByteArray(100000, '[') +
+                               QByteArray(100000, ']') + ", \"type\": \"set\"}";
+    write_all(path("hostile.zts"), hostile);
+    write_all(path("hostile.ztc"), hostile);
+    EXPECT_EQ(read_set_file(path("hostile.zts"), settings).message->number, 1);
+    EXPECT_EQ(read_depot_file(path("hostile.ztc")).message->number, 1);
 
     const SetReadResult set = read_set_file(fixture("set.zts"), settings);
     ASSERT_TRUE(set.record);
@@ -349,6 +357,31 @@ TEST_F(Documents, ExtensionsAndWriteFailures)
     ASSERT_TRUE(failed);
     EXPECT_EQ(failed->number, 23);
     EXPECT_EQ(read_all(path("keep.aco")), QByteArray("previous"));
+
+    // A full disk (a file-size limit here) fails every kind of file and keeps the old one whole,
+    // however small the new one is.
+    std::vector<PaletteRecord> depot(3, sample_record());
+    for (const char* suffix : {"zts", "json", "temp", "txt", "aco", "ase", "gpl", "xml"}) {
+        SCOPED_TRACE(suffix);
+        const QString target = path(QStringLiteral("full.") + suffix);
+        const QString depot_target = QString(suffix) == "zts" ? path("full.ztc") : target;
+        write_all(target, "previous");
+        write_all(depot_target, "previous");
+        std::optional<DocumentMessage> set_failed;
+        std::optional<DocumentMessage> depot_failed;
+        {
+            const FileSizeLimit limit(64);
+            set_failed = write_set_file(target, sample_record(), settings);
+            depot_failed = write_depot_file(depot_target, depot, settings);
+        }
+        ASSERT_TRUE(set_failed);
+        EXPECT_EQ(set_failed->number, 23);
+        EXPECT_FALSE(set_failed->detail.isEmpty());
+        ASSERT_TRUE(depot_failed);
+        EXPECT_EQ(depot_failed->number, 23);
+        EXPECT_EQ(read_all(target), QByteArray("previous"));
+        EXPECT_EQ(read_all(depot_target), QByteArray("previous"));
+    }
 }
 
 TEST_F(Documents, ExchangeFilesRoundTripWithCompanions)

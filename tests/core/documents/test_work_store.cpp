@@ -201,6 +201,42 @@ TEST_F(WorkStore, CrashAtAnyStepKeepsAWholeDocumentAndEveryBackup)
     }
 }
 
+// The history folder cannot take the backup: the previous work must not vanish with it.
+TEST_F(WorkStore, UnusableHistoryKeepsThePreviousWorkInTheStore)
+{
+    write(json(), "old");
+    write(dir.filePath("History"), "a plain file where the folder belongs");
+    WorkSaveResult result = save(3, writing("new"));
+    EXPECT_TRUE(result.backup_failed);
+    EXPECT_TRUE(result.replaced);
+    EXPECT_EQ(read(json()), "new");
+    EXPECT_EQ(result.backup, dir.filePath("set_20260304_050607_bak_000.json"));
+    EXPECT_EQ(read(result.backup), "old");
+    EXPECT_FALSE(temp_left());
+
+    // A second failed backup in the same second does not overwrite the first one kept.
+    WorkSaveResult again = save(3, writing("newer"));
+    EXPECT_TRUE(again.backup_failed);
+    EXPECT_NE(again.backup, result.backup);
+    EXPECT_EQ(read(again.backup), "new");
+    EXPECT_EQ(read(result.backup), "old");
+}
+
+// A document the program refused at start is kept aside before an exit can overwrite it.
+TEST_F(WorkStore, RefusedDocumentIsKeptAsideOnce)
+{
+    EXPECT_TRUE(keep_refused_document(store(), "depot", now).isEmpty()); // nothing to keep
+    write(dir.filePath("depot.json"), "{\"version\": \"v9\"}");
+    const QString kept = keep_refused_document(store(), "depot", now);
+    EXPECT_EQ(kept, dir.filePath("depot_refused_20260304_050607.json"));
+    EXPECT_EQ(read(kept), "{\"version\": \"v9\"}");
+    EXPECT_EQ(keep_refused_document(store(), "depot", now.addSecs(60)), kept); // same bytes
+
+    save_work_document(store(), "depot", "History/Depots", 0, writing("empty depot"), now);
+    EXPECT_EQ(read(dir.filePath("depot.json")), "empty depot");
+    EXPECT_EQ(read(kept), "{\"version\": \"v9\"}");
+}
+
 TEST(WorkStoreNames, BackupNamesAndRenaming)
 {
     EXPECT_EQ(work_backup_name("depot", now, 7), "depot_20260304_050607_bak_007.json");

@@ -1,10 +1,13 @@
 #include "pacore/service/server_req.h"
+#include "pacore/service/peer_owner.h"
 
 #include <gtest/gtest.h>
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+
+#include <arpa/inet.h>
 
 namespace {
 
@@ -185,3 +188,69 @@ TEST(ServiceReplies, LengthFieldCountsUtf8Bytes)
 }
 
 } // namespace
+
+// The verb comes in a receive of its own and the argument in one receive after it; a request is
+// complete once both are there, or once the client ended its side (half-closed or closed).
+TEST(ServiceRequests, ProgressOfWhatWasReceived)
+{
+    struct Case
+    {
+        QByteArray received;
+        bool ended;
+        RequestProgress progress;
+        int next_receive;
+    };
+    const Case cases[] = {
+        {"", false, RequestProgress::Incomplete, 4},
+        {"", true, RequestProgress::Refused, 4},
+        {"da", false, RequestProgress::Incomplete, 2},
+        {"da", true, RequestProgress::Refused, 2},
+        {"data", false, RequestProgress::Complete, 1},
+        {"stat", true, RequestProgress::Complete, 1},
+        {"nope", false, RequestProgress::Refused, 1},
+        {"exit", false, RequestProgress::Incomplete, 1},
+        {"exit", true, RequestProgress::Complete, 1},
+        {"exitT", false, RequestProgress::Complete, 1},
+        {"star", false, RequestProgress::Incomplete, 1024},
+        {"starhello", false, RequestProgress::Complete, 1024},
+        {"iset", true, RequestProgress::Complete, 1024},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.received.constData());
+        EXPECT_EQ(service_request_progress(c.received, c.ended), c.progress);
+        EXPECT_EQ(service_receive_size(c.received), c.next_receive);
+    }
+    // "exit" without its byte at the end of the stream is an exit without saving.
+    const auto exit = parse_service_request(ServiceVerb::Exit, QByteArray());
+    ASSERT_TRUE(exit);
+    EXPECT_FALSE(exit->save);
+}
+
+// The owner of the client's socket, from a table in the kernel's form: the entry whose local end
+// is the connection's remote end. Closed remnants list no owner.
+TEST(ServicePeers, OwnerFromTheSocketTable)
+{
+    const QByteArray table =
+        "  sl  local_address rem_address   st tx_queue rx_queue tr tm->when retrnsmt   uid  "
+        "timeout inode\n"
+        "   0: 0100007F:1F90 00000000:0000 0A 00000000:00000000 00:00000000 00000000  1000   "
+        "     0 11111 1 0000000000000000 100 0 0 10 0\n"
+        "   1: 0100007F:1F90 0100007F:D431 01 00000000:00000000 00:00000000 00000000  1000   "
+        "     0 22222 1 0000000000000000 20 4 30 10 -1\n"
+        "   2: 0100007F:D431 0100007F:1F90 01 00000000:00000000 00:00000000 00000000  1001   "
+        "     0 33333 1 0000000000000000 20 4 30 10 -1\n"
+        "   3: 0100007F:D500 0100007F:1F90 06 00000000:00000000 03:00001770 00000000     0   "
+        "     0 0 3 0000000000000000\n"
+        "   4: 0100007F:D501 0100007F:1F90 05 00000000:00000000 03:00001770 00000000     0   "
+        "     0 0 3 0000000000000000\n";
+    // The table prints the address as the system stores it, read as a native number.
+    const quint32 loopback = inet_addr("127.0.0.1");
+    ASSERT_EQ(loopback, 0x0100007Fu) << "the fixture is written for a little-endian machine";
+    const TcpEnd service{loopback, 0x1F90};
+    EXPECT_EQ(tcp_socket_owner(table, TcpEnd{loopback, 0xD431}, service), 1001u);
+    EXPECT_EQ(tcp_socket_owner(table, service, TcpEnd{loopback, 0xD431}), 1000u);
+    EXPECT_FALSE(tcp_socket_owner(table, TcpEnd{loopback, 0xD500}, service)); // closed remnants
+    EXPECT_FALSE(tcp_socket_owner(table, TcpEnd{loopback, 0xD501}, service));
+    EXPECT_FALSE(tcp_socket_owner(table, TcpEnd{loopback, 0xD432}, service)); // not listed
+    EXPECT_FALSE(tcp_socket_owner("", TcpEnd{loopback, 0xD431}, service));
+}

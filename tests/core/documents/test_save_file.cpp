@@ -1,0 +1,115 @@
+#include "pacore/save_file.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <sys/stat.h>
+
+#include "support/file_size_limit.h"
+
+namespace {
+
+QByteArray read(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
+void write(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+QStringList entries(const QTemporaryDir& dir)
+{
+    return QDir(dir.path())
+        .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                   QDir::Name);
+}
+
+} // namespace
+
+// A full disk, here a file-size limit: small documents used to stay in Qt's buffer, look written,
+// and replace the old file with a cut one when the final flush failed.
+TEST(SaveFile, FullDiskKeepsTheOldFileByteForByte)
+{
+    struct Case
+    {
+        const char* name;
+        int size;
+    };
+    const Case cases[] = {{"smaller than Qt's buffer", 2000}, {"larger than Qt's buffer", 70000}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("depot.json");
+        const QByteArray old_bytes(300, 'o');
+        write(path, old_bytes);
+        std::optional<QString> failure;
+        {
+            const FileSizeLimit limit(1000);
+            failure = save_file(path, QByteArray(c.size, 'n'));
+        }
+        ASSERT_TRUE(failure.has_value());
+        EXPECT_FALSE(failure->isEmpty());
+        EXPECT_EQ(read(path), old_bytes);
+        EXPECT_EQ(entries(dir), QStringList{"depot.json"}); // no temporary file left behind
+
+        // A new name that cannot be written is not left behind as an empty file either.
+        const QString fresh = dir.filePath("fresh.zts");
+        {
+            const FileSizeLimit limit(1000);
+            EXPECT_TRUE(save_file(fresh, QByteArray(c.size, 'n'), SaveTarget::PlainFileOnly));
+        }
+        EXPECT_FALSE(QFileInfo::exists(fresh));
+    }
+}
+
+TEST(SaveFile, WritesNewAndExistingFiles)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("a.zts");
+    for (const SaveTarget target : {SaveTarget::UserPath, SaveTarget::PlainFileOnly}) {
+        EXPECT_FALSE(save_file(path, "first", target));
+        EXPECT_EQ(read(path), "first");
+        EXPECT_FALSE(save_file(path, "second", target));
+        EXPECT_EQ(read(path), "second");
+        QFile::remove(path);
+    }
+    EXPECT_TRUE(save_file(dir.filePath("missing/a.zts"), "x"));
+}
+
+// Paths from other programs must never write through a link planted by another account, nor
+// onto anything but a regular file.
+TEST(SaveFile, PlainFileOnlyRefusesLinksAndSpecialFiles)
+{
+    QTemporaryDir dir;
+    const QString victim = dir.filePath("victim");
+    write(victim, "precious");
+    const QString link = dir.filePath("x.zts");
+    ASSERT_TRUE(QFile::link(victim, link));
+    const QString dangling = dir.filePath("dangling.zts");
+    ASSERT_TRUE(QFile::link(dir.filePath("created_through_link"), dangling));
+    const QString folder = dir.filePath("folder.zts");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString fifo = dir.filePath("fifo.zts");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+
+    for (const QString& path : {link, dangling, folder, fifo}) {
+        SCOPED_TRACE(path.toStdString());
+        EXPECT_TRUE(save_file(path, "attack", SaveTarget::PlainFileOnly));
+    }
+    EXPECT_EQ(read(victim), "precious");
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath("created_through_link")));
+
+    // A path the user chose may be a link to the file they mean.
+    EXPECT_FALSE(save_file(link, "mine", SaveTarget::UserPath));
+    EXPECT_EQ(read(victim), "mine");
+}
