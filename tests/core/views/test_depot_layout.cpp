@@ -3,8 +3,8 @@
 // items; and the cell rules: boxes, text normalisation, taking the result, the generated
 // description and what a dropped file becomes.
 
-#include "pacore/views/depot_layout.h"
 #include "pacore/views/depot_cell.h"
+#include "pacore/views/depot_layout.h"
 
 #include <gtest/gtest.h>
 
@@ -100,9 +100,16 @@ TEST(DepotLayout, ActivationAndNavigation)
     };
     // Three columns, eight cells (index 7 the blank).
     const Case cases[] = {
-        {std::nullopt, 1, 0, 0}, {std::nullopt, 0, 1, 0}, {0, -1, 0, 0}, {0, 1, 0, 1},
-        {7, 1, 0, 7},            {6, 1, 0, 7},            {1, 0, -1, 0}, {4, 0, -1, 1},
-        {5, 0, 1, 7},            {3, 1, 1, 4}, // dx wins over dy
+        {std::nullopt, 1, 0, 0},
+        {std::nullopt, 0, 1, 0},
+        {0, -1, 0, 0},
+        {0, 1, 0, 1},
+        {7, 1, 0, 7},
+        {6, 1, 0, 7},
+        {1, 0, -1, 0},
+        {4, 0, -1, 1},
+        {5, 0, 1, 7},
+        {3, 1, 1, 4}, // dx wins over dy
     };
     for (const Case& c : cases)
         EXPECT_EQ(navigate(c.current, c.dx, c.dy, 3, 8), c.expected)
@@ -155,7 +162,8 @@ TEST(DepotLayout, MoveItem)
         std::string expected;
     };
     const Case cases[] = {
-        {0, 3, "bcdae"}, {4, 0, "eabcd"}, {1, 2, "acbde"}, {2, 2, "abcde"}, {-1, 2, "abcde"}, {1, 5, "abcde"},
+        {0, 3, "bcdae"}, {4, 0, "eabcd"},  {1, 2, "acbde"},
+        {2, 2, "abcde"}, {-1, 2, "abcde"}, {1, 5, "abcde"},
     };
     for (const Case& c : cases) {
         std::vector<char> items{'a', 'b', 'c', 'd', 'e'};
@@ -167,8 +175,8 @@ TEST(DepotLayout, MoveItem)
 TEST(DepotCell, Boxes)
 {
     const depot_cell::Boxes b = depot_cell::boxes(100, 100, 0.8);
-    const Box expected[] = {{10, 10, 40, 40}, {50, 10, 40, 40}, {10, 50, 40, 40},
-                            {50, 50, 40, 40}, {30, 30, 40, 40}};
+    const Box expected[] = {
+        {10, 10, 40, 40}, {50, 10, 40, 40}, {10, 50, 40, 40}, {50, 50, 40, 40}, {30, 30, 40, 40}};
     for (int i = 0; i < 5; ++i)
         EXPECT_EQ(b.boxes[size_t(i)], expected[i]) << i;
     EXPECT_DOUBLE_EQ(b.radius, 40.0 / 9.0);
@@ -276,8 +284,9 @@ TEST(DepotCell, IncomingFiles)
 {
     using depot_cell::Incoming;
     const std::pair<const char*, Incoming> cases[] = {
-        {"/a/b.ztc", Incoming::Depot},   {"/a/b.JSON", Incoming::Depot}, {"/a/b.zts", Incoming::Set},
-        {"/a/b.Aco", Incoming::Set},     {"/a/b.xml", Incoming::Set},    {"/a/b.png", Incoming::Refused},
+        {"/a/b.ztc", Incoming::Depot},   {"/a/b.JSON", Incoming::Depot},
+        {"/a/b.zts", Incoming::Set},     {"/a/b.Aco", Incoming::Set},
+        {"/a/b.xml", Incoming::Set},     {"/a/b.png", Incoming::Refused},
         {"/a.ztc/b", Incoming::Refused}, {"/a/noext", Incoming::Refused},
     };
     for (const auto& [path, kind] : cases)
