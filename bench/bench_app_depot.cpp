@@ -70,8 +70,8 @@ struct Fixture
         qputenv("HOME", home.path().toUtf8());
         args = std::make_unique<Args>(home.filePath(QStringLiteral("resources")), true);
         args->stab_column = 3;
-        document = QByteArray::fromStdString(
-            write_json(document_json(QStringLiteral("depot"), many_sets(), document_settings(*args)), 4));
+        document = QByteArray::fromStdString(write_json(
+            document_json(QStringLiteral("depot"), many_sets(), document_settings(*args)), 4));
         depot = std::make_unique<Depot>(args.get());
         depot->resize(900, 640);
         depot->show();
@@ -89,7 +89,8 @@ struct Fixture
     void paint() { depot->render(&frame); }
 };
 
-void send_mouse(QWidget* w, QEvent::Type type, QPoint pos, Qt::MouseButton button, Qt::MouseButtons buttons)
+void send_mouse(QWidget* w, QEvent::Type type, QPoint pos, Qt::MouseButton button,
+                Qt::MouseButtons buttons)
 {
     QMouseEvent event(type, pos, w->mapToGlobal(pos), button, buttons, Qt::NoModifier);
     QApplication::sendEvent(w, &event);
@@ -175,8 +176,8 @@ struct WidgetPerCell
         app();
         qputenv("HOME", home.path().toUtf8());
         args = std::make_unique<Args>(home.filePath(QStringLiteral("resources")), true);
-        document = QByteArray::fromStdString(
-            write_json(document_json(QStringLiteral("depot"), many_sets(), document_settings(*args)), 4));
+        document = QByteArray::fromStdString(write_json(
+            document_json(QStringLiteral("depot"), many_sets(), document_settings(*args)), 4));
         area = std::make_unique<QScrollArea>();
         area->resize(900, 640);
         area->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);

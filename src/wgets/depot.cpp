@@ -345,8 +345,11 @@ void Depot::_relayout()
     _emit_status();
 }
 
+// Only a shown depot speaks to the status bar, as its layout is made when it is painted.
 void Depot::_emit_status()
 {
+    if (!isVisible())
+        return;
     emit ps_status_changed(
         {_grid.rows, _grid.columns, _set_count(), _current_idx ? *_current_idx + 1 : 0});
 }
@@ -386,10 +389,12 @@ void Depot::activate_idx(std::optional<int> index)
     }
     _canvas->update();
     _emit_status();
-    if (_current_idx)
+    if (_current_idx) {
         _info->clone_cell(_current_idx);
-    else
+    } else {
         _info->hide();
+        _info->clone_cell(std::nullopt);
+    }
 }
 
 void Depot::move(int dx, int dy)

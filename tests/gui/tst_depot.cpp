@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <memory>
+#include <tuple>
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -18,6 +19,7 @@
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSignalSpy>
@@ -134,6 +136,8 @@ private slots:
     void delete_with_confirmation();
     void delete_last_activates_blank();
     void drag_in();
+    void drag_out_documents();
+    void key_state_and_drag_scroll();
     void copy_and_paste();
     void context_menu_entries();
     void info_dialog();
@@ -552,6 +556,68 @@ void TestDepot::drag_in()
     QCOMPARE(appended.first().first().value<DocSource>().path, data + "/set.zts");
     QCOMPARE(dropped.count(), 1);
     QCOMPARE(dropped.first().first().value<DocSource>().path, data + "/depot.ztc");
+}
+
+// The documents a drag carries out: the whole depot, or one set, named from their text.
+void TestDepot::drag_out_documents()
+{
+    const QString depot_path = depot()->write_drag_document(std::nullopt);
+    QVERIFY(QRegularExpression("/Pallisto_Depot_\\d+\\.ztc$").match(depot_path).hasMatch());
+    const DepotReadResult whole = read_depot_file(depot_path);
+    QVERIFY(!whole.message);
+    QCOMPARE(whole.records.size(), size_t(7));
+    QCOMPARE(whole.records[6].name, QStringLiteral("Set 6"));
+
+    const QString set_path = depot()->write_drag_document(2);
+    QVERIFY(QRegularExpression("/Pallisto_Set_\\d+\\.zts$").match(set_path).hasMatch());
+    const SetReadResult one = read_set_file(set_path, document_settings(*_args));
+    QVERIFY(one.record);
+    QCOMPARE(one.record->name, QStringLiteral("Set 2"));
+    QCOMPARE(main_hex(*one.record), main_hex(_args->stab_ucells[2]));
+    QCOMPARE(depot()->write_drag_document(7), QString()); // the blank cell is no set
+}
+
+// Shift, Ctrl, Alt and Space set the key state with its cursor, other keys and releases clear
+// it; the middle button and Space with the left button scroll by drag.
+void TestDepot::key_state_and_drag_scroll()
+{
+    const std::vector<std::tuple<Qt::Key, int, Qt::CursorShape>> keys{
+        {Qt::Key_Shift, 1, Qt::PointingHandCursor},
+        {Qt::Key_Control, 2, Qt::PointingHandCursor},
+        {Qt::Key_Alt, 4, Qt::PointingHandCursor},
+        {Qt::Key_Space, 3, Qt::ClosedHandCursor},
+        {Qt::Key_A, 0, Qt::ArrowCursor}};
+    for (const auto& [key, state, cursor] : keys) {
+        QTest::keyPress(depot(), key);
+        QCOMPARE(depot()->key_state(), state);
+        QCOMPARE(depot()->cursor().shape(), cursor);
+    }
+    QTest::keyPress(depot(), Qt::Key_Alt);
+    QTest::keyRelease(depot(), Qt::Key_Alt);
+    QCOMPARE(depot()->key_state(), 0);
+    QCOMPARE(depot()->cursor().shape(), Qt::ArrowCursor);
+
+    for (int n = 7; n < 40; ++n)
+        _args->stab_ucells.push_back(numbered_set(n % 7));
+    depot()->initialize();
+    const QPoint start(50, 300);
+    QTest::mousePress(canvas(), Qt::MiddleButton, {}, start);
+    QCOMPARE(depot()->cursor().shape(), Qt::ClosedHandCursor);
+    move_to(canvas(), start - QPoint(0, 120), Qt::MiddleButton);
+    QCOMPARE(depot()->scroll_value(), 120);
+    QTest::mouseRelease(canvas(), Qt::MiddleButton, {}, start - QPoint(0, 120));
+    QCOMPARE(depot()->cursor().shape(), Qt::ArrowCursor);
+    QVERIFY(!depot()->current_idx()); // scrolling activates nothing
+
+    QTest::keyPress(depot(), Qt::Key_Space);
+    const QPoint from(50, 400);
+    QTest::mousePress(canvas(), Qt::LeftButton, {}, from);
+    QVERIFY(!depot()->moving());
+    move_to(canvas(), from - QPoint(0, 50));
+    QCOMPARE(depot()->scroll_value(), 170);
+    QTest::mouseRelease(canvas(), Qt::LeftButton, {}, from - QPoint(0, 50));
+    QTest::keyRelease(depot(), Qt::Key_Space);
+    QCOMPARE(order(*_args).left(13), QStringLiteral("0 1 2 3 4 5 6"));
 }
 
 // Ctrl+X copies the result with nothing activated and the set when one is; a set document pasted
