@@ -26,8 +26,10 @@
 
 #include "pacore/documents/json_writer.h"
 #include "pacore/state/args.h"
+#include "pacore/state/keymap.h"
 #include "pacore/views/depot_cell.h"
 #include "ui_info_dialog.h"
+#include "wgets/key_binder.h"
 
 namespace {
 
@@ -269,7 +271,8 @@ void Info::update_text()
 
 // ---- Depot: construction and layout. ----
 
-Depot::Depot(Args* args, QWidget* parent) : QWidget(parent), _args(args)
+Depot::Depot(Args* args, QWidget* parent)
+    : QWidget(parent), _args(args), _keys(std::make_unique<KeyBinder>(this))
 {
     setFocusPolicy(Qt::StrongFocus);
     setAcceptDrops(true);
@@ -1088,37 +1091,24 @@ void Depot::update_text()
 
 void Depot::update_skey()
 {
-    const std::vector<std::pair<int, std::function<void()>>> bindings{
-        {20, [this] { clipboard_cur(QStringLiteral("rgb")); }},
-        {21, [this] { clipboard_cur(QStringLiteral("hsv")); }},
-        {22, [this] { clipboard_cur(QStringLiteral("hec")); }},
-        {35, [this] { page_end(); }},
-        {36, [this] { page_up(); }},
-        {37, [this] { page_down(); }},
-        {38, [this] { insert_set(); }},
-        {39, [this] { delete_set(); }},
-        {40, [this] { confirm_delete_set(); }},
-        {41, [this] { detail_set(); }},
-        {45, [this] { clipboard_cur(QStringLiteral("hec")); }},
-        {46, [this] { clipboard_in(); }},
+    const auto keys = [this](const char* label) {
+        return _args->shortcut_keymaps.at(size_t(keymap_index(label)));
     };
-    // Keys no longer in the keymap keep their object but do nothing.
-    for (QShortcut* shortcut : qAsConst(_shortcuts)) {
-        QObject::disconnect(shortcut, &QShortcut::activated, nullptr, nullptr);
-        shortcut->setEnabled(false);
-    }
-    for (const auto& [idx, action] : bindings) {
-        if (idx >= int(_args->shortcut_keymaps.size()))
-            continue;
-        for (const QString& key : _args->shortcut_keymaps[std::size_t(idx)]) {
-            QShortcut* shortcut = _shortcuts.value(key, nullptr);
-            if (!shortcut) {
-                shortcut = new QShortcut(QKeySequence(key), this);
-                _shortcuts.insert(key, shortcut);
-            }
-            QObject::disconnect(shortcut, &QShortcut::activated, nullptr, nullptr);
-            connect(shortcut, &QShortcut::activated, this, action);
-            shortcut->setEnabled(true);
-        }
-    }
+    _keys->bind({{keys("Clipboard_Set_RGB"), [this] { clipboard_cur(QStringLiteral("rgb")); }},
+                 {keys("Clipboard_Set_HSV"), [this] { clipboard_cur(QStringLiteral("hsv")); }},
+                 {keys("Clipboard_Set_Hec"), [this] { clipboard_cur(QStringLiteral("hec")); }},
+                 {keys("End"), [this] { page_end(); }},
+                 {keys("PageUp"), [this] { page_up(); }},
+                 {keys("PageDown"), [this] { page_down(); }},
+                 {keys("Insert"), [this] { insert_set(); }},
+                 {keys("Delete"), [this] { delete_set(); }},
+                 {keys("Delete_Ver"), [this] { confirm_delete_set(); }},
+                 {keys("Show_Info"), [this] { detail_set(); }},
+                 {keys("Copy"), [this] { clipboard_cur(QStringLiteral("hec")); }},
+                 {keys("Paste"), [this] { clipboard_in(); }}});
+}
+
+QShortcut* Depot::shortcut(const QString& key) const
+{
+    return _keys->shortcut(key);
 }

@@ -20,6 +20,7 @@
 class Args;
 class QAction;
 class QHelpEvent;
+class KeyBinder;
 class QMenu;
 class QPainter;
 class QPushButton;
@@ -169,7 +170,7 @@ public:
     QScrollArea* scroll_area() const { return _scroll; }
     Info* info() const { return _info; }
     QMenu* context_menu() const { return _menu; }
-    QShortcut* shortcut(const QString& key) const { return _shortcuts.value(key, nullptr); }
+    QShortcut* shortcut(const QString& key) const;
     const depot_layout::Grid& grid() const { return _grid; }
     int key_state() const { return _press_key; }
     bool moving() const { return _held.has_value(); }
@@ -244,7 +245,7 @@ private:
     QString _drag_in_path;
     bool _double_clicking = false;
     int _press_key = 0; // 0 none, 1 Shift, 2 Ctrl, 3 Space, 4 Alt
-    QMap<QString, QShortcut*> _shortcuts;
+    std::unique_ptr<KeyBinder> _keys;
 
     QMenu* _menu = nullptr;
     QAction* _act_undo = nullptr;
