@@ -4,7 +4,7 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QSaveFile>
+#include <QFile>
 
 namespace icon {
 
@@ -177,12 +177,15 @@ QIcon get_icon(const QString& name, const QString& forecolor, const QString& bac
     if (!text)
         return fallback;
     const QString path = QDir(temp_dir).filePath(name + QStringLiteral(".svg"));
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
+    // A plain write: the file is a throw-away copy in the run's temporary folder, and a safe
+    // save's flush to disk would cost more than the whole theme change.
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
         return fallback;
     const QByteArray bytes = text->toUtf8();
-    if (file.write(bytes) != bytes.size() || !file.flush() || !file.commit())
+    if (file.write(bytes) != bytes.size() || !file.flush())
         return fallback;
+    file.close();
     return QIcon(path);
 }
 
