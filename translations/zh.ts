@@ -826,6 +826,10 @@
         <source>The language &apos;{}&apos; is not installed; the texts are shown in English.</source>
         <translation>未安装语言“{}”，界面文字以英文显示。</translation>
     </message>
+    <message>
+        <source>Error</source>
+        <translation>错误</translation>
+    </message>
 </context>
 <context>
     <name>QAbstractSpinBox</name>
@@ -1109,6 +1113,580 @@ Press ESC to cancel</source>
     <message>
         <source>V</source>
         <translation>V</translation>
+    </message>
+</context>
+<context>
+    <name>Settings</name>
+    <message>
+        <source>{} ({})</source>
+        <translation>{}（{}）</translation>
+    </message>
+</context>
+<context>
+    <name>SettingsDialog</name>
+    <message>
+        <source>Settings</source>
+        <translation>设置</translation>
+    </message>
+    <message>
+        <source>Interface</source>
+        <translation>界面</translation>
+    </message>
+    <message>
+        <source>Rule</source>
+        <translation>规则</translation>
+    </message>
+    <message>
+        <source>System</source>
+        <translation>系统</translation>
+    </message>
+    <message>
+        <source>Shortcuts</source>
+        <translation>快捷键</translation>
+    </message>
+    <message>
+        <source>White</source>
+        <translation>白色</translation>
+    </message>
+    <message>
+        <source>Light Grey</source>
+        <translation>浅灰</translation>
+    </message>
+    <message>
+        <source>Dark Grey</source>
+        <translation>深灰</translation>
+    </message>
+    <message>
+        <source>Black</source>
+        <translation>黑色</translation>
+    </message>
+    <message>
+        <source>Light Red</source>
+        <translation>浅红</translation>
+    </message>
+    <message>
+        <source>Light Yellow</source>
+        <translation>浅黄</translation>
+    </message>
+    <message>
+        <source>Light Green</source>
+        <translation>浅绿</translation>
+    </message>
+    <message>
+        <source>Light Cyan</source>
+        <translation>浅青</translation>
+    </message>
+    <message>
+        <source>Light Blue</source>
+        <translation>浅蓝</translation>
+    </message>
+    <message>
+        <source>Light Magenta</source>
+        <translation>浅品红</translation>
+    </message>
+    <message>
+        <source>Dark Red</source>
+        <translation>深红</translation>
+    </message>
+    <message>
+        <source>Dark Yellow</source>
+        <translation>深黄</translation>
+    </message>
+    <message>
+        <source>Dark Green</source>
+        <translation>深绿</translation>
+    </message>
+    <message>
+        <source>Dark Cyan</source>
+        <translation>深青</translation>
+    </message>
+    <message>
+        <source>Dark Blue</source>
+        <translation>深蓝</translation>
+    </message>
+    <message>
+        <source>Dark Magenta</source>
+        <translation>深品红</translation>
+    </message>
+    <message>
+        <source>General</source>
+        <translation>常规</translation>
+    </message>
+    <message>
+        <source>Wheel</source>
+        <translation>色轮</translation>
+    </message>
+    <message>
+        <source>Image</source>
+        <translation>图像</translation>
+    </message>
+    <message>
+        <source>Board</source>
+        <translation>色板</translation>
+    </message>
+    <message>
+        <source>Depot</source>
+        <translation>色库</translation>
+    </message>
+    <message>
+        <source>Display</source>
+        <translation>显示</translation>
+    </message>
+    <message>
+        <source>Theme</source>
+        <translation>主题</translation>
+    </message>
+    <message>
+        <source>Output</source>
+        <translation>输出</translation>
+    </message>
+    <message>
+        <source>Colorful</source>
+        <translation>多彩</translation>
+    </message>
+    <message>
+        <source>Default</source>
+        <translation>默认</translation>
+    </message>
+    <message>
+        <source>positive wid</source>
+        <translation>激活线宽</translation>
+    </message>
+    <message>
+        <source>negative wid</source>
+        <translation>常规线宽</translation>
+    </message>
+    <message>
+        <source>positive color</source>
+        <translation>激活线色</translation>
+    </message>
+    <message>
+        <source>negative color</source>
+        <translation>常规线色</translation>
+    </message>
+    <message>
+        <source>cubic ratio</source>
+        <translation>色块比例</translation>
+    </message>
+    <message>
+        <source>wheel ratio</source>
+        <translation>色轮比例</translation>
+    </message>
+    <message>
+        <source>volum ratio</source>
+        <translation>容量比例</translation>
+    </message>
+    <message>
+        <source>s tag radius</source>
+        <translation>饱和度标记半径</translation>
+    </message>
+    <message>
+        <source>v tag radius</source>
+        <translation>明度标记半径</translation>
+    </message>
+    <message>
+        <source>wheel ed wid</source>
+        <translation>色轮边宽</translation>
+    </message>
+    <message>
+        <source>wheel ed color</source>
+        <translation>色轮边色</translation>
+    </message>
+    <message>
+        <source>circle dist</source>
+        <translation>圆圈间距</translation>
+    </message>
+    <message>
+        <source>coset ratio</source>
+        <translation>色组比例</translation>
+    </message>
+    <message>
+        <source>hm rule</source>
+        <translation>和谐规则</translation>
+    </message>
+    <message>
+        <source>Analogous</source>
+        <translation>类似</translation>
+    </message>
+    <message>
+        <source>Monochromatic</source>
+        <translation>单色</translation>
+    </message>
+    <message>
+        <source>Triad</source>
+        <translation>三角</translation>
+    </message>
+    <message>
+        <source>Tetrad</source>
+        <translation>矩形</translation>
+    </message>
+    <message>
+        <source>Pentad</source>
+        <translation>五角</translation>
+    </message>
+    <message>
+        <source>Complementary</source>
+        <translation>互补</translation>
+    </message>
+    <message>
+        <source>Shades</source>
+        <translation>明暗</translation>
+    </message>
+    <message>
+        <source>Custom</source>
+        <translation>自定义</translation>
+    </message>
+    <message>
+        <source>color sys</source>
+        <translation>色彩系统</translation>
+    </message>
+    <message>
+        <source>RGB Space</source>
+        <translation>RGB 空间</translation>
+    </message>
+    <message>
+        <source>Rev RGB Space</source>
+        <translation>反向 RGB 空间</translation>
+    </message>
+    <message>
+        <source>RYB Space</source>
+        <translation>RYB 空间</translation>
+    </message>
+    <message>
+        <source>Rev RYB Space</source>
+        <translation>反向 RYB 空间</translation>
+    </message>
+    <message>
+        <source>overflow</source>
+        <translation>溢出处理</translation>
+    </message>
+    <message>
+        <source>Cutoff</source>
+        <translation>截断</translation>
+    </message>
+    <message>
+        <source>Return</source>
+        <translation>折返</translation>
+    </message>
+    <message>
+        <source>Repeat</source>
+        <translation>循环</translation>
+    </message>
+    <message>
+        <source>h range</source>
+        <translation>色相范围</translation>
+    </message>
+    <message>
+        <source>s range</source>
+        <translation>饱和度范围</translation>
+    </message>
+    <message>
+        <source>v range</source>
+        <translation>明度范围</translation>
+    </message>
+    <message>
+        <source>press move</source>
+        <translation>按下即移动</translation>
+    </message>
+    <message>
+        <source>show rgb</source>
+        <translation>显示 RGB</translation>
+    </message>
+    <message>
+        <source>show hsv</source>
+        <translation>显示 HSV</translation>
+    </message>
+    <message>
+        <source>show major info wheel</source>
+        <translation>色轮显示主要信息</translation>
+    </message>
+    <message>
+        <source>show minor info wheel</source>
+        <translation>色轮显示次要信息</translation>
+    </message>
+    <message>
+        <source>zoom step</source>
+        <translation>缩放步长</translation>
+    </message>
+    <message>
+        <source>move step</source>
+        <translation>移动步长</translation>
+    </message>
+    <message>
+        <source>rand num</source>
+        <translation>随机数量</translation>
+    </message>
+    <message>
+        <source>rev direct</source>
+        <translation>反向操作</translation>
+    </message>
+    <message>
+        <source>show major info image</source>
+        <translation>图像显示主要信息</translation>
+    </message>
+    <message>
+        <source>show minor info image</source>
+        <translation>图像显示次要信息</translation>
+    </message>
+    <message>
+        <source>show major info board</source>
+        <translation>色板显示主要信息</translation>
+    </message>
+    <message>
+        <source>show minor info board</source>
+        <translation>色板显示次要信息</translation>
+    </message>
+    <message>
+        <source>stab column</source>
+        <translation>色库列数</translation>
+    </message>
+    <message>
+        <source>lang</source>
+        <translation>语言</translation>
+    </message>
+    <message>
+        <source>usr color</source>
+        <translation>颜色文件夹</translation>
+    </message>
+    <message>
+        <source>usr image</source>
+        <translation>图像文件夹</translation>
+    </message>
+    <message>
+        <source>store loc</source>
+        <translation>便携存储</translation>
+    </message>
+    <message>
+        <source>win on top</source>
+        <translation>窗口置顶</translation>
+    </message>
+    <message>
+        <source>restore to original layout</source>
+        <translation>恢复初始布局</translation>
+    </message>
+    <message>
+        <source>restore</source>
+        <translation>恢复</translation>
+    </message>
+    <message>
+        <source>clean up all color sets (irrecoverable)</source>
+        <translation>清空所有色组（不可恢复）</translation>
+    </message>
+    <message>
+        <source>clean up</source>
+        <translation>清空</translation>
+    </message>
+    <message>
+        <source>bakgd id</source>
+        <translation>背景</translation>
+    </message>
+    <message>
+        <source>style id</source>
+        <translation>主题</translation>
+    </message>
+    <message>
+        <source>font weight</source>
+        <translation>字重</translation>
+    </message>
+    <message>
+        <source>font size</source>
+        <translation>字号</translation>
+    </message>
+    <message>
+        <source>font family</source>
+        <translation>字体</translation>
+    </message>
+    <message>
+        <source>max history files</source>
+        <translation>最多历史文件数</translation>
+    </message>
+    <message>
+        <source>max history steps</source>
+        <translation>最多撤销步数</translation>
+    </message>
+    <message>
+        <source>export ase type</source>
+        <translation>ASE 导出类型</translation>
+    </message>
+    <message>
+        <source>Spot</source>
+        <translation>专色</translation>
+    </message>
+    <message>
+        <source>Global</source>
+        <translation>全局色</translation>
+    </message>
+    <message>
+        <source>Process</source>
+        <translation>印刷色</translation>
+    </message>
+    <message>
+        <source>export swatch ctp</source>
+        <translation>色板导出色彩类型</translation>
+    </message>
+    <message>
+        <source>white illuminant</source>
+        <translation>白点光源</translation>
+    </message>
+    <message>
+        <source>A (Incandescent/tungsten)</source>
+        <translation>A（白炽灯/钨丝灯）</translation>
+    </message>
+    <message>
+        <source>B (Old direct sunlight at noon)</source>
+        <translation>B（旧标准正午直射阳光）</translation>
+    </message>
+    <message>
+        <source>C (Old daylight)</source>
+        <translation>C（旧标准日光）</translation>
+    </message>
+    <message>
+        <source>D50 (ICC profile PCS)</source>
+        <translation>D50（ICC 配置文件 PCS）</translation>
+    </message>
+    <message>
+        <source>D55 (Mid-morning daylight)</source>
+        <translation>D55（上午日光）</translation>
+    </message>
+    <message>
+        <source>D65 (Daylight, sRGB, Adobe-RGB)</source>
+        <translation>D65（日光，sRGB，Adobe-RGB）</translation>
+    </message>
+    <message>
+        <source>D75 (North sky daylight)</source>
+        <translation>D75（北方天空日光）</translation>
+    </message>
+    <message>
+        <source>E (Equal energy)</source>
+        <translation>E（等能光源）</translation>
+    </message>
+    <message>
+        <source>F1 (Daylight Fluorescent)</source>
+        <translation>F1（日光荧光灯）</translation>
+    </message>
+    <message>
+        <source>F2 (Cool fluorescent)</source>
+        <translation>F2（冷光荧光灯）</translation>
+    </message>
+    <message>
+        <source>F3 (White Fluorescent)</source>
+        <translation>F3（白光荧光灯）</translation>
+    </message>
+    <message>
+        <source>F4 (Warm White Fluorescent)</source>
+        <translation>F4（暖白荧光灯）</translation>
+    </message>
+    <message>
+        <source>F5 (Daylight Fluorescent)</source>
+        <translation>F5（日光荧光灯）</translation>
+    </message>
+    <message>
+        <source>F6 (Lite White Fluorescent)</source>
+        <translation>F6（淡白荧光灯）</translation>
+    </message>
+    <message>
+        <source>F7 (Daylight fluorescent, D65 simulator)</source>
+        <translation>F7（日光荧光灯，D65 模拟）</translation>
+    </message>
+    <message>
+        <source>F8 (Sylvania F40, D50 simulator)</source>
+        <translation>F8（Sylvania F40，D50 模拟）</translation>
+    </message>
+    <message>
+        <source>F9 (Cool White Fluorescent)</source>
+        <translation>F9（冷白荧光灯）</translation>
+    </message>
+    <message>
+        <source>F10 (Ultralume 50, Philips TL85)</source>
+        <translation>F10（Ultralume 50，飞利浦 TL85）</translation>
+    </message>
+    <message>
+        <source>F11 (Ultralume 40, Philips TL84)</source>
+        <translation>F11（Ultralume 40，飞利浦 TL84）</translation>
+    </message>
+    <message>
+        <source>F12 (Ultralume 30, Philips TL83)</source>
+        <translation>F12（Ultralume 30，飞利浦 TL83）</translation>
+    </message>
+    <message>
+        <source>white observer</source>
+        <translation>标准观察者</translation>
+    </message>
+    <message>
+        <source>2Ang (CIE 1931)</source>
+        <translation>2°（CIE 1931）</translation>
+    </message>
+    <message>
+        <source>10Ang (CIE 1964)</source>
+        <translation>10°（CIE 1964）</translation>
+    </message>
+    <message>
+        <source>export grid extns</source>
+        <translation>导出网格扩展名</translation>
+    </message>
+    <message>
+        <source>r prefix</source>
+        <translation>数值前后缀</translation>
+    </message>
+    <message>
+        <source>rgb prefix</source>
+        <translation>RGB 前后缀</translation>
+    </message>
+    <message>
+        <source>hec prefix</source>
+        <translation>十六进制码前后缀</translation>
+    </message>
+    <message>
+        <source>lst prefix</source>
+        <translation>列表前后缀</translation>
+    </message>
+    <message>
+        <source>Operation</source>
+        <translation>操作</translation>
+    </message>
+    <message>
+        <source>Clipboard</source>
+        <translation>剪贴板</translation>
+    </message>
+    <message>
+        <source>Activation</source>
+        <translation>激活</translation>
+    </message>
+    <message>
+        <source>Transformation</source>
+        <translation>变换</translation>
+    </message>
+    <message>
+        <source>Storage</source>
+        <translation>存储</translation>
+    </message>
+    <message>
+        <source>These values were not accepted and keep their former setting: %1.</source>
+        <translation>以下数值未被接受，保持原有设置：%1。</translation>
+    </message>
+    <message>
+        <source>Not a key name: it is not applied.</source>
+        <translation>不是有效的按键名称，不会生效。</translation>
+    </message>
+    <message>
+        <source>This key serves another entry too: only its first place keeps it.</source>
+        <translation>此按键同时用于其他条目，仅保留在第一处。</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>确定</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>Apply</source>
+        <translation>应用</translation>
+    </message>
+    <message>
+        <source>Reset</source>
+        <translation>重置</translation>
     </message>
 </context>
 <context>

@@ -33,6 +33,7 @@
 #include "support/test_env.h"
 #include "wgets/operation.h"
 #include "wgets/rule.h"
+#include "wgets/settings.h"
 
 namespace {
 
@@ -322,6 +323,7 @@ void TestFace::language_switch_retranslates_the_running_window()
     QCOMPARE(started.dock_title("result"), QString("结果"));
     QCOMPARE(started.dock_title("transformation"), QString("变换"));
     QCOMPARE(started.action("actionAbout")->text(), QString("关于"));
+    QCOMPARE(started.window->findChild<Settings*>()->windowTitle(), QString("设置"));
     QVERIFY(operation_texts().contains("导入"));
     QVERIFY(rule_texts().contains("互补"));
     QVERIFY(started.window->windowTitle().endsWith(QString("-预览版")));
@@ -332,6 +334,7 @@ void TestFace::language_switch_retranslates_the_running_window()
     started.set_language("default");
     QCOMPARE(started.menu_titles(), QString("File|Edit|View|Window|Help"));
     QCOMPARE(started.dock_title("rule"), QString("Rule"));
+    QCOMPARE(started.window->findChild<Settings*>()->windowTitle(), QString("Settings"));
     QCOMPARE(operation_texts(), english_operation);
     QCOMPARE(rule_texts(), english_rules);
     QVERIFY(started.window->windowTitle().endsWith("-pre"));
