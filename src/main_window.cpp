@@ -18,6 +18,7 @@
 #include <QSettings>
 #include <QStatusBar>
 #include <QTemporaryDir>
+#include <QTranslator>
 #include <QUrl>
 
 #include <nlohmann/json.hpp>
@@ -85,10 +86,11 @@ Pallisto::Pallisto(const QString& resource_dir, const SysArgv& sys_argv, QWidget
     _setup_actions();
     _setup_toolbar();
 
-    _update_title();
     _wget_wheel->setFocus();
 
     _setup_server();
+    _install_translator();
+    _report_missing_language();
     _load_last_work();
     _open_input_file();
     if (_args->load_settings_failed != 0)
@@ -111,6 +113,7 @@ Pallisto::Pallisto(const QString& resource_dir, const SysArgv& sys_argv, QWidget
     _register_fonts();
     _setup_settings();
     _setup_skey();
+    _setup_interface_style(false);
     _setup_history();
 }
 
@@ -219,6 +222,7 @@ void Pallisto::_setup_actions()
             [this] { QDesktopServices::openUrl(QUrl(_args->info_update_site)); });
     connect(_ui->actionInfo, &QAction::triggered, this,
             [this] { QDesktopServices::openUrl(QUrl(_args->info_aucc_site)); });
+    connect(_ui->actionAbout, &QAction::triggered, this, &Pallisto::_show_about);
 }
 
 void Pallisto::_setup_toolbar()
@@ -678,6 +682,4 @@ void Pallisto::_update_title()
     setWindowTitle(app_info::window_title(_args->lang, _sys_argv.port));
     setStatusTip(QCoreApplication::translate("Pallisto", "Ready."));
 }
-
-void Pallisto::_func_tr_() {}
 

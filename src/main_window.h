@@ -6,8 +6,10 @@
 
 #include <QByteArray>
 #include <QMainWindow>
+#include <QMap>
 #include <QSize>
 #include <QString>
+#include <QStringList>
 #include <QVector>
 
 #include "cmdline.h"
@@ -34,6 +36,8 @@ class ResultServer;
 class Choice;
 class KeyBinder;
 class Settings;
+class QTranslator;
+class QLabel;
 struct ServiceColor;
 
 namespace Ui {
@@ -66,6 +70,20 @@ public:
     int exit_status() const { return _exit_status; }
     // Lets the local result service carry out its requests; called once the main event loop runs.
     void serve_requests();
+
+    // The program's face (main_window_face.cpp). Driven by the settings dialog's
+    // ps_lang_changed and ps_theme_changed.
+    //
+    // Installs the translation of the `lang` setting (none for "default") and refreshes every
+    // text of the window, its docks and dialogs, and the title.
+    void _install_translator();
+    // Applies the theme of style_id and bakgd_id: style sheet, themed icons and, when
+    // `change_pn_colors`, the theme's outline colors as settings.
+    void _setup_interface_style(bool change_pn_colors);
+    // Shows the modal about box.
+    void _show_about();
+    // Toggles win_on_top and applies it to the window at once.
+    void _chg_win_on_top();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -125,11 +143,17 @@ private:
     void _setup_geometry();
     void _update_title();
     void _func_tr_();
+    void _apply_themed_icons(const QString& forecolor, const QString& backcolor);
+    // What could not be loaded, by kind ("translation", "style", "language"); an empty text
+    // clears the kind. Shown in a label of its own on the status bar, which the views' status
+    // messages do not cover.
+    void _set_load_failure(const QString& kind, const QString& text);
+    // At start: a language asked for with -l that the langs folder does not have.
+    void _report_missing_language();
 
     // Keyboard shortcuts and the settings dialog (main_window_keys.cpp).
     void _setup_skey();
     void _setup_settings();
-    void _chg_win_on_top();
     void _apply_settings();
 
     // Work between runs, exit, undo history and the local service (main_window_work.cpp).
@@ -160,6 +184,11 @@ private:
     std::unique_ptr<QLockFile> _store_lock; // held while this window may save into the store
     QString _locked_store;                  // the lock file's path
     int _curr_view_idx = 0;
+    std::unique_ptr<QTranslator> _tr;
+    QStringList _info_descs;      // the about box's texts, by app_info::AboutText
+    QStringList _failure_descs;   // what could not be loaded: translation, style sheet, language
+    QMap<QString, QString> _load_failures;
+    QLabel* _load_failure_label = nullptr;
     QByteArray _default_state;
     QSize _default_size;
 

@@ -95,6 +95,8 @@ void Pallisto::_setup_settings()
     connect(_ui->actionSettings, &QAction::triggered, _settings, &Settings::showup);
     connect(_settings, &Settings::ps_rule_changed, _wget_cube_table, &CubeTable::modify_rule);
     connect(_settings, &Settings::ps_skey_changed, this, &Pallisto::_setup_skey);
+    connect(_settings, &Settings::ps_lang_changed, this, &Pallisto::_install_translator);
+    connect(_settings, &Settings::ps_theme_changed, this, &Pallisto::_setup_interface_style);
     connect(_settings, &Settings::ps_settings_changed, this, &Pallisto::_apply_settings);
     connect(_settings, &Settings::ps_clean_up, _wget_depot, &Depot::clean_up);
     connect(_settings, &Settings::ps_restore_layout, this, [this] {

@@ -457,3 +457,9 @@ void CubeTable::_apply_numeric_boxes(bool shown)
             box->setVisible(shown);
     }
 }
+
+void CubeTable::update_text()
+{
+    for (Cube* cube : _cubes)
+        cube->ui()->retranslateUi(cube);
+}

@@ -97,6 +97,8 @@ public:
 
     // The cube of color index idx (0-4), and whether the numeric boxes are shown (narrow rule).
     Cube* cube(int idx) const { return _cubes[idx]; }
+    // Language change: the cubes' generated forms take the current translation.
+    void update_text();
     bool numeric_boxes_shown() const { return _numeric_boxes_shown; }
 
 signals:

@@ -378,7 +378,7 @@ void Settings::application()
         for (const QString& label : applied.refused)
             names << tr_text(label.toLatin1().constData());
         emit ps_refused(QCoreApplication::translate(
-                            kContext, "These values were not accepted and keep their former "
+                            "SettingsDialog", "These values were not accepted and keep their former "
                                       "setting: %1.")
                             .arg(names.join(QLatin1String(", "))));
     }
@@ -417,24 +417,24 @@ void Settings::verify_shortcut_keymaps()
         if (!check.wrong[i])
             field->setToolTip(QString());
         else if (!check_key(field->text()))
-            field->setToolTip(QCoreApplication::translate(kContext, "Not a key name: it is not applied."));
+            field->setToolTip(QCoreApplication::translate("SettingsDialog", "Not a key name: it is not applied."));
         else
             field->setToolTip(QCoreApplication::translate(
-                kContext, "This key serves another entry too: only its first place keeps it."));
+                "SettingsDialog", "This key serves another entry too: only its first place keeps it."));
     }
     _accepted_keys = check.accepted;
 }
 
 void Settings::update_text()
 {
-    setWindowTitle(QCoreApplication::translate(kContext, "Settings"));
+    setWindowTitle(QCoreApplication::translate("SettingsDialog", "Settings"));
     for (int i = 0; i < int(form::tabs().size()); ++i)
         _ui->tab_widget->setTabText(i, tr_text(form::tabs()[size_t(i)]));
     QDialogButtonBox* buttons = _ui->button_box;
-    buttons->button(QDialogButtonBox::Ok)->setText(QCoreApplication::translate(kContext, "OK"));
-    buttons->button(QDialogButtonBox::Cancel)->setText(QCoreApplication::translate(kContext, "Cancel"));
-    buttons->button(QDialogButtonBox::Apply)->setText(QCoreApplication::translate(kContext, "Apply"));
-    buttons->button(QDialogButtonBox::Reset)->setText(QCoreApplication::translate(kContext, "Reset"));
+    buttons->button(QDialogButtonBox::Ok)->setText(QCoreApplication::translate("SettingsDialog", "OK"));
+    buttons->button(QDialogButtonBox::Cancel)->setText(QCoreApplication::translate("SettingsDialog", "Cancel"));
+    buttons->button(QDialogButtonBox::Apply)->setText(QCoreApplication::translate("SettingsDialog", "Apply"));
+    buttons->button(QDialogButtonBox::Reset)->setText(QCoreApplication::translate("SettingsDialog", "Reset"));
     for (QGroupBox* group : _groups)
         group->setTitle(tr_text(group->property(kSource).toString().toLatin1().constData()));
     for (QLabel* label : _labels) {

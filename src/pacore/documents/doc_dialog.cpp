@@ -9,11 +9,6 @@
 
 namespace {
 
-QString tr(const char* text)
-{
-    return QCoreApplication::translate("Operation", text);
-}
-
 QString in_folder(const QString& folder, const QString& name)
 {
     return folder.isEmpty() ? name : QDir(folder).filePath(name);
@@ -24,32 +19,40 @@ QString in_folder(const QString& folder, const QString& name)
 FileDialogSpec file_dialog_spec(FileCommand command, const QString& folder, const QDate& today)
 {
     const QString date = today.toString(QStringLiteral("yyyy_MM_dd"));
-    const QString all = tr("All Acceptable Files");
-    const QString depot = tr("Pallisto Depot File");
-    const QString set = tr("Pallisto Set File");
-    const QString json = tr("Pallisto Json File");
-    const QStringList exchange = {tr("Plain Text File"), tr("Adobe Swatch File"),
-                                  tr("Adobe Exchange File"), tr("GIMP Palette File"),
-                                  tr("Pencil Palette File")};
+    const QString all = QCoreApplication::translate("Operation", "All Acceptable Files");
+    const QString depot = QCoreApplication::translate("Operation", "Pallisto Depot File");
+    const QString set = QCoreApplication::translate("Operation", "Pallisto Set File");
+    const QString json = QCoreApplication::translate("Operation", "Pallisto Json File");
+    const QStringList exchange = {QCoreApplication::translate("Operation", "Plain Text File"),
+                                  QCoreApplication::translate("Operation", "Adobe Swatch File"),
+                                  QCoreApplication::translate("Operation", "Adobe Exchange File"),
+                                  QCoreApplication::translate("Operation", "GIMP Palette File"),
+                                  QCoreApplication::translate("Operation", "Pencil Palette File")};
     const QString exchange_filter =
         QStringLiteral("{} (*.txt);; {} (*.aco);; {} (*.ase);; {} (*.gpl);; {} (*.xml)");
     using window_rules::fill_places;
     switch (command) {
     case FileCommand::Open:
-        return {false, tr("Open"), folder,
+        return {false, QCoreApplication::translate("Operation", "Open"), folder,
                 fill_places(QStringLiteral("{} (*.ztc; *.json);; {} (*.ztc);; {} (*.json)"),
                             {all, depot, json})};
     case FileCommand::Save:
-        return {true, tr("Save"), in_folder(folder, QStringLiteral("Pallisto_Depot_%1.ztc").arg(date)),
-                fill_places(QStringLiteral("{} (*.ztc);; ") + exchange_filter, QStringList{depot} + exchange)};
+        return {true, QCoreApplication::translate("Operation", "Save"),
+                in_folder(folder, QStringLiteral("Pallisto_Depot_%1.ztc").arg(date)),
+                fill_places(QStringLiteral("{} (*.ztc);; ") + exchange_filter,
+                            QStringList{depot} + exchange)};
     case FileCommand::Import:
-        return {false, tr("Import"), folder,
-                fill_places(QStringLiteral("{} (*.zts; *.json; *.txt; *.aco; *.ase; *.gpl; *.xml);; "
-                                           "{} (*.zts);; {} (*.json);; ") + exchange_filter,
-                            QStringList{all, set, json} + exchange)};
+        return {
+            false, QCoreApplication::translate("Operation", "Import"), folder,
+            fill_places(QStringLiteral("{} (*.zts; *.json; *.txt; *.aco; *.ase; *.gpl; *.xml);; "
+                                       "{} (*.zts);; {} (*.json);; ") +
+                            exchange_filter,
+                        QStringList{all, set, json} + exchange)};
     case FileCommand::Export:
-        return {true, tr("Export"), in_folder(folder, QStringLiteral("Pallisto_Set_%1.zts").arg(date)),
-                fill_places(QStringLiteral("{} (*.zts);; ") + exchange_filter, QStringList{set} + exchange)};
+        return {true, QCoreApplication::translate("Operation", "Export"),
+                in_folder(folder, QStringLiteral("Pallisto_Set_%1.zts").arg(date)),
+                fill_places(QStringLiteral("{} (*.zts);; ") + exchange_filter,
+                            QStringList{set} + exchange)};
     }
     return {};
 }

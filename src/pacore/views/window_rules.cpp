@@ -14,21 +14,21 @@ const char* const status_context = "Pallisto";
 
 // Shade words carry their trailing space so that translations may join the words differently.
 const std::array<const char*, 10> shade_words = {
-    QT_TRANSLATE_NOOP("Pallisto", "Deep "),   QT_TRANSLATE_NOOP("Pallisto", "Snow "),
-    QT_TRANSLATE_NOOP("Pallisto", "Heavy "),  QT_TRANSLATE_NOOP("Pallisto", "Dull "),
-    QT_TRANSLATE_NOOP("Pallisto", "Grey "),   QT_TRANSLATE_NOOP("Pallisto", "Pale "),
-    QT_TRANSLATE_NOOP("Pallisto", "Light "),  QT_TRANSLATE_NOOP("Pallisto", "Bright "),
-    QT_TRANSLATE_NOOP("Pallisto", "Dark "),   QT_TRANSLATE_NOOP("Pallisto", "Vivid "),
+    QT_TRANSLATE_NOOP("Pallisto", "Deep "),  QT_TRANSLATE_NOOP("Pallisto", "Snow "),
+    QT_TRANSLATE_NOOP("Pallisto", "Heavy "), QT_TRANSLATE_NOOP("Pallisto", "Dull "),
+    QT_TRANSLATE_NOOP("Pallisto", "Grey "),  QT_TRANSLATE_NOOP("Pallisto", "Pale "),
+    QT_TRANSLATE_NOOP("Pallisto", "Light "), QT_TRANSLATE_NOOP("Pallisto", "Bright "),
+    QT_TRANSLATE_NOOP("Pallisto", "Dark "),  QT_TRANSLATE_NOOP("Pallisto", "Vivid "),
 };
 const std::array<const char*, 10> hue_words = {
-    QT_TRANSLATE_NOOP("Pallisto", "Black"),   QT_TRANSLATE_NOOP("Pallisto", "White"),
-    QT_TRANSLATE_NOOP("Pallisto", "Red"),     QT_TRANSLATE_NOOP("Pallisto", "Yellow"),
-    QT_TRANSLATE_NOOP("Pallisto", "Green"),   QT_TRANSLATE_NOOP("Pallisto", "Cyan"),
-    QT_TRANSLATE_NOOP("Pallisto", "Blue"),    QT_TRANSLATE_NOOP("Pallisto", "Magenta"),
-    QT_TRANSLATE_NOOP("Pallisto", "Orange"),  QT_TRANSLATE_NOOP("Pallisto", "Pink"),
+    QT_TRANSLATE_NOOP("Pallisto", "Black"),  QT_TRANSLATE_NOOP("Pallisto", "White"),
+    QT_TRANSLATE_NOOP("Pallisto", "Red"),    QT_TRANSLATE_NOOP("Pallisto", "Yellow"),
+    QT_TRANSLATE_NOOP("Pallisto", "Green"),  QT_TRANSLATE_NOOP("Pallisto", "Cyan"),
+    QT_TRANSLATE_NOOP("Pallisto", "Blue"),   QT_TRANSLATE_NOOP("Pallisto", "Magenta"),
+    QT_TRANSLATE_NOOP("Pallisto", "Orange"), QT_TRANSLATE_NOOP("Pallisto", "Pink"),
 };
 
-QString tr(const char* text)
+QString translated(const char* text)
 {
     return QCoreApplication::translate(status_context, text);
 }
@@ -63,7 +63,7 @@ QString color_name(int shade_class, int hue_class)
 {
     if (shade_class < 0 || shade_class > 9 || hue_class < 0 || hue_class > 9)
         return QString();
-    return tr(shade_words[size_t(shade_class)]) + tr(hue_words[size_t(hue_class)]);
+    return translated(shade_words[size_t(shade_class)]) + translated(hue_words[size_t(hue_class)]);
 }
 
 std::optional<QString> status_message(View view, const QVector<int>& value)
@@ -72,28 +72,40 @@ std::optional<QString> status_message(View view, const QVector<int>& value)
     case WheelView:
         if (value.size() != 2)
             return std::nullopt;
-        return fill_places(tr("Current Color: {}."), {color_name(value[0], value[1])});
+        return fill_places(QCoreApplication::translate("Pallisto", "Current Color: {}."),
+                           {color_name(value[0], value[1])});
     case ImageView:
         if (value.size() == 2)
-            return fill_places(tr("Image Size: {} x {}."), numbers(value, 0, 2));
+            return fill_places(QCoreApplication::translate("Pallisto", "Image Size: {} x {}."),
+                               numbers(value, 0, 2));
         if (value.size() == 4)
-            return fill_places(tr("Image Size: {} x {}. Position: {} %, {} %."), numbers(value, 0, 4));
+            return fill_places(QCoreApplication::translate(
+                                   "Pallisto", "Image Size: {} x {}. Position: {} %, {} %."),
+                               numbers(value, 0, 4));
         if (value.size() == 6)
-            return fill_places(tr("Image Size: {} x {}. Position: {} %, {} %. Current Color: {}."),
-                               numbers(value, 0, 4) << color_name(value[4], value[5]));
+            return fill_places(
+                QCoreApplication::translate(
+                    "Pallisto", "Image Size: {} x {}. Position: {} %, {} %. Current Color: {}."),
+                numbers(value, 0, 4) << color_name(value[4], value[5]));
         return std::nullopt;
     case BoardView:
         if (value.size() == 5 && value[0] == 0)
-            return fill_places(tr("Board Volume: Row {}, Col {}; Total {}, Index {}."),
+            return fill_places(QCoreApplication::translate(
+                                   "Pallisto", "Board Volume: Row {}, Col {}; Total {}, Index {}."),
                                numbers(value, 1, 3) << QString::number(value[4] + 1));
         if (value.size() == 2 && value[0] == 1)
-            return fill_places(tr("Assistant Points Count for Current Control Points: {}."),
-                               numbers(value, 1, 1));
-        return tr("Hide Control Points (Press Space to Show).");
+            return fill_places(
+                QCoreApplication::translate(
+                    "Pallisto", "Assistant Points Count for Current Control Points: {}."),
+                numbers(value, 1, 1));
+        return QCoreApplication::translate("Pallisto",
+                                           "Hide Control Points (Press Space to Show).");
     case DepotView:
         if (value.size() != 4)
             return std::nullopt;
-        return fill_places(tr("Depot Volume: Row {}, Col {}; Total {}, Index {}."), numbers(value, 0, 4));
+        return fill_places(QCoreApplication::translate(
+                               "Pallisto", "Depot Volume: Row {}, Col {}; Total {}, Index {}."),
+                           numbers(value, 0, 4));
     }
     return std::nullopt;
 }
@@ -109,7 +121,8 @@ std::optional<QPoint> reachable_position(const QPoint& top_left, const QSize& si
     if (available.empty())
         return std::nullopt;
     for (const QRect& area : available) {
-        // Strictly inside: a corner on an edge counts as outside. QRect's right() is left + width - 1.
+        // Strictly inside: a corner on an edge counts as outside. QRect's right() is left + width
+        // - 1.
         const int right = area.x() + area.width();
         const int bottom = area.y() + area.height();
         if (top_left.x() > area.x() && top_left.x() < right && top_left.y() > area.y() &&
@@ -125,7 +138,8 @@ std::optional<QPoint> reachable_position(const QPoint& top_left, const QSize& si
 
 InputKind input_kind(const QString& path)
 {
-    static const QStringList image_extensions = {"png", "bmp", "jpg", "jpeg", "tif", "tiff", "webp"};
+    static const QStringList image_extensions = {"png", "bmp",  "jpg", "jpeg",
+                                                 "tif", "tiff", "webp"};
     const QString name = QFileInfo(path).fileName();
     const int dot = name.lastIndexOf(QLatin1Char('.'));
     const QString extension = dot < 0 ? QString() : name.mid(dot + 1).toLower();

@@ -1,0 +1,303 @@
+// The program's face: language, interface theme with its icons and outline colors, about box
+// and the stays-on-top switch.
+
+#include "main_window.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QTemporaryDir>
+#include <QTranslator>
+#include <QUrl>
+
+#include "pacore/state/app_info.h"
+#include "pacore/state/args.h"
+#include "pacore/views/icon.h"
+#include "pacore/views/theme.h"
+#include "pacore/views/window_rules.h"
+#include "ui_main_window.h"
+#include "wgets/choice.h"
+#include "wgets/cube.h"
+#include "wgets/mode.h"
+#include "wgets/operation.h"
+#include "wgets/rule.h"
+#include "wgets/settings.h"
+#include "wgets/wheel.h"
+
+namespace {
+
+const char* const app_icon_path = ":/images/images/icon_128.png";
+
+// Texts of Qt's own dialogs and edit menus, requested here so that the program's translation
+// files carry them: with the program's translator installed, Qt shows them translated too.
+const char* const qt_texts[][2] = {
+    QT_TRANSLATE_NOOP("QColorDialog", "Hu&e:"),
+    QT_TRANSLATE_NOOP("QColorDialog", "&Sat:"),
+    QT_TRANSLATE_NOOP("QColorDialog", "&Val:"),
+    QT_TRANSLATE_NOOP("QColorDialog", "&Red:"),
+    QT_TRANSLATE_NOOP("QColorDialog", "&Green:"),
+    QT_TRANSLATE_NOOP("QColorDialog", "Bl&ue:"),
+    QT_TRANSLATE_NOOP("QColorDialog", "A&lpha channel:"),
+    QT_TRANSLATE_NOOP("QColorDialog", "&HTML:"),
+    QT_TRANSLATE_NOOP("QColorDialog", "Cursor at %1, %2\nPress ESC to cancel"),
+    QT_TRANSLATE_NOOP("QColorDialog", "Select Color"),
+    QT_TRANSLATE_NOOP("QColorDialog", "&Pick Screen Color"),
+    QT_TRANSLATE_NOOP("QColorDialog", "&Basic colors"),
+    QT_TRANSLATE_NOOP("QColorDialog", "&Custom colors"),
+    QT_TRANSLATE_NOOP("QColorDialog", "&Add to Custom Colors"),
+    QT_TRANSLATE_NOOP("QPlatformTheme", "OK"),
+    QT_TRANSLATE_NOOP("QPlatformTheme", "Save"),
+    QT_TRANSLATE_NOOP("QPlatformTheme", "Save All"),
+    QT_TRANSLATE_NOOP("QPlatformTheme", "Open"),
+    QT_TRANSLATE_NOOP("QPlatformTheme", "&Yes"),
+    QT_TRANSLATE_NOOP("QPlatformTheme", "Yes to &All"),
+    QT_TRANSLATE_NOOP("QPlatformTheme", "&No"),
+    QT_TRANSLATE_NOOP("QPlatformTheme", "N&o to All"),
+    QT_TRANSLATE_NOOP("QPlatformTheme", "Abort"),
+    QT_TRANSLATE_NOOP("QPlatformTheme", "Retry"),
+    QT_TRANSLATE_NOOP("QPlatformTheme", "Ignore"),
+    QT_TRANSLATE_NOOP("QPlatformTheme", "Close"),
+    QT_TRANSLATE_NOOP("QPlatformTheme", "Cancel"),
+    QT_TRANSLATE_NOOP("QPlatformTheme", "Discard"),
+    QT_TRANSLATE_NOOP("QPlatformTheme", "Help"),
+    QT_TRANSLATE_NOOP("QPlatformTheme", "Apply"),
+    QT_TRANSLATE_NOOP("QPlatformTheme", "Reset"),
+    QT_TRANSLATE_NOOP("QPlatformTheme", "Restore Defaults"),
+    QT_TRANSLATE_NOOP("QLineEdit", "&Undo"),
+    QT_TRANSLATE_NOOP("QLineEdit", "&Redo"),
+    QT_TRANSLATE_NOOP("QLineEdit", "Cu&t"),
+    QT_TRANSLATE_NOOP("QLineEdit", "&Copy"),
+    QT_TRANSLATE_NOOP("QLineEdit", "&Paste"),
+    QT_TRANSLATE_NOOP("QLineEdit", "Delete"),
+    QT_TRANSLATE_NOOP("QLineEdit", "Select All"),
+    QT_TRANSLATE_NOOP("QAbstractSpinBox", "&Select All"),
+    QT_TRANSLATE_NOOP("QAbstractSpinBox", "&Step up"),
+    QT_TRANSLATE_NOOP("QAbstractSpinBox", "Step &down"),
+};
+
+QString read_utf8(const QString& path, bool* ok)
+{
+    QFile file(path);
+    *ok = file.open(QIODevice::ReadOnly);
+    return *ok ? QString::fromUtf8(file.readAll()) : QString();
+}
+
+} // namespace
+
+void Pallisto::_func_tr_()
+{
+    _info_descs = QStringList{
+        QCoreApplication::translate("Pallisto", "About"),
+        QCoreApplication::translate("Pallisto", "Version: {}"),
+        QCoreApplication::translate("Pallisto", "Author: {}"),
+        QCoreApplication::translate("Pallisto", "Update: {}"),
+        QCoreApplication::translate(
+            "Pallisto", "Copyright (C) 2023 The Pallisto developers. All rights reserved."),
+        QCoreApplication::translate(
+            "Pallisto",
+            "Pallisto is free software: you may use, copy, study and share it under the terms "
+            "of the licence it comes with. It is given as it is, without warranty of any "
+            "kind."),
+        QCoreApplication::translate("Pallisto", "OK"),
+        QCoreApplication::translate("Pallisto", "Visit Website"),
+        QCoreApplication::translate(
+            "Pallisto",
+            "Pallisto is built with the Qt libraries (version {} at build time, version {} "
+            "running), used under the GNU Lesser General Public License version 3; see "
+            "Qt's licensing overview at https://www.qt.io/licensing/ for details."),
+        QCoreApplication::translate(
+            "Pallisto", "The pictures, documents and translations of Pallisto are shared under the "
+                        "Creative Commons Attribution-ShareAlike 4.0 International licence."),
+        QCoreApplication::translate(
+            "Pallisto",
+            "The default interface font is LXGW WenKai, made available under the SIL Open "
+            "Font License 1.1."),
+        QCoreApplication::translate("Pallisto", "Support Pallisto!"),
+        QCoreApplication::translate("Pallisto", "{} ({})"),
+        QCoreApplication::translate(
+            "Pallisto",
+            "The translations other than Chinese and English are machine-made and may read "
+            "awkwardly in places."),
+    };
+    _failure_descs = QStringList{
+        QCoreApplication::translate(
+            "Pallisto",
+            "Could not load the translation file '{}'; the texts are shown in English."),
+        QCoreApplication::translate(
+            "Pallisto", "Could not load the style sheet '{}'; the built-in look is used."),
+        QCoreApplication::translate(
+            "Pallisto", "The language '{}' is not installed; the texts are shown in English."),
+    };
+    for (const auto& entry : qt_texts)
+        QCoreApplication::translate(entry[0], entry[1]);
+}
+
+void Pallisto::_install_translator()
+{
+    if (!_tr)
+        _tr = std::make_unique<QTranslator>();
+    QCoreApplication::removeTranslator(_tr.get());
+    const QString langs = QDir(_resource_dir).filePath(QStringLiteral("langs"));
+    bool loaded = false;
+    if (_args->lang != QLatin1String("default")) {
+        _tr = std::make_unique<QTranslator>(); // a failed load must leave nothing of the last
+        loaded = _tr->load(_args->lang, langs, QString(), QStringLiteral(".qm"));
+        if (loaded)
+            QCoreApplication::installTranslator(_tr.get());
+    }
+
+    _func_tr_();
+    _wget_wheel->_func_tr_();
+    _wget_rule->_func_tr_();
+    _wget_operation->_func_tr_();
+    _wget_mode->_func_tr_();
+
+    _ui->retranslateUi(this);
+    _wget_cube_table->update_text();
+    _wget_wheel->update_text();
+    _wget_rule->update_text();
+    _wget_operation->update_text();
+    _wget_operation->update_functn_text(_curr_view_idx);
+    _wget_mode->update_text();
+    if (_settings)
+        _settings->update_text();
+    if (_choice) {
+        _choice->_func_tr_();
+        _choice->update_text();
+    }
+
+    _update_title();
+    update();
+
+    const bool failed = _args->lang != QLatin1String("default") && !loaded;
+    _set_load_failure(
+        QStringLiteral("translation"),
+        failed ? window_rules::fill_places(
+                     _failure_descs[0], {QDir(langs).filePath(_args->lang + QStringLiteral(".qm"))})
+               : QString());
+}
+
+void Pallisto::_setup_interface_style(bool change_pn_colors)
+{
+    const std::optional<theme::Palette> palette = theme::palette(_args->style_id, _args->bakgd_id);
+    QString sheet;
+    if (!palette) {
+        _set_load_failure(QStringLiteral("style"), QString());
+        const QIcon app_icon(QString::fromLatin1(app_icon_path));
+        for (QAction* action :
+             {_ui->actionWheel, _ui->actionImage, _ui->actionBoard, _ui->actionDepot,
+              _ui->actionSettings, _ui->actionAbout, _ui->actionInfo, _ui->actionSave,
+              _ui->actionOpen, _ui->actionSaveImage, _ui->actionOpenImage, _ui->actionImport,
+              _ui->actionExport, _ui->actionQuit, _ui->actionDirectQuit})
+            action->setIcon(app_icon);
+    } else {
+        const QString path = QDir(_resource_dir).filePath(QStringLiteral("styles/default.qss"));
+        bool ok = false;
+        const QString style_template = read_utf8(path, &ok);
+        if (ok)
+            sheet = theme::fill_style_sheet(style_template, *palette, _args->font_family,
+                                            _args->font_weight, _args->font_size);
+        _set_load_failure(QStringLiteral("style"),
+                          ok ? QString() : window_rules::fill_places(_failure_descs[1], {path}));
+        _apply_themed_icons(palette->qc_list_selected, palette->qc_list_over);
+    }
+
+    if (change_pn_colors) {
+        const theme::Outlines outlines = theme::outlines(palette);
+        const auto store = [this](const char* key, const theme::Rgb& rgb) {
+            _args->modify_settings(key, nlohmann::ordered_json::array({rgb[0], rgb[1], rgb[2]}));
+        };
+        store("positive_color", outlines.positive);
+        store("negative_color", outlines.negative);
+        store("wheel_ed_color", outlines.wheel_edge);
+    }
+    qApp->setStyleSheet(sheet);
+    update();
+}
+
+void Pallisto::_apply_themed_icons(const QString& forecolor, const QString& backcolor)
+{
+    const QIcon app_icon(QString::fromLatin1(app_icon_path));
+    const QString temp_dir = _args->global_temp_dir && _args->global_temp_dir->isValid()
+                                 ? _args->global_temp_dir->path()
+                                 : QString();
+    const std::pair<const char*, std::vector<QAction*>> themed[] = {
+        {"wheel", {_ui->actionWheel, _ui->actionCreate}},
+        {"image", {_ui->actionImage, _ui->actionLocate}},
+        {"board", {_ui->actionBoard, _ui->actionDerive}},
+        {"depot", {_ui->actionDepot, _ui->actionAttach}},
+        {"open", {_ui->actionOpen, _ui->actionOpenImage, _ui->actionImport}},
+        {"save", {_ui->actionSave, _ui->actionSaveImage, _ui->actionExport}},
+        {"settings", {_ui->actionSettings}},
+        {"home", {_ui->actionHomepage}},
+        {"update", {_ui->actionUpdate}},
+        {"quit", {_ui->actionQuit, _ui->actionDirectQuit}},
+        {"about", {_ui->actionAbout}},
+        {"info", {_ui->actionInfo}},
+    };
+    for (const auto& [name, actions] : themed) {
+        const QIcon themed_icon =
+            icon::get_icon(QString::fromLatin1(name), forecolor, backcolor, temp_dir, app_icon);
+        for (QAction* action : actions)
+            action->setIcon(themed_icon);
+    }
+}
+
+void Pallisto::_report_missing_language()
+{
+    const QString& asked = _sys_argv.lang;
+    if (!asked.isEmpty() && asked != QLatin1String("default") && asked != _args->lang)
+        _set_load_failure(QStringLiteral("language"),
+                          window_rules::fill_places(_failure_descs[2], {asked}));
+}
+
+void Pallisto::_set_load_failure(const QString& kind, const QString& text)
+{
+    if (text.isEmpty())
+        _load_failures.remove(kind);
+    else
+        _load_failures.insert(kind, text);
+    if (!_load_failure_label && _load_failures.isEmpty())
+        return;
+    if (!_load_failure_label) {
+        _load_failure_label = new QLabel(statusBar());
+        _load_failure_label->setObjectName(QStringLiteral("load_failure_label"));
+        statusBar()->addPermanentWidget(_load_failure_label);
+    }
+    const QStringList texts = _load_failures.values();
+    _load_failure_label->setText(texts.join(QLatin1Char(' ')));
+    _load_failure_label->setVisible(!texts.isEmpty());
+}
+
+void Pallisto::_show_about()
+{
+    using namespace app_info;
+    QMessageBox box(this);
+    box.setObjectName(QStringLiteral("about_box"));
+    box.setWindowTitle(_info_descs[AboutTitle]);
+    box.setTextFormat(Qt::RichText);
+    box.setText(about_html(_info_descs, _args->lang, QStringLiteral(QT_VERSION_STR),
+                           QString::fromLatin1(qVersion())));
+    QPixmap picture(QStringLiteral(":/images/images/info_256.png"));
+    if (!picture.isNull()) {
+        picture = picture.scaled(256, 640, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+        picture.setDevicePixelRatio(2.0);
+        box.setIconPixmap(picture);
+    }
+    QPushButton* ok = box.addButton(_info_descs[AboutOk], QMessageBox::RejectRole);
+    QPushButton* site = box.addButton(_info_descs[AboutWebsite], QMessageBox::AcceptRole);
+    QPushButton* support = box.addButton(_info_descs[AboutSupport], QMessageBox::AcceptRole);
+    box.setDefaultButton(ok);
+    box.setEscapeButton(ok);
+    box.exec();
+    if (box.clickedButton() == site)
+        QDesktopServices::openUrl(QUrl(_args->info_main_site));
+    else if (box.clickedButton() == support)
+        QDesktopServices::openUrl(QUrl(_args->info_aucc_site));
+}

@@ -1,0 +1,420 @@
+// The program's face: themed icons render cleanly, every theme gives a style sheet Qt accepts,
+// a language change retranslates the running window, the about box, the stays-on-top switch, and
+// a start without its style or translation files.
+
+#include <QAction>
+#include <QDir>
+#include <QDockWidget>
+#include <QFile>
+#include <QGroupBox>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QPainter>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QSlider>
+#include <QStatusBar>
+#include <QSvgRenderer>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <QtTest>
+
+#include "main_window.h"
+#include "pacore/state/args.h"
+#include "pacore/views/icon.h"
+#include "pacore/views/theme.h"
+#include "support/test_env.h"
+#include "wgets/operation.h"
+#include "wgets/rule.h"
+#include "wgets/settings.h"
+
+namespace {
+
+// Warnings Qt prints while `work` runs, without the offscreen platform's harmless ones.
+QStringList warnings_during(const std::function<void()>& work)
+{
+    static QStringList* sink = nullptr;
+    QStringList caught;
+    sink = &caught;
+    const QtMessageHandler previous =
+        qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& text) {
+            if (type != QtDebugMsg && type != QtInfoMsg && !text.contains("propagateSizeHints") &&
+                !text.contains("XDG_RUNTIME_DIR"))
+                *sink << text;
+        });
+    work();
+    qInstallMessageHandler(previous);
+    sink = nullptr;
+    return caught;
+}
+
+// A resource folder with the built langs and styles, or parts of them left out or broken.
+struct Resources
+{
+    QTemporaryDir dir;
+    explicit Resources(bool with_style = true, bool broken_zh = false)
+    {
+        const QDir built(qEnvironmentVariable("PALLISTO_RESOURCE_DIR"));
+        QDir(dir.path()).mkpath("langs");
+        QDir(dir.path()).mkpath("styles");
+        for (const QString& name : {"langs/zh.qm", "langs/en.qm"})
+            QFile::copy(built.filePath(name), QDir(dir.path()).filePath(name));
+        if (with_style)
+            QFile::copy(built.filePath("styles/default.qss"),
+                        QDir(dir.path()).filePath("styles/default.qss"));
+        if (broken_zh) {
+            QFile file(QDir(dir.path()).filePath("langs/zh.qm"));
+            file.setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+            file.open(QIODevice::WriteOnly | QIODevice::Truncate);
+            file.write("not a translation");
+        }
+    }
+};
+
+struct Started
+{
+    std::unique_ptr<Pallisto> window;
+    explicit Started(const Resources& resources, const QString& lang = "default")
+    {
+        SysArgv argv;
+        argv.temporary = true;
+        argv.lang = lang;
+        window = std::make_unique<Pallisto>(resources.dir.path(), argv);
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    }
+    QAction* action(const QString& name) const { return window->findChild<QAction*>(name); }
+    QString menu_titles() const
+    {
+        QStringList titles;
+        for (QAction* action : window->menuBar()->actions())
+            titles << action->text();
+        return titles.join('|');
+    }
+    QString dock_title(const QString& name) const
+    {
+        return window->findChild<QDockWidget*>(name + "_dock_widget")->windowTitle();
+    }
+    void set_language(const QString& lang)
+    {
+        window->args().lang = lang;
+        window->_install_translator();
+    }
+    void set_theme(int style_id, int bakgd_id, bool change_pn_colors = true)
+    {
+        window->args().style_id = style_id;
+        window->args().bakgd_id = bakgd_id;
+        window->_setup_interface_style(change_pn_colors);
+    }
+};
+
+// Runs `check` on the first modal box that opens while `open` runs.
+void on_modal_box(const std::function<void()>& open, const std::function<void(QMessageBox*)>& check)
+{
+    bool seen = false;
+    QTimer::singleShot(0, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        QVERIFY(box);
+        seen = true;
+        check(box);
+        box->reject();
+    });
+    open();
+    QVERIFY(seen);
+}
+
+} // namespace
+
+class TestFace : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { test_env::use_throwaway_home(); }
+    void cleanup() { qApp->setStyleSheet(QString()); }
+
+    void icons_render_cleanly_at_every_size_data();
+    void icons_render_cleanly_at_every_size();
+    void every_theme_gives_an_accepted_style_sheet();
+    void theme_change_rewrites_icons_and_outlines();
+    void platform_look_keeps_the_other_icons();
+    void language_switch_retranslates_the_running_window();
+    void about_box_shows_version_date_and_rights();
+    void about_box_in_chinese();
+    void stays_on_top_switch_applies_at_once();
+    void start_without_style_or_translation_files();
+};
+
+void TestFace::icons_render_cleanly_at_every_size_data()
+{
+    QTest::addColumn<QString>("fore");
+    QTest::addColumn<QString>("back");
+    const theme::Palette light = *theme::palette(1, 0);
+    const theme::Palette dark = *theme::palette(4, 0);
+    const theme::Palette tinted = *theme::palette(13, 0);
+    QTest::newRow("light") << light.qc_list_selected << light.qc_list_over;
+    QTest::newRow("dark") << dark.qc_list_selected << dark.qc_list_over;
+    QTest::newRow("dark green") << tinted.qc_list_selected << tinted.qc_list_over;
+}
+
+void TestFace::icons_render_cleanly_at_every_size()
+{
+    QFETCH(QString, fore);
+    QFETCH(QString, back);
+    QTemporaryDir dir;
+    for (const QString& name : icon::names()) {
+        const QIcon made = icon::get_icon(name, fore, back, dir.path(), QIcon());
+        QVERIFY2(!made.isNull(), qPrintable(name));
+        const QStringList warnings = warnings_during([&] {
+            QSvgRenderer renderer(QDir(dir.path()).filePath(name + ".svg"));
+            QVERIFY2(renderer.isValid(), qPrintable(name));
+            for (int side : {16, 24, 48}) {
+                QImage image(side, side, QImage::Format_ARGB32);
+                image.fill(Qt::transparent);
+                QPainter painter(&image);
+                renderer.render(&painter);
+                painter.end();
+                // Something is drawn in the foreground color.
+                int drawn = 0;
+                for (int y = 0; y < side; ++y)
+                    for (int x = 0; x < side; ++x)
+                        drawn += qAlpha(image.pixel(x, y)) > 128;
+                QVERIFY2(drawn >= side, qPrintable(QString("%1 at %2").arg(name).arg(side)));
+            }
+            // The icon the actions get draws too.
+            QVERIFY(!made.pixmap(16).isNull());
+        });
+        QVERIFY2(warnings.isEmpty(), qPrintable(name + ": " + warnings.join("; ")));
+    }
+}
+
+void TestFace::every_theme_gives_an_accepted_style_sheet()
+{
+    Resources resources;
+    QFile file(QDir(resources.dir.path()).filePath("styles/default.qss"));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QString style_template = QString::fromUtf8(file.readAll());
+    // A small tree of the kinds of widgets the rules name; Qt parses a sheet when it polishes.
+    QMainWindow sample;
+    auto* central = new QGroupBox("Group", &sample);
+    auto* layout = new QVBoxLayout(central);
+    layout->addWidget(new QPushButton("Button"));
+    layout->addWidget(new QRadioButton("Radio"));
+    layout->addWidget(new QLineEdit("Line"));
+    layout->addWidget(new QSlider(Qt::Horizontal));
+    layout->addWidget(new QScrollBar(Qt::Vertical));
+    sample.setCentralWidget(central);
+    sample.addDockWidget(Qt::LeftDockWidgetArea, new QDockWidget("Dock"));
+    sample.menuBar()->addMenu("Menu")->addAction("Entry");
+    sample.show();
+    for (int style = 1; style <= 16; ++style) {
+        for (int background = 0; background <= 16; ++background) {
+            const QString sheet =
+                theme::fill_style_sheet(style_template, *theme::palette(style, background),
+                                        {"LXGW WenKai", "Noto Sans"}, 6, 12);
+            QVERIFY(!sheet.contains('$'));
+            const QStringList warnings = warnings_during([&] {
+                sample.setStyleSheet(sheet);
+                sample.repaint();
+            });
+            QVERIFY2(warnings.isEmpty(), qPrintable(QString("style %1 background %2: %3")
+                                                        .arg(style)
+                                                        .arg(background)
+                                                        .arg(warnings.join("; "))));
+        }
+    }
+    // The window applies it to the whole application; the platform look clears it.
+    Started started(resources);
+    for (int style : {4, 0, 9}) {
+        const QStringList warnings = warnings_during([&] {
+            started.set_theme(style, 0);
+            started.window->repaint();
+        });
+        QVERIFY2(warnings.isEmpty(), qPrintable(warnings.join("; ")));
+        QCOMPARE(qApp->styleSheet().isEmpty(), style == 0);
+    }
+}
+
+void TestFace::theme_change_rewrites_icons_and_outlines()
+{
+    Resources resources;
+    Started started(resources);
+    Args& args = started.window->args();
+    const QString wheel_svg = QDir(args.global_temp_dir->path()).filePath("wheel.svg");
+    QFile before(wheel_svg);
+    QVERIFY(before.open(QIODevice::ReadOnly));
+    QVERIFY(before.readAll().contains("#FFFFFF")); // "Black": white foreground
+    const qint64 old_icon = started.action("actionWheel")->icon().cacheKey();
+    // The default theme gives the settings' default outlines.
+    QCOMPARE(args.positive_color, (std::array<int, 3>{255, 255, 255}));
+
+    started.set_theme(1, 0);
+    QFile after(wheel_svg);
+    QVERIFY(after.open(QIODevice::ReadOnly));
+    const QByteArray text = after.readAll();
+    QVERIFY(text.contains("#595959") && !text.contains("#FFFFFF"));
+    QVERIFY(started.action("actionWheel")->icon().cacheKey() != old_icon);
+    QCOMPARE(started.action("actionCreate")->icon().cacheKey(),
+             started.action("actionWheel")->icon().cacheKey());
+    QCOMPARE(args.positive_color, (std::array<int, 3>{89, 89, 89}));
+    QCOMPARE(args.negative_color, (std::array<int, 3>{235, 235, 235}));
+    QCOMPARE(args.wheel_ed_color, (std::array<int, 3>{242, 242, 242}));
+    QVERIFY(qApp->styleSheet().contains("#F2F2F2"));
+
+    // A font change alone keeps the outline colors the user may have set.
+    args.positive_color = {1, 2, 3};
+    args.font_size = 20;
+    started.set_theme(1, 0, false);
+    QCOMPARE(args.positive_color, (std::array<int, 3>{1, 2, 3}));
+    QVERIFY(qApp->styleSheet().contains("20px"));
+}
+
+void TestFace::platform_look_keeps_the_other_icons()
+{
+    Resources resources;
+    Started started(resources);
+    const qint64 create = started.action("actionCreate")->icon().cacheKey();
+    const qint64 homepage = started.action("actionHomepage")->icon().cacheKey();
+    const qint64 wheel = started.action("actionWheel")->icon().cacheKey();
+    started.set_theme(0, 0);
+    QVERIFY(qApp->styleSheet().isEmpty());
+    QCOMPARE(started.action("actionCreate")->icon().cacheKey(), create);
+    QCOMPARE(started.action("actionHomepage")->icon().cacheKey(), homepage);
+    QVERIFY(started.action("actionWheel")->icon().cacheKey() != wheel);
+    const QImage app_icon = QIcon(":/images/images/icon_128.png").pixmap(32).toImage();
+    QCOMPARE(started.action("actionWheel")->icon().pixmap(32).toImage(), app_icon);
+    QCOMPARE(started.window->args().positive_color, (std::array<int, 3>{80, 80, 80}));
+}
+
+void TestFace::language_switch_retranslates_the_running_window()
+{
+    Resources resources;
+    Started started(resources);
+    const auto rule_buttons = started.window->findChild<Rule*>()->findChildren<QRadioButton*>();
+    auto* operation = started.window->findChild<Operation*>();
+    const auto operation_texts = [operation] {
+        QStringList texts;
+        for (QPushButton* button : operation->findChildren<QPushButton*>())
+            texts << button->text();
+        return texts.join('|');
+    };
+    const auto rule_texts = [&rule_buttons] {
+        QStringList texts;
+        for (QRadioButton* button : rule_buttons)
+            texts << button->text();
+        return texts.join('|');
+    };
+    QCOMPARE(started.menu_titles(), QString("File|Edit|View|Window|Help"));
+    QVERIFY(started.window->windowTitle().endsWith("-pre"));
+    const QString english_operation = operation_texts();
+    const QString english_rules = rule_texts();
+    QVERIFY(english_operation.contains("Import"));
+
+    started.set_language("zh");
+    QCOMPARE(started.menu_titles(), QString("文件|编辑|视图|窗口|帮助"));
+    QCOMPARE(started.dock_title("rule"), QString("规则"));
+    QCOMPARE(started.dock_title("result"), QString("结果"));
+    QCOMPARE(started.dock_title("transformation"), QString("变换"));
+    QCOMPARE(started.action("actionAbout")->text(), QString("关于"));
+    QCOMPARE(started.window->findChild<Settings*>()->windowTitle(), QString("设置"));
+    QVERIFY(operation_texts().contains("导入"));
+    QVERIFY(rule_texts().contains("互补"));
+    QVERIFY(started.window->windowTitle().endsWith(QString("-预览版")));
+    on_modal_box([&] { started.action("actionAbout")->trigger(); },
+                 [](QMessageBox* box) { QCOMPARE(box->windowTitle(), QString("关于")); });
+
+    // Back to the source texts, everywhere.
+    started.set_language("default");
+    QCOMPARE(started.menu_titles(), QString("File|Edit|View|Window|Help"));
+    QCOMPARE(started.dock_title("rule"), QString("Rule"));
+    QCOMPARE(started.window->findChild<Settings*>()->windowTitle(), QString("Settings"));
+    QCOMPARE(operation_texts(), english_operation);
+    QCOMPARE(rule_texts(), english_rules);
+    QVERIFY(started.window->windowTitle().endsWith("-pre"));
+}
+
+void TestFace::about_box_shows_version_date_and_rights()
+{
+    Resources resources;
+    Started started(resources);
+    on_modal_box([&] { started.action("actionAbout")->trigger(); },
+                 [](QMessageBox* box) {
+                     QCOMPARE(box->windowTitle(), QString("About"));
+                     QCOMPARE(box->textFormat(), Qt::RichText);
+                     const QString text = box->text();
+                     QVERIFY(text.contains("Version: " + Args::info_version_en));
+                     QVERIFY(text.contains("Update: " + Args::info_date_en));
+                     QVERIFY(text.contains("Author: " + Args::info_author_en));
+                     QVERIFY(text.contains("Copyright"));
+                     QVERIFY(text.contains(QT_VERSION_STR));
+                     QVERIFY(!box->iconPixmap().isNull());
+                     QStringList buttons;
+                     for (QAbstractButton* button : box->buttons())
+                         buttons << button->text();
+                     QVERIFY(buttons.contains("OK") && buttons.contains("Visit Website") &&
+                             buttons.contains("Support Pallisto!"));
+                     QCOMPARE(box->defaultButton()->text(), QString("OK"));
+                 });
+}
+
+void TestFace::about_box_in_chinese()
+{
+    Resources resources;
+    Started started(resources, "zh");
+    on_modal_box([&] { started.action("actionAbout")->trigger(); },
+                 [](QMessageBox* box) {
+                     QVERIFY(box->text().contains(QString("版本：") + Args::info_version_zh));
+                     QVERIFY(box->text().contains(Args::info_date_zh));
+                     QVERIFY(box->text().contains(QString("（调色板软件）")));
+                 });
+}
+
+void TestFace::stays_on_top_switch_applies_at_once()
+{
+    Resources resources;
+    Started started(resources);
+    const bool before = started.window->args().win_on_top;
+    started.window->_chg_win_on_top();
+    QCOMPARE(started.window->args().win_on_top, !before);
+    QCOMPARE(bool(started.window->windowFlags() & Qt::WindowStaysOnTopHint), !before);
+    QVERIFY(started.window->isVisible());
+    started.window->_chg_win_on_top();
+    QCOMPARE(bool(started.window->windowFlags() & Qt::WindowStaysOnTopHint), before);
+    QVERIFY(started.window->isVisible());
+}
+
+void TestFace::start_without_style_or_translation_files()
+{
+    Resources resources(false, true);
+    Started started(resources, "zh");
+    // English texts, the built-in look, and a note on the status bar naming what was missing,
+    // which the views' status messages do not cover.
+    QCOMPARE(started.menu_titles(), QString("File|Edit|View|Window|Help"));
+    QVERIFY(qApp->styleSheet().isEmpty());
+    const auto note = [](const Started& s) {
+        auto* label = s.window->statusBar()->findChild<QLabel*>("load_failure_label");
+        return label && label->isVisible() ? label->text() : QString();
+    };
+    QVERIFY2(note(started).contains("zh.qm") && note(started).contains("default.qss"),
+             qPrintable(note(started)));
+    started.window->statusBar()->showMessage("Current Color: Red.");
+    QVERIFY(note(started).contains("zh.qm"));
+    // Choosing what loads takes the note back.
+    started.set_language("en");
+    started.set_theme(0, 0);
+    QVERIFY2(note(started).isEmpty(), qPrintable(note(started)));
+
+    Resources plain;
+    Started unknown(plain, "xx");
+    QVERIFY2(note(unknown).contains("xx"), qPrintable(note(unknown)));
+}
+
+QTEST_MAIN(TestFace)
+#include "tst_face.moc"

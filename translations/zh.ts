@@ -1,0 +1,1719 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="zh_CN" sourcelanguage="en">
+<context>
+    <name>Board</name>
+    <message>
+        <source>Gradient - Fixed</source>
+        <translation>渐变 - 固定</translation>
+    </message>
+    <message>
+        <source>Gradient - Ref</source>
+        <translation>渐变 - 参考</translation>
+    </message>
+    <message>
+        <source>Reset</source>
+        <translation>重置</translation>
+    </message>
+    <message>
+        <source>Copy RGB</source>
+        <translation>复制 RGB</translation>
+    </message>
+    <message>
+        <source>Copy HSV</source>
+        <translation>复制 HSV</translation>
+    </message>
+    <message>
+        <source>Copy Hex Code</source>
+        <translation>复制十六进制码</translation>
+    </message>
+    <message>
+        <source>Insert Ref Point (Ctrl+MV)</source>
+        <translation>插入参考点（Ctrl+移动）</translation>
+    </message>
+    <message>
+        <source>Delete Ref Point</source>
+        <translation>删除参考点</translation>
+    </message>
+    <message>
+        <source>Fix Ref Point (DK)</source>
+        <translation>固定参考点（双击）</translation>
+    </message>
+    <message>
+        <source>Un-Fix Ref Point (DK)</source>
+        <translation>取消固定参考点（双击）</translation>
+    </message>
+</context>
+<context>
+    <name>Channel</name>
+    <message>
+        <source>Harmony</source>
+        <translation>色彩和谐</translation>
+    </message>
+    <message>
+        <source>Synchronization</source>
+        <translation>同步</translation>
+    </message>
+</context>
+<context>
+    <name>Choice</name>
+    <message>
+        <source> wanna set of colors.</source>
+        <translation> 想要设置一组颜色。</translation>
+    </message>
+    <message>
+        <source>Choice</source>
+        <translation>选择</translation>
+    </message>
+    <message>
+        <source>It seems well</source>
+        <translation>看起来不错</translation>
+    </message>
+</context>
+<context>
+    <name>Depot</name>
+    <message>
+        <source>Import Color Set</source>
+        <translation>导入色组</translation>
+    </message>
+    <message>
+        <source>Attach Color Set</source>
+        <translation>附加色组</translation>
+    </message>
+    <message>
+        <source>Export Color Set</source>
+        <translation>导出色组</translation>
+    </message>
+    <message>
+        <source>Show Detail</source>
+        <translation>显示详情</translation>
+    </message>
+</context>
+<context>
+    <name>Image</name>
+    <message>
+        <source>Open Image</source>
+        <translation>打开图像</translation>
+    </message>
+    <message>
+        <source>Save Image</source>
+        <translation>保存图像</translation>
+    </message>
+</context>
+<context>
+    <name>Info</name>
+    <message>
+        <source>, </source>
+        <translation>、</translation>
+    </message>
+    <message>
+        <source> and </source>
+        <translation> 和 </translation>
+    </message>
+    <message>
+        <source>Warning</source>
+        <translation>警告</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>确定</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>The selected assistant point will be removed from board.</source>
+        <translation>选中的辅助点将从色板中移除。</translation>
+    </message>
+</context>
+<context>
+    <name>MainWindow</name>
+    <message>
+        <source>Pallisto</source>
+        <translation>Pallisto</translation>
+    </message>
+    <message>
+        <source>Ready.</source>
+        <translation>就绪。</translation>
+    </message>
+    <message>
+        <source>File</source>
+        <translation>文件</translation>
+    </message>
+    <message>
+        <source>Edit</source>
+        <translation>编辑</translation>
+    </message>
+    <message>
+        <source>View</source>
+        <translation>视图</translation>
+    </message>
+    <message>
+        <source>Window</source>
+        <translation>窗口</translation>
+    </message>
+    <message>
+        <source>Help</source>
+        <translation>帮助</translation>
+    </message>
+    <message>
+        <source>ToolBar</source>
+        <translation>工具栏</translation>
+    </message>
+    <message>
+        <source>Result.</source>
+        <translation>结果。</translation>
+    </message>
+    <message>
+        <source>Result</source>
+        <translation>结果</translation>
+    </message>
+    <message>
+        <source>Rule.</source>
+        <translation>规则。</translation>
+    </message>
+    <message>
+        <source>Rule</source>
+        <translation>规则</translation>
+    </message>
+    <message>
+        <source>Operation.</source>
+        <translation>操作。</translation>
+    </message>
+    <message>
+        <source>Operation</source>
+        <translation>操作</translation>
+    </message>
+    <message>
+        <source>Script.</source>
+        <translation>脚本。</translation>
+    </message>
+    <message>
+        <source>Script</source>
+        <translation>脚本</translation>
+    </message>
+    <message>
+        <source>Mode.</source>
+        <translation>模式。</translation>
+    </message>
+    <message>
+        <source>Mode</source>
+        <translation>模式</translation>
+    </message>
+    <message>
+        <source>Channel.</source>
+        <translation>通道。</translation>
+    </message>
+    <message>
+        <source>Channel</source>
+        <translation>通道</translation>
+    </message>
+    <message>
+        <source>Transformation.</source>
+        <translation>变换。</translation>
+    </message>
+    <message>
+        <source>Transformation</source>
+        <translation>变换</translation>
+    </message>
+    <message>
+        <source>Import</source>
+        <translation>导入</translation>
+    </message>
+    <message>
+        <source>Import.</source>
+        <translation>导入。</translation>
+    </message>
+    <message>
+        <source>Export</source>
+        <translation>导出</translation>
+    </message>
+    <message>
+        <source>Export.</source>
+        <translation>导出。</translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation>打开</translation>
+    </message>
+    <message>
+        <source>Open.</source>
+        <translation>打开。</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>保存</translation>
+    </message>
+    <message>
+        <source>Save.</source>
+        <translation>保存。</translation>
+    </message>
+    <message>
+        <source>Open Image</source>
+        <translation>打开图像</translation>
+    </message>
+    <message>
+        <source>Open Image.</source>
+        <translation>打开图像。</translation>
+    </message>
+    <message>
+        <source>Save Image</source>
+        <translation>保存图像</translation>
+    </message>
+    <message>
+        <source>Save Image.</source>
+        <translation>保存图像。</translation>
+    </message>
+    <message>
+        <source>Quit</source>
+        <translation>退出</translation>
+    </message>
+    <message>
+        <source>Quit.</source>
+        <translation>退出。</translation>
+    </message>
+    <message>
+        <source>Direct Quit</source>
+        <translation>直接退出</translation>
+    </message>
+    <message>
+        <source>Direct Quit.</source>
+        <translation>直接退出。</translation>
+    </message>
+    <message>
+        <source>Create Colors</source>
+        <translation>创建颜色</translation>
+    </message>
+    <message>
+        <source>Create Colors.</source>
+        <translation>创建颜色。</translation>
+    </message>
+    <message>
+        <source>Locate Colors</source>
+        <translation>定位颜色</translation>
+    </message>
+    <message>
+        <source>Locate Colors.</source>
+        <translation>定位颜色。</translation>
+    </message>
+    <message>
+        <source>Derive Colors</source>
+        <translation>派生颜色</translation>
+    </message>
+    <message>
+        <source>Derive Colors.</source>
+        <translation>派生颜色。</translation>
+    </message>
+    <message>
+        <source>Attach Colors</source>
+        <translation>附加颜色</translation>
+    </message>
+    <message>
+        <source>Attach Colors.</source>
+        <translation>附加颜色。</translation>
+    </message>
+    <message>
+        <source>Settings</source>
+        <translation>设置</translation>
+    </message>
+    <message>
+        <source>Settings.</source>
+        <translation>设置。</translation>
+    </message>
+    <message>
+        <source>Wheel</source>
+        <translation>色轮</translation>
+    </message>
+    <message>
+        <source>Wheel.</source>
+        <translation>色轮。</translation>
+    </message>
+    <message>
+        <source>Image</source>
+        <translation>图像</translation>
+    </message>
+    <message>
+        <source>Image.</source>
+        <translation>图像。</translation>
+    </message>
+    <message>
+        <source>Board</source>
+        <translation>色板</translation>
+    </message>
+    <message>
+        <source>Board.</source>
+        <translation>色板。</translation>
+    </message>
+    <message>
+        <source>Depot</source>
+        <translation>色库</translation>
+    </message>
+    <message>
+        <source>Depot.</source>
+        <translation>色库。</translation>
+    </message>
+    <message>
+        <source>All</source>
+        <translation>全部</translation>
+    </message>
+    <message>
+        <source>All.</source>
+        <translation>全部。</translation>
+    </message>
+    <message>
+        <source>Homepage</source>
+        <translation>主页</translation>
+    </message>
+    <message>
+        <source>Homepage.</source>
+        <translation>主页。</translation>
+    </message>
+    <message>
+        <source>Update</source>
+        <translation>更新</translation>
+    </message>
+    <message>
+        <source>Update.</source>
+        <translation>更新。</translation>
+    </message>
+    <message>
+        <source>About</source>
+        <translation>关于</translation>
+    </message>
+    <message>
+        <source>About.</source>
+        <translation>关于。</translation>
+    </message>
+    <message>
+        <source>Support</source>
+        <translation>支持</translation>
+    </message>
+    <message>
+        <source>Support.</source>
+        <translation>支持。</translation>
+    </message>
+</context>
+<context>
+    <name>Mode</name>
+    <message>
+        <source>Color Space</source>
+        <translation>色彩空间</translation>
+    </message>
+    <message>
+        <source>Info</source>
+        <translation>信息</translation>
+    </message>
+    <message>
+        <source>Display</source>
+        <translation>显示</translation>
+    </message>
+    <message>
+        <source>Grid</source>
+        <translation>网格</translation>
+    </message>
+    <message>
+        <source>RGB Space</source>
+        <translation>RGB 空间</translation>
+    </message>
+    <message>
+        <source>Rev RGB Space</source>
+        <translation>反向 RGB 空间</translation>
+    </message>
+    <message>
+        <source>RYB Space</source>
+        <translation>RYB 空间</translation>
+    </message>
+    <message>
+        <source>Rev RYB Space</source>
+        <translation>反向 RYB 空间</translation>
+    </message>
+    <message>
+        <source>Show Major Info</source>
+        <translation>显示主要信息</translation>
+    </message>
+    <message>
+        <source>Show Minor Info</source>
+        <translation>显示次要信息</translation>
+    </message>
+    <message>
+        <source>RGB</source>
+        <translation>RGB</translation>
+    </message>
+    <message>
+        <source>HSV</source>
+        <translation>HSV</translation>
+    </message>
+    <message>
+        <source>Select</source>
+        <translation>选择</translation>
+    </message>
+    <message>
+        <source>Selected: </source>
+        <translation>已选：</translation>
+    </message>
+    <message>
+        <source>Reverse Grid</source>
+        <translation>反转网格</translation>
+    </message>
+    <message>
+        <source>Column - </source>
+        <translation>列数 - </translation>
+    </message>
+    <message>
+        <source>Sum F - </source>
+        <translation>总因子 - </translation>
+    </message>
+    <message>
+        <source>Dim F - </source>
+        <translation>暗度因子 - </translation>
+    </message>
+    <message>
+        <source>Asst F - </source>
+        <translation>辅助因子 - </translation>
+    </message>
+</context>
+<context>
+    <name>Operation</name>
+    <message>
+        <source>All Acceptable Files</source>
+        <translation>所有可接受的文件</translation>
+    </message>
+    <message>
+        <source>Pallisto Depot File</source>
+        <translation>Pallisto 色库文件</translation>
+    </message>
+    <message>
+        <source>Pallisto Set File</source>
+        <translation>Pallisto 色组文件</translation>
+    </message>
+    <message>
+        <source>Pallisto Json File</source>
+        <translation>Pallisto Json 文件</translation>
+    </message>
+    <message>
+        <source>Plain Text File</source>
+        <translation>纯文本文件</translation>
+    </message>
+    <message>
+        <source>Adobe Swatch File</source>
+        <translation>Adobe 色板文件</translation>
+    </message>
+    <message>
+        <source>Adobe Exchange File</source>
+        <translation>Adobe 交换文件</translation>
+    </message>
+    <message>
+        <source>GIMP Palette File</source>
+        <translation>GIMP 调色板文件</translation>
+    </message>
+    <message>
+        <source>Pencil Palette File</source>
+        <translation>Pencil 调色板文件</translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation>打开</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>保存</translation>
+    </message>
+    <message>
+        <source>Import</source>
+        <translation>导入</translation>
+    </message>
+    <message>
+        <source>Export</source>
+        <translation>导出</translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation>错误</translation>
+    </message>
+    <message>
+        <source>Import color file error. Color file is broken.</source>
+        <translation>导入颜色文件出错。颜色文件已损坏。</translation>
+    </message>
+    <message>
+        <source>Import color format error. Data is not in dict type.</source>
+        <translation>导入颜色格式出错。数据不是字典类型。</translation>
+    </message>
+    <message>
+        <source>Import color version error. Version does not match.</source>
+        <translation>导入颜色版本出错。版本不匹配。</translation>
+    </message>
+    <message>
+        <source>Import color version error. Version does not exist.</source>
+        <translation>导入颜色版本出错。版本不存在。</translation>
+    </message>
+    <message>
+        <source>Import color set error. Color set is broken.</source>
+        <translation>导入色组出错。色组已损坏。</translation>
+    </message>
+    <message>
+        <source>Import color set error. HSV tags do not exist.</source>
+        <translation>导入色组出错。HSV 标签不存在。</translation>
+    </message>
+    <message>
+        <source>Import color set error. Color tags do not exist.</source>
+        <translation>导入色组出错。颜色标签不存在。</translation>
+    </message>
+    <message>
+        <source>Import harmony rule error. Rule does not match.</source>
+        <translation>导入和谐规则出错。规则不匹配。</translation>
+    </message>
+    <message>
+        <source>Import harmony rule error. Rule does not exist.</source>
+        <translation>导入和谐规则出错。规则不存在。</translation>
+    </message>
+    <message>
+        <source>Export Color file error. Extension does not match.</source>
+        <translation>导出颜色文件出错。扩展名不匹配。</translation>
+    </message>
+    <message>
+        <source>Import color type error. Type does not match.</source>
+        <translation>导入颜色类型出错。类型不匹配。</translation>
+    </message>
+    <message>
+        <source>Import color type error. Type does not exist.</source>
+        <translation>导入颜色类型出错。类型不存在。</translation>
+    </message>
+    <message>
+        <source>Import color depot error.</source>
+        <translation>导入色库出错。</translation>
+    </message>
+    <message>
+        <source>Import some color sets into depot error. These color sets are discarded.</source>
+        <translation>部分色组导入色库出错，这些色组已被丢弃。</translation>
+    </message>
+    <message>
+        <source>Import color type error. This is a color set file, please use &apos;Import&apos;.</source>
+        <translation>导入颜色类型出错。这是色组文件，请使用“导入”。</translation>
+    </message>
+    <message>
+        <source>Import color type error. This is a color depot file, please use &apos;Open&apos;.</source>
+        <translation>导入颜色类型出错。这是色库文件，请使用“打开”。</translation>
+    </message>
+    <message>
+        <source>Detail:</source>
+        <translation>详情：</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>确定</translation>
+    </message>
+    <message>
+        <source>Import color list from plain text file error.</source>
+        <translation>从纯文本文件导入颜色列表出错。</translation>
+    </message>
+    <message>
+        <source>Import color list from Adobe swatch file error.</source>
+        <translation>从 Adobe 色板文件导入颜色列表出错。</translation>
+    </message>
+    <message>
+        <source>Import color list from GIMP palette file error.</source>
+        <translation>从 GIMP 调色板文件导入颜色列表出错。</translation>
+    </message>
+    <message>
+        <source>Import color list from Pencil palette file error.</source>
+        <translation>从 Pencil 调色板文件导入颜色列表出错。</translation>
+    </message>
+    <message>
+        <source>Export color file error.</source>
+        <translation>导出颜色文件出错。</translation>
+    </message>
+    <message>
+        <source>This color set is imported from file at {}.</source>
+        <translation>此色组导入自文件 {}。</translation>
+    </message>
+    <message>
+        <source>Could not load settings. Settings file is broken. Old settings file has been backed up as &apos;settings_bak.json&apos;.</source>
+        <translation>无法加载设置。设置文件已损坏。旧的设置文件已备份为“settings_bak.json”。</translation>
+    </message>
+    <message>
+        <source>Could not load settings. Version does not match. Old settings file has been backed up as &apos;settings_bak.json&apos;.</source>
+        <translation>无法加载设置。版本不匹配。旧的设置文件已备份为“settings_bak.json”。</translation>
+    </message>
+    <message>
+        <source>Could not load settings. Version does not exist. Old settings file has been backed up as &apos;settings_bak.json&apos;.</source>
+        <translation>无法加载设置。版本不存在。旧的设置文件已备份为“settings_bak.json”。</translation>
+    </message>
+</context>
+<context>
+    <name>Pallisto</name>
+    <message>
+        <source>Ready.</source>
+        <translation>就绪。</translation>
+    </message>
+    <message>
+        <source>{} ({})</source>
+        <translation>{}（{}）</translation>
+    </message>
+    <message>
+        <source>Deep </source>
+        <translation>深</translation>
+    </message>
+    <message>
+        <source>Snow </source>
+        <translation>雪</translation>
+    </message>
+    <message>
+        <source>Heavy </source>
+        <translation>浓</translation>
+    </message>
+    <message>
+        <source>Dull </source>
+        <translation>浊</translation>
+    </message>
+    <message>
+        <source>Grey </source>
+        <translation>灰</translation>
+    </message>
+    <message>
+        <source>Pale </source>
+        <translation>淡</translation>
+    </message>
+    <message>
+        <source>Light </source>
+        <translation>浅</translation>
+    </message>
+    <message>
+        <source>Bright </source>
+        <translation>明</translation>
+    </message>
+    <message>
+        <source>Dark </source>
+        <translation>暗</translation>
+    </message>
+    <message>
+        <source>Vivid </source>
+        <translation>艳</translation>
+    </message>
+    <message>
+        <source>Black</source>
+        <translation>黑</translation>
+    </message>
+    <message>
+        <source>White</source>
+        <translation>白</translation>
+    </message>
+    <message>
+        <source>Red</source>
+        <translation>红</translation>
+    </message>
+    <message>
+        <source>Yellow</source>
+        <translation>黄</translation>
+    </message>
+    <message>
+        <source>Green</source>
+        <translation>绿</translation>
+    </message>
+    <message>
+        <source>Cyan</source>
+        <translation>青</translation>
+    </message>
+    <message>
+        <source>Blue</source>
+        <translation>蓝</translation>
+    </message>
+    <message>
+        <source>Magenta</source>
+        <translation>品红</translation>
+    </message>
+    <message>
+        <source>Orange</source>
+        <translation>橙</translation>
+    </message>
+    <message>
+        <source>Pink</source>
+        <translation>粉</translation>
+    </message>
+    <message>
+        <source>Current Color: {}.</source>
+        <translation>当前颜色：{}。</translation>
+    </message>
+    <message>
+        <source>Image Size: {} x {}.</source>
+        <translation>图像尺寸：{} × {}。</translation>
+    </message>
+    <message>
+        <source>Image Size: {} x {}. Position: {} %, {} %.</source>
+        <translation>图像尺寸：{} × {}。位置：{} %，{} %。</translation>
+    </message>
+    <message>
+        <source>Image Size: {} x {}. Position: {} %, {} %. Current Color: {}.</source>
+        <translation>图像尺寸：{} × {}。位置：{} %，{} %。当前颜色：{}。</translation>
+    </message>
+    <message>
+        <source>Board Volume: Row {}, Col {}; Total {}, Index {}.</source>
+        <translation>色板容量：{} 行，{} 列；共 {} 个，序号 {}。</translation>
+    </message>
+    <message>
+        <source>Assistant Points Count for Current Control Points: {}.</source>
+        <translation>当前控制点的辅助点数量：{}。</translation>
+    </message>
+    <message>
+        <source>Hide Control Points (Press Space to Show).</source>
+        <translation>已隐藏控制点（按空格键显示）。</translation>
+    </message>
+    <message>
+        <source>Depot Volume: Row {}, Col {}; Total {}, Index {}.</source>
+        <translation>色库容量：{} 行，{} 列；共 {} 个，序号 {}。</translation>
+    </message>
+    <message>
+        <source>About</source>
+        <translation>关于</translation>
+    </message>
+    <message>
+        <source>Version: {}</source>
+        <translation>版本：{}</translation>
+    </message>
+    <message>
+        <source>Author: {}</source>
+        <translation>作者：{}</translation>
+    </message>
+    <message>
+        <source>Update: {}</source>
+        <translation>更新日期：{}</translation>
+    </message>
+    <message>
+        <source>Copyright (C) 2023 The Pallisto developers. All rights reserved.</source>
+        <translation>版权所有 (C) 2023 Pallisto 开发者。保留所有权利。</translation>
+    </message>
+    <message>
+        <source>Pallisto is free software: you may use, copy, study and share it under the terms of the licence it comes with. It is given as it is, without warranty of any kind.</source>
+        <translation>Pallisto 是自由软件：您可以按照随附许可证的条款使用、复制、研究和分享它。本软件按原样提供，不附带任何形式的担保。</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>确定</translation>
+    </message>
+    <message>
+        <source>Visit Website</source>
+        <translation>访问网站</translation>
+    </message>
+    <message>
+        <source>Pallisto is built with the Qt libraries (version {} at build time, version {} running), used under the GNU Lesser General Public License version 3; see Qt&apos;s licensing overview at https://www.qt.io/licensing/ for details.</source>
+        <translation>Pallisto 使用 Qt 库构建（构建时版本 {}，运行时版本 {}），依据 GNU 宽通用公共许可证第 3 版使用；详情请参阅 Qt 的许可概览 https://www.qt.io/licensing/。</translation>
+    </message>
+    <message>
+        <source>The pictures, documents and translations of Pallisto are shared under the Creative Commons Attribution-ShareAlike 4.0 International licence.</source>
+        <translation>Pallisto 的图片、文档和翻译依据知识共享 署名-相同方式共享 4.0 国际许可协议共享。</translation>
+    </message>
+    <message>
+        <source>The default interface font is LXGW WenKai, made available under the SIL Open Font License 1.1.</source>
+        <translation>默认界面字体为霞鹜文楷（LXGW WenKai），依据 SIL 开放字体许可证 1.1 提供。</translation>
+    </message>
+    <message>
+        <source>Support Pallisto!</source>
+        <translation>支持 Pallisto！</translation>
+    </message>
+    <message>
+        <source>The translations other than Chinese and English are machine-made and may read awkwardly in places.</source>
+        <translation>除中文和英文外，其他语言的翻译均由机器生成，部分地方可能读起来不够通顺。</translation>
+    </message>
+    <message>
+        <source>Could not load the translation file &apos;{}&apos;; the texts are shown in English.</source>
+        <translation>无法加载翻译文件“{}”，界面文字以英文显示。</translation>
+    </message>
+    <message>
+        <source>Could not load the style sheet &apos;{}&apos;; the built-in look is used.</source>
+        <translation>无法加载样式表“{}”，已使用内置外观。</translation>
+    </message>
+    <message>
+        <source>The language &apos;{}&apos; is not installed; the texts are shown in English.</source>
+        <translation>未安装语言“{}”，界面文字以英文显示。</translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation>错误</translation>
+    </message>
+</context>
+<context>
+    <name>QAbstractSpinBox</name>
+    <message>
+        <source>&amp;Select All</source>
+        <translation>全选(&amp;S)</translation>
+    </message>
+    <message>
+        <source>&amp;Step up</source>
+        <translation>增加(&amp;S)</translation>
+    </message>
+    <message>
+        <source>Step &amp;down</source>
+        <translation>减少(&amp;D)</translation>
+    </message>
+</context>
+<context>
+    <name>QColorDialog</name>
+    <message>
+        <source>Hu&amp;e:</source>
+        <translation>色调(&amp;E)：</translation>
+    </message>
+    <message>
+        <source>&amp;Sat:</source>
+        <translation>饱和度(&amp;S)：</translation>
+    </message>
+    <message>
+        <source>&amp;Val:</source>
+        <translation>亮度(&amp;V)：</translation>
+    </message>
+    <message>
+        <source>&amp;Red:</source>
+        <translation>红色(&amp;R)：</translation>
+    </message>
+    <message>
+        <source>&amp;Green:</source>
+        <translation>绿色(&amp;G)：</translation>
+    </message>
+    <message>
+        <source>Bl&amp;ue:</source>
+        <translation>蓝色(&amp;U)：</translation>
+    </message>
+    <message>
+        <source>A&amp;lpha channel:</source>
+        <translation>Alpha 通道(&amp;L)：</translation>
+    </message>
+    <message>
+        <source>&amp;HTML:</source>
+        <translation>&amp;HTML：</translation>
+    </message>
+    <message>
+        <source>Cursor at %1, %2
+Press ESC to cancel</source>
+        <translation>光标位于 %1, %2
+按 ESC 取消</translation>
+    </message>
+    <message>
+        <source>Select Color</source>
+        <translation>选择颜色</translation>
+    </message>
+    <message>
+        <source>&amp;Pick Screen Color</source>
+        <translation>拾取屏幕颜色(&amp;P)</translation>
+    </message>
+    <message>
+        <source>&amp;Basic colors</source>
+        <translation>基本颜色(&amp;B)</translation>
+    </message>
+    <message>
+        <source>&amp;Custom colors</source>
+        <translation>自定义颜色(&amp;C)</translation>
+    </message>
+    <message>
+        <source>&amp;Add to Custom Colors</source>
+        <translation>添加到自定义颜色(&amp;A)</translation>
+    </message>
+</context>
+<context>
+    <name>QLineEdit</name>
+    <message>
+        <source>&amp;Undo</source>
+        <translation>撤销(&amp;U)</translation>
+    </message>
+    <message>
+        <source>&amp;Redo</source>
+        <translation>重做(&amp;R)</translation>
+    </message>
+    <message>
+        <source>Cu&amp;t</source>
+        <translation>剪切(&amp;T)</translation>
+    </message>
+    <message>
+        <source>&amp;Copy</source>
+        <translation>复制(&amp;C)</translation>
+    </message>
+    <message>
+        <source>&amp;Paste</source>
+        <translation>粘贴(&amp;P)</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>删除</translation>
+    </message>
+    <message>
+        <source>Select All</source>
+        <translation>全选</translation>
+    </message>
+</context>
+<context>
+    <name>QPlatformTheme</name>
+    <message>
+        <source>OK</source>
+        <translation>确定</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>保存</translation>
+    </message>
+    <message>
+        <source>Save All</source>
+        <translation>全部保存</translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation>打开</translation>
+    </message>
+    <message>
+        <source>&amp;Yes</source>
+        <translation>是(&amp;Y)</translation>
+    </message>
+    <message>
+        <source>Yes to &amp;All</source>
+        <translation>全部是(&amp;A)</translation>
+    </message>
+    <message>
+        <source>&amp;No</source>
+        <translation>否(&amp;N)</translation>
+    </message>
+    <message>
+        <source>N&amp;o to All</source>
+        <translation>全部否(&amp;O)</translation>
+    </message>
+    <message>
+        <source>Abort</source>
+        <translation>中止</translation>
+    </message>
+    <message>
+        <source>Retry</source>
+        <translation>重试</translation>
+    </message>
+    <message>
+        <source>Ignore</source>
+        <translation>忽略</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>关闭</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>Discard</source>
+        <translation>放弃</translation>
+    </message>
+    <message>
+        <source>Help</source>
+        <translation>帮助</translation>
+    </message>
+    <message>
+        <source>Apply</source>
+        <translation>应用</translation>
+    </message>
+    <message>
+        <source>Reset</source>
+        <translation>重置</translation>
+    </message>
+    <message>
+        <source>Restore Defaults</source>
+        <translation>恢复默认值</translation>
+    </message>
+</context>
+<context>
+    <name>Rule</name>
+    <message>
+        <source>Analogous</source>
+        <translation>类似</translation>
+    </message>
+    <message>
+        <source>Monochromatic</source>
+        <translation>单色</translation>
+    </message>
+    <message>
+        <source>Triad</source>
+        <translation>三角</translation>
+    </message>
+    <message>
+        <source>Tetrad</source>
+        <translation>矩形</translation>
+    </message>
+    <message>
+        <source>Pentad</source>
+        <translation>五角</translation>
+    </message>
+    <message>
+        <source>Complementary</source>
+        <translation>互补</translation>
+    </message>
+    <message>
+        <source>Shades</source>
+        <translation>明暗</translation>
+    </message>
+    <message>
+        <source>Custom</source>
+        <translation>自定义</translation>
+    </message>
+    <message>
+        <source>Unlimited</source>
+        <translation>无限制</translation>
+    </message>
+    <message>
+        <source>H Locked</source>
+        <translation>锁定 H</translation>
+    </message>
+    <message>
+        <source>S Locked</source>
+        <translation>锁定 S</translation>
+    </message>
+    <message>
+        <source>Equidistant</source>
+        <translation>等距</translation>
+    </message>
+    <message>
+        <source>Equal</source>
+        <translation>相等</translation>
+    </message>
+    <message>
+        <source>Gradual</source>
+        <translation>渐进</translation>
+    </message>
+    <message>
+        <source>Symmetrical</source>
+        <translation>对称</translation>
+    </message>
+</context>
+<context>
+    <name>ScrollCube</name>
+    <message>
+        <source>#</source>
+        <translation>#</translation>
+    </message>
+    <message>
+        <source>RGB</source>
+        <translation>RGB</translation>
+    </message>
+    <message>
+        <source>R</source>
+        <translation>R</translation>
+    </message>
+    <message>
+        <source>G</source>
+        <translation>G</translation>
+    </message>
+    <message>
+        <source>B</source>
+        <translation>B</translation>
+    </message>
+    <message>
+        <source>HSV</source>
+        <translation>HSV</translation>
+    </message>
+    <message>
+        <source>H</source>
+        <translation>H</translation>
+    </message>
+    <message>
+        <source>S</source>
+        <translation>S</translation>
+    </message>
+    <message>
+        <source>V</source>
+        <translation>V</translation>
+    </message>
+</context>
+<context>
+    <name>Settings</name>
+    <message>
+        <source>{} ({})</source>
+        <translation>{}（{}）</translation>
+    </message>
+</context>
+<context>
+    <name>SettingsDialog</name>
+    <message>
+        <source>Settings</source>
+        <translation>设置</translation>
+    </message>
+    <message>
+        <source>Interface</source>
+        <translation>界面</translation>
+    </message>
+    <message>
+        <source>Rule</source>
+        <translation>规则</translation>
+    </message>
+    <message>
+        <source>System</source>
+        <translation>系统</translation>
+    </message>
+    <message>
+        <source>Shortcuts</source>
+        <translation>快捷键</translation>
+    </message>
+    <message>
+        <source>White</source>
+        <translation>白色</translation>
+    </message>
+    <message>
+        <source>Light Grey</source>
+        <translation>浅灰</translation>
+    </message>
+    <message>
+        <source>Dark Grey</source>
+        <translation>深灰</translation>
+    </message>
+    <message>
+        <source>Black</source>
+        <translation>黑色</translation>
+    </message>
+    <message>
+        <source>Light Red</source>
+        <translation>浅红</translation>
+    </message>
+    <message>
+        <source>Light Yellow</source>
+        <translation>浅黄</translation>
+    </message>
+    <message>
+        <source>Light Green</source>
+        <translation>浅绿</translation>
+    </message>
+    <message>
+        <source>Light Cyan</source>
+        <translation>浅青</translation>
+    </message>
+    <message>
+        <source>Light Blue</source>
+        <translation>浅蓝</translation>
+    </message>
+    <message>
+        <source>Light Magenta</source>
+        <translation>浅品红</translation>
+    </message>
+    <message>
+        <source>Dark Red</source>
+        <translation>深红</translation>
+    </message>
+    <message>
+        <source>Dark Yellow</source>
+        <translation>深黄</translation>
+    </message>
+    <message>
+        <source>Dark Green</source>
+        <translation>深绿</translation>
+    </message>
+    <message>
+        <source>Dark Cyan</source>
+        <translation>深青</translation>
+    </message>
+    <message>
+        <source>Dark Blue</source>
+        <translation>深蓝</translation>
+    </message>
+    <message>
+        <source>Dark Magenta</source>
+        <translation>深品红</translation>
+    </message>
+    <message>
+        <source>General</source>
+        <translation>常规</translation>
+    </message>
+    <message>
+        <source>Wheel</source>
+        <translation>色轮</translation>
+    </message>
+    <message>
+        <source>Image</source>
+        <translation>图像</translation>
+    </message>
+    <message>
+        <source>Board</source>
+        <translation>色板</translation>
+    </message>
+    <message>
+        <source>Depot</source>
+        <translation>色库</translation>
+    </message>
+    <message>
+        <source>Display</source>
+        <translation>显示</translation>
+    </message>
+    <message>
+        <source>Theme</source>
+        <translation>主题</translation>
+    </message>
+    <message>
+        <source>Output</source>
+        <translation>输出</translation>
+    </message>
+    <message>
+        <source>Colorful</source>
+        <translation>多彩</translation>
+    </message>
+    <message>
+        <source>Default</source>
+        <translation>默认</translation>
+    </message>
+    <message>
+        <source>positive wid</source>
+        <translation>激活线宽</translation>
+    </message>
+    <message>
+        <source>negative wid</source>
+        <translation>常规线宽</translation>
+    </message>
+    <message>
+        <source>positive color</source>
+        <translation>激活线色</translation>
+    </message>
+    <message>
+        <source>negative color</source>
+        <translation>常规线色</translation>
+    </message>
+    <message>
+        <source>cubic ratio</source>
+        <translation>色块比例</translation>
+    </message>
+    <message>
+        <source>wheel ratio</source>
+        <translation>色轮比例</translation>
+    </message>
+    <message>
+        <source>volum ratio</source>
+        <translation>容量比例</translation>
+    </message>
+    <message>
+        <source>s tag radius</source>
+        <translation>饱和度标记半径</translation>
+    </message>
+    <message>
+        <source>v tag radius</source>
+        <translation>明度标记半径</translation>
+    </message>
+    <message>
+        <source>wheel ed wid</source>
+        <translation>色轮边宽</translation>
+    </message>
+    <message>
+        <source>wheel ed color</source>
+        <translation>色轮边色</translation>
+    </message>
+    <message>
+        <source>circle dist</source>
+        <translation>圆圈间距</translation>
+    </message>
+    <message>
+        <source>coset ratio</source>
+        <translation>色组比例</translation>
+    </message>
+    <message>
+        <source>hm rule</source>
+        <translation>和谐规则</translation>
+    </message>
+    <message>
+        <source>Analogous</source>
+        <translation>类似</translation>
+    </message>
+    <message>
+        <source>Monochromatic</source>
+        <translation>单色</translation>
+    </message>
+    <message>
+        <source>Triad</source>
+        <translation>三角</translation>
+    </message>
+    <message>
+        <source>Tetrad</source>
+        <translation>矩形</translation>
+    </message>
+    <message>
+        <source>Pentad</source>
+        <translation>五角</translation>
+    </message>
+    <message>
+        <source>Complementary</source>
+        <translation>互补</translation>
+    </message>
+    <message>
+        <source>Shades</source>
+        <translation>明暗</translation>
+    </message>
+    <message>
+        <source>Custom</source>
+        <translation>自定义</translation>
+    </message>
+    <message>
+        <source>color sys</source>
+        <translation>色彩系统</translation>
+    </message>
+    <message>
+        <source>RGB Space</source>
+        <translation>RGB 空间</translation>
+    </message>
+    <message>
+        <source>Rev RGB Space</source>
+        <translation>反向 RGB 空间</translation>
+    </message>
+    <message>
+        <source>RYB Space</source>
+        <translation>RYB 空间</translation>
+    </message>
+    <message>
+        <source>Rev RYB Space</source>
+        <translation>反向 RYB 空间</translation>
+    </message>
+    <message>
+        <source>overflow</source>
+        <translation>溢出处理</translation>
+    </message>
+    <message>
+        <source>Cutoff</source>
+        <translation>截断</translation>
+    </message>
+    <message>
+        <source>Return</source>
+        <translation>折返</translation>
+    </message>
+    <message>
+        <source>Repeat</source>
+        <translation>循环</translation>
+    </message>
+    <message>
+        <source>h range</source>
+        <translation>色相范围</translation>
+    </message>
+    <message>
+        <source>s range</source>
+        <translation>饱和度范围</translation>
+    </message>
+    <message>
+        <source>v range</source>
+        <translation>明度范围</translation>
+    </message>
+    <message>
+        <source>press move</source>
+        <translation>按下即移动</translation>
+    </message>
+    <message>
+        <source>show rgb</source>
+        <translation>显示 RGB</translation>
+    </message>
+    <message>
+        <source>show hsv</source>
+        <translation>显示 HSV</translation>
+    </message>
+    <message>
+        <source>show major info wheel</source>
+        <translation>色轮显示主要信息</translation>
+    </message>
+    <message>
+        <source>show minor info wheel</source>
+        <translation>色轮显示次要信息</translation>
+    </message>
+    <message>
+        <source>zoom step</source>
+        <translation>缩放步长</translation>
+    </message>
+    <message>
+        <source>move step</source>
+        <translation>移动步长</translation>
+    </message>
+    <message>
+        <source>rand num</source>
+        <translation>随机数量</translation>
+    </message>
+    <message>
+        <source>rev direct</source>
+        <translation>反向操作</translation>
+    </message>
+    <message>
+        <source>show major info image</source>
+        <translation>图像显示主要信息</translation>
+    </message>
+    <message>
+        <source>show minor info image</source>
+        <translation>图像显示次要信息</translation>
+    </message>
+    <message>
+        <source>show major info board</source>
+        <translation>色板显示主要信息</translation>
+    </message>
+    <message>
+        <source>show minor info board</source>
+        <translation>色板显示次要信息</translation>
+    </message>
+    <message>
+        <source>stab column</source>
+        <translation>色库列数</translation>
+    </message>
+    <message>
+        <source>lang</source>
+        <translation>语言</translation>
+    </message>
+    <message>
+        <source>usr color</source>
+        <translation>颜色文件夹</translation>
+    </message>
+    <message>
+        <source>usr image</source>
+        <translation>图像文件夹</translation>
+    </message>
+    <message>
+        <source>store loc</source>
+        <translation>便携存储</translation>
+    </message>
+    <message>
+        <source>win on top</source>
+        <translation>窗口置顶</translation>
+    </message>
+    <message>
+        <source>restore to original layout</source>
+        <translation>恢复初始布局</translation>
+    </message>
+    <message>
+        <source>restore</source>
+        <translation>恢复</translation>
+    </message>
+    <message>
+        <source>clean up all color sets (irrecoverable)</source>
+        <translation>清空所有色组（不可恢复）</translation>
+    </message>
+    <message>
+        <source>clean up</source>
+        <translation>清空</translation>
+    </message>
+    <message>
+        <source>bakgd id</source>
+        <translation>背景</translation>
+    </message>
+    <message>
+        <source>style id</source>
+        <translation>主题</translation>
+    </message>
+    <message>
+        <source>font weight</source>
+        <translation>字重</translation>
+    </message>
+    <message>
+        <source>font size</source>
+        <translation>字号</translation>
+    </message>
+    <message>
+        <source>font family</source>
+        <translation>字体</translation>
+    </message>
+    <message>
+        <source>max history files</source>
+        <translation>最多历史文件数</translation>
+    </message>
+    <message>
+        <source>max history steps</source>
+        <translation>最多撤销步数</translation>
+    </message>
+    <message>
+        <source>export ase type</source>
+        <translation>ASE 导出类型</translation>
+    </message>
+    <message>
+        <source>Spot</source>
+        <translation>专色</translation>
+    </message>
+    <message>
+        <source>Global</source>
+        <translation>全局色</translation>
+    </message>
+    <message>
+        <source>Process</source>
+        <translation>印刷色</translation>
+    </message>
+    <message>
+        <source>export swatch ctp</source>
+        <translation>色板导出色彩类型</translation>
+    </message>
+    <message>
+        <source>white illuminant</source>
+        <translation>白点光源</translation>
+    </message>
+    <message>
+        <source>A (Incandescent/tungsten)</source>
+        <translation>A（白炽灯/钨丝灯）</translation>
+    </message>
+    <message>
+        <source>B (Old direct sunlight at noon)</source>
+        <translation>B（旧标准正午直射阳光）</translation>
+    </message>
+    <message>
+        <source>C (Old daylight)</source>
+        <translation>C（旧标准日光）</translation>
+    </message>
+    <message>
+        <source>D50 (ICC profile PCS)</source>
+        <translation>D50（ICC 配置文件 PCS）</translation>
+    </message>
+    <message>
+        <source>D55 (Mid-morning daylight)</source>
+        <translation>D55（上午日光）</translation>
+    </message>
+    <message>
+        <source>D65 (Daylight, sRGB, Adobe-RGB)</source>
+        <translation>D65（日光，sRGB，Adobe-RGB）</translation>
+    </message>
+    <message>
+        <source>D75 (North sky daylight)</source>
+        <translation>D75（北方天空日光）</translation>
+    </message>
+    <message>
+        <source>E (Equal energy)</source>
+        <translation>E（等能光源）</translation>
+    </message>
+    <message>
+        <source>F1 (Daylight Fluorescent)</source>
+        <translation>F1（日光荧光灯）</translation>
+    </message>
+    <message>
+        <source>F2 (Cool fluorescent)</source>
+        <translation>F2（冷光荧光灯）</translation>
+    </message>
+    <message>
+        <source>F3 (White Fluorescent)</source>
+        <translation>F3（白光荧光灯）</translation>
+    </message>
+    <message>
+        <source>F4 (Warm White Fluorescent)</source>
+        <translation>F4（暖白荧光灯）</translation>
+    </message>
+    <message>
+        <source>F5 (Daylight Fluorescent)</source>
+        <translation>F5（日光荧光灯）</translation>
+    </message>
+    <message>
+        <source>F6 (Lite White Fluorescent)</source>
+        <translation>F6（淡白荧光灯）</translation>
+    </message>
+    <message>
+        <source>F7 (Daylight fluorescent, D65 simulator)</source>
+        <translation>F7（日光荧光灯，D65 模拟）</translation>
+    </message>
+    <message>
+        <source>F8 (Sylvania F40, D50 simulator)</source>
+        <translation>F8（Sylvania F40，D50 模拟）</translation>
+    </message>
+    <message>
+        <source>F9 (Cool White Fluorescent)</source>
+        <translation>F9（冷白荧光灯）</translation>
+    </message>
+    <message>
+        <source>F10 (Ultralume 50, Philips TL85)</source>
+        <translation>F10（Ultralume 50，飞利浦 TL85）</translation>
+    </message>
+    <message>
+        <source>F11 (Ultralume 40, Philips TL84)</source>
+        <translation>F11（Ultralume 40，飞利浦 TL84）</translation>
+    </message>
+    <message>
+        <source>F12 (Ultralume 30, Philips TL83)</source>
+        <translation>F12（Ultralume 30，飞利浦 TL83）</translation>
+    </message>
+    <message>
+        <source>white observer</source>
+        <translation>标准观察者</translation>
+    </message>
+    <message>
+        <source>2Ang (CIE 1931)</source>
+        <translation>2°（CIE 1931）</translation>
+    </message>
+    <message>
+        <source>10Ang (CIE 1964)</source>
+        <translation>10°（CIE 1964）</translation>
+    </message>
+    <message>
+        <source>export grid extns</source>
+        <translation>导出网格扩展名</translation>
+    </message>
+    <message>
+        <source>r prefix</source>
+        <translation>数值前后缀</translation>
+    </message>
+    <message>
+        <source>rgb prefix</source>
+        <translation>RGB 前后缀</translation>
+    </message>
+    <message>
+        <source>hec prefix</source>
+        <translation>十六进制码前后缀</translation>
+    </message>
+    <message>
+        <source>lst prefix</source>
+        <translation>列表前后缀</translation>
+    </message>
+    <message>
+        <source>Operation</source>
+        <translation>操作</translation>
+    </message>
+    <message>
+        <source>Clipboard</source>
+        <translation>剪贴板</translation>
+    </message>
+    <message>
+        <source>Activation</source>
+        <translation>激活</translation>
+    </message>
+    <message>
+        <source>Transformation</source>
+        <translation>变换</translation>
+    </message>
+    <message>
+        <source>Storage</source>
+        <translation>存储</translation>
+    </message>
+    <message>
+        <source>These values were not accepted and keep their former setting: %1.</source>
+        <translation>以下数值未被接受，保持原有设置：%1。</translation>
+    </message>
+    <message>
+        <source>Not a key name: it is not applied.</source>
+        <translation>不是有效的按键名称，不会生效。</translation>
+    </message>
+    <message>
+        <source>This key serves another entry too: only its first place keeps it.</source>
+        <translation>此按键同时用于其他条目，仅保留在第一处。</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>确定</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>Apply</source>
+        <translation>应用</translation>
+    </message>
+    <message>
+        <source>Reset</source>
+        <translation>重置</translation>
+    </message>
+</context>
+<context>
+    <name>Wheel</name>
+    <message>
+        <source>Add More Colors</source>
+        <translation>添加更多颜色</translation>
+    </message>
+    <message>
+        <source>Reset</source>
+        <translation>重置</translation>
+    </message>
+    <message>
+        <source>Generate Palette</source>
+        <translation>生成色板</translation>
+    </message>
+    <message>
+        <source>Undo</source>
+        <translation>撤销</translation>
+    </message>
+    <message>
+        <source>Redo</source>
+        <translation>重做</translation>
+    </message>
+    <message>
+        <source>Paste</source>
+        <translation>粘贴</translation>
+    </message>
+</context>
+</TS>
