@@ -165,12 +165,17 @@ struct ImageEngine::Impl
     RgbArray edge_rgb[2]; // vertical, horizontal
     RgbArray edge_hsv[2];
     RgbArray final_rgb, final_hsv;
-    RgbArray channel_images[2]; // two channel images are written at a time
+    RgbArray channel_images[2]; // two channel images are written at a time,
+    PngWriter writers[2];       // each by its own writer and thread
     RgbArray cover;
     HsvArray cover_hsv;
 
+    // The program's own draws come from a generator seeded by the system, never by the user.
     std::mt19937_64 generator{std::random_device{}()};
-    UniformSource uniform;
+    UniformSource system_uniform = [this] {
+        return std::uniform_real_distribution<double>(0.0, 1.0)(generator);
+    };
+    UniformSource uniform; // injected by tests; empty means system_uniform
 
     explicit Impl(ImageEngine& e) : engine(e) {}
 
@@ -375,9 +380,9 @@ struct ImageEngine::Impl
 
     void write_file(int image_code, const RgbArray& pixels)
     {
-        const QString error =
-            write_png_rgb(engine.image_path(image_code / 10, image_code % 10), pixels.data.data(),
-                          pixels.width, pixels.height, std::ptrdiff_t(pixels.width) * 3);
+        const QString error = writers[0].write(engine.image_path(image_code / 10, image_code % 10),
+                                               pixels.data.data(), pixels.width, pixels.height,
+                                               std::ptrdiff_t(pixels.width) * 3);
         if (!error.isEmpty()) {
             throw CommandFailed(error);
         }
@@ -410,8 +415,8 @@ struct ImageEngine::Impl
                     for (std::size_t i = begin; i < end; ++i) {
                         const RgbArray& img = *images[i];
                         errors[i] =
-                            write_png_rgb(engine.image_path(c, ch + int(i)), img.data.data(),
-                                          img.width, img.height, std::ptrdiff_t(img.width) * 3);
+                            writers[i].write(engine.image_path(c, ch + int(i)), img.data.data(),
+                                             img.width, img.height, std::ptrdiff_t(img.width) * 3);
                     }
                 },
                 2);
@@ -564,15 +569,8 @@ struct ImageEngine::Impl
         require_display();
         const RgbArray& data =
             engine.res_display_data.empty() ? engine.ori_display_data : engine.res_display_data;
-        const UniformSource& source = uniform ? uniform : default_uniform();
+        const UniformSource& source = uniform ? uniform : system_uniform;
         events->extracts(extract_image(data, samples, static_cast<int>(type), source));
-    }
-
-    const UniformSource& default_uniform()
-    {
-        static thread_local UniformSource fallback;
-        fallback = [this] { return std::uniform_real_distribution<double>(0.0, 1.0)(generator); };
-        return fallback;
     }
 
     // ---- dispatch ----

@@ -11,27 +11,6 @@
 
 namespace {
 
-struct CompressorDeleter
-{
-    void operator()(libdeflate_compressor* c) const { libdeflate_free_compressor(c); }
-};
-
-// Buffers and a compressor kept per thread: a category writes seven images of the same size, and
-// fresh buffers of that size would page-fault on every file.
-struct PngScratch
-{
-    std::vector<std::uint8_t> filtered;
-    std::vector<std::uint8_t> compressed;
-    std::unique_ptr<libdeflate_compressor, CompressorDeleter> compressor;
-    int level = -1;
-};
-
-PngScratch& scratch()
-{
-    thread_local PngScratch s;
-    return s;
-}
-
 void put_u32(std::uint8_t* p, std::uint32_t v)
 {
     p[0] = static_cast<std::uint8_t>(v >> 24);
@@ -60,35 +39,6 @@ ChunkFrame chunk_frame(const char type[4], const std::uint8_t* data, std::size_t
     return f;
 }
 
-// Filters and compresses into the thread's scratch; returns the size of the zlib stream, or 0.
-std::size_t compress_rows(PngScratch& s, const std::uint8_t* pixels, int width, int height,
-                          std::ptrdiff_t stride, int level)
-{
-    const std::size_t row_bytes = static_cast<std::size_t>(width) * 3;
-    const std::size_t total = (row_bytes + 1) * static_cast<std::size_t>(height);
-    s.filtered.resize(total);
-    std::uint8_t* out = s.filtered.data();
-    for (int y = 0; y < height; ++y) {
-        const std::uint8_t* row = pixels + y * stride;
-        *out++ = 1; // Sub
-        std::memcpy(out, row, row_bytes < 3 ? row_bytes : 3);
-        for (std::size_t i = 3; i < row_bytes; ++i) {
-            out[i] = static_cast<std::uint8_t>(row[i] - row[i - 3]);
-        }
-        out += row_bytes;
-    }
-    if (!s.compressor || s.level != level) {
-        s.compressor.reset(libdeflate_alloc_compressor(level));
-        s.level = level;
-        if (!s.compressor) {
-            return 0;
-        }
-    }
-    s.compressed.resize(libdeflate_zlib_compress_bound(s.compressor.get(), total));
-    return libdeflate_zlib_compress(s.compressor.get(), s.filtered.data(), total,
-                                    s.compressed.data(), s.compressed.size());
-}
-
 std::array<std::uint8_t, 13> header_data(int width, int height)
 {
     std::array<std::uint8_t, 13> ihdr{};
@@ -104,53 +54,104 @@ std::array<std::uint8_t, 13> header_data(int width, int height)
 
 const std::uint8_t signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
 
-// Calls write(bytes, size) for every piece of the file in order; stops at the first false.
-template <typename Write>
-QString emit_png(const std::uint8_t* pixels, int width, int height, std::ptrdiff_t stride,
-                 int level, Write write)
+PngWriter& thread_writer(int level)
+{
+    thread_local PngWriter fast(1);
+    if (level == 1) {
+        return fast;
+    }
+    thread_local std::unique_ptr<PngWriter> other;
+    thread_local int other_level = -1;
+    if (!other || other_level != level) {
+        other = std::make_unique<PngWriter>(level);
+        other_level = level;
+    }
+    return *other;
+}
+
+} // namespace
+
+PngWriter::PngWriter(int level) : _level(level) {}
+
+PngWriter::~PngWriter()
+{
+    if (_compressor) {
+        libdeflate_free_compressor(_compressor);
+    }
+}
+
+// Filters and compresses into the writer's buffers; returns the size of the zlib stream, or 0.
+std::size_t PngWriter::compress_rows(const std::uint8_t* pixels, int width, int height,
+                                     std::ptrdiff_t stride)
+{
+    const std::size_t row_bytes = static_cast<std::size_t>(width) * 3;
+    const std::size_t total = (row_bytes + 1) * static_cast<std::size_t>(height);
+    _filtered.resize(total);
+    std::uint8_t* out = _filtered.data();
+    for (int y = 0; y < height; ++y) {
+        const std::uint8_t* row = pixels + y * stride;
+        *out++ = 1; // Sub
+        std::memcpy(out, row, row_bytes < 3 ? row_bytes : 3);
+        for (std::size_t i = 3; i < row_bytes; ++i) {
+            out[i] = static_cast<std::uint8_t>(row[i] - row[i - 3]);
+        }
+        out += row_bytes;
+    }
+    if (!_compressor) {
+        _compressor = libdeflate_alloc_compressor(_level);
+        if (!_compressor) {
+            return 0;
+        }
+    }
+    _compressed.resize(libdeflate_zlib_compress_bound(_compressor, total));
+    return libdeflate_zlib_compress(_compressor, _filtered.data(), total, _compressed.data(),
+                                    _compressed.size());
+}
+
+// Calls sink(bytes, size) for every piece of the file in order; stops at the first false.
+template <typename Sink>
+QString PngWriter::emit_png(const std::uint8_t* pixels, int width, int height,
+                            std::ptrdiff_t stride, Sink write)
 {
     if (width <= 0 || height <= 0 || !pixels) {
         return QStringLiteral("There is no image to write.");
     }
-    PngScratch& s = scratch();
-    const std::size_t idat_size = compress_rows(s, pixels, width, height, stride, level);
+    const std::size_t idat_size = compress_rows(pixels, width, height, stride);
     if (idat_size == 0 || idat_size > 0x7fffffffu) {
         return QStringLiteral("The image could not be compressed.");
     }
     const auto ihdr = header_data(width, height);
     const ChunkFrame ihdr_frame = chunk_frame("IHDR", ihdr.data(), ihdr.size());
-    const ChunkFrame idat_frame = chunk_frame("IDAT", s.compressed.data(), idat_size);
+    const ChunkFrame idat_frame = chunk_frame("IDAT", _compressed.data(), idat_size);
     const ChunkFrame iend_frame = chunk_frame("IEND", nullptr, 0);
     const bool ok = write(signature, 8) && write(ihdr_frame.head, 8) && write(ihdr.data(), 13) &&
                     write(ihdr_frame.tail, 4) && write(idat_frame.head, 8) &&
-                    write(s.compressed.data(), idat_size) && write(idat_frame.tail, 4) &&
+                    write(_compressed.data(), idat_size) && write(idat_frame.tail, 4) &&
                     write(iend_frame.head, 8) && write(iend_frame.tail, 4);
     return ok ? QString() : QStringLiteral("write failed");
 }
 
-} // namespace
-
-QByteArray encode_png_rgb(const std::uint8_t* pixels, int width, int height, std::ptrdiff_t stride,
-                          int level)
+QByteArray PngWriter::encode(const std::uint8_t* pixels, int width, int height,
+                             std::ptrdiff_t stride)
 {
     QByteArray out;
     const QString error =
-        emit_png(pixels, width, height, stride, level, [&](const void* data, std::size_t size) {
+        emit_png(pixels, width, height, stride, [&](const void* data, std::size_t size) {
             out.append(static_cast<const char*>(data), static_cast<int>(size));
             return true;
         });
     return error.isEmpty() ? out : QByteArray();
 }
 
-QString write_png_rgb(const QString& path, const std::uint8_t* pixels, int width, int height,
-                      std::ptrdiff_t stride, int level)
+QString PngWriter::write(const QString& path, const std::uint8_t* pixels, int width, int height,
+                         std::ptrdiff_t stride)
 {
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) {
         return QStringLiteral("Could not write %1: %2").arg(path, file.errorString());
     }
     QString error =
-        emit_png(pixels, width, height, stride, level, [&](const void* data, std::size_t size) {
+        emit_png(pixels, width, height, stride, [&](const void* data, std::size_t size) {
             return file.write(static_cast<const char*>(data), static_cast<qint64>(size)) ==
                    static_cast<qint64>(size);
         });
@@ -169,4 +170,16 @@ QString write_png_rgb(const QString& path, const std::uint8_t* pixels, int width
         return QStringLiteral("Could not write %1: %2").arg(path, file.errorString());
     }
     return QString();
+}
+
+QByteArray encode_png_rgb(const std::uint8_t* pixels, int width, int height, std::ptrdiff_t stride,
+                          int level)
+{
+    return thread_writer(level).encode(pixels, width, height, stride);
+}
+
+QString write_png_rgb(const QString& path, const std::uint8_t* pixels, int width, int height,
+                      std::ptrdiff_t stride, int level)
+{
+    return thread_writer(level).write(path, pixels, width, height, stride);
 }

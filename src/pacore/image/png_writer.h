@@ -2,6 +2,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
+#include <vector>
 
 #include <QByteArray>
 #include <QString>
@@ -12,6 +14,37 @@
 // pixel on the left), which costs one subtraction per byte and halves the size of photos.
 // pixels: height rows of width * 3 bytes, row r at pixels + r * stride.
 
+struct libdeflate_compressor;
+
+// A PNG writer that keeps its filter and compression buffers between files: a category writes
+// seven images of one size, and fresh buffers of that size would page-fault on every file. One
+// writer serves one thread at a time.
+class PngWriter
+{
+public:
+    explicit PngWriter(int level = 1);
+    ~PngWriter();
+    PngWriter(const PngWriter&) = delete;
+    PngWriter& operator=(const PngWriter&) = delete;
+
+    QByteArray encode(const std::uint8_t* pixels, int width, int height, std::ptrdiff_t stride);
+    QString write(const QString& path, const std::uint8_t* pixels, int width, int height,
+                  std::ptrdiff_t stride);
+
+private:
+    template <typename Sink>
+    QString emit_png(const std::uint8_t* pixels, int width, int height, std::ptrdiff_t stride,
+                     Sink sink);
+    std::size_t compress_rows(const std::uint8_t* pixels, int width, int height,
+                              std::ptrdiff_t stride);
+
+    int _level;
+    std::vector<std::uint8_t> _filtered;
+    std::vector<std::uint8_t> _compressed;
+    libdeflate_compressor* _compressor = nullptr;
+};
+
+// The same through a writer kept per thread.
 // The whole file in memory.
 QByteArray encode_png_rgb(const std::uint8_t* pixels, int width, int height, std::ptrdiff_t stride,
                           int level = 1);

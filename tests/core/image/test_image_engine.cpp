@@ -66,6 +66,14 @@ QImage photo_like(int w, int h)
     return img;
 }
 
+// 1 x 10,000,000 pixels: within the limit, but not once enlarged to 5 pixels wide.
+QImage thin_line()
+{
+    QImage img(1, 10'000'000, QImage::Format_Grayscale8);
+    img.fill(Qt::gray);
+    return img;
+}
+
 struct EngineFixture : ::testing::Test
 {
     QTemporaryDir dir;
@@ -199,7 +207,7 @@ TEST_F(EngineFixture, BadCommandsAndImagesEndWithAMessageAndNoFile)
         {photo_like(8, 8), 8, {}},
         {photo_like(8, 8), "explode", {}},
         {photo_like(8, 8), 0, {1}},
-        {photo_like(1, 10'000'000), "init", {}}, // enlarged to 5 x 50,000,000
+        {thin_line(), "init", {}}, // enlarged to 5 x 50,000,000
     };
     for (const Case& c : cases) {
         engine.set_base_image(c.base);
@@ -208,6 +216,8 @@ TEST_F(EngineFixture, BadCommandsAndImagesEndWithAMessageAndNoFile)
         EXPECT_TRUE(r.finished_codes.empty());
         EXPECT_FALSE(exists("0_0.png"));
     }
+    engine.set_base_image(thin_line());
+    EXPECT_TRUE(run("init").failure.contains("too large"));
 }
 
 TEST_F(EngineFixture, AFailedWriteIsReportedNotAnnounced)
@@ -435,6 +445,19 @@ TEST(ImageDecoding, ReadsEveryFormatWithPaletteAndAlpha)
             EXPECT_EQ(d.image.size(), QSize(9, 7)) << format;
         }
     }
+}
+
+TEST(ImageDecoding, AnAnimationGivesItsFirstFrame)
+{
+    // GIF89a, 4 x 3, looping, a red frame then a blue one.
+    const QByteArray gif = QByteArray::fromHex(
+        "47494638396104000300f00000ff000000000021f904000a00000021ff0b4e45545343415045322e300301"
+        "0000002c0000000004000300000203848f560021f904000a0000002c0000000004000300800000ff000000"
+        "0203848f56003b");
+    const DecodedImage d = decode_image_data(gif);
+    EXPECT_TRUE(d.error.isEmpty()) << d.error.toStdString();
+    ASSERT_EQ(d.image.size(), QSize(4, 3));
+    EXPECT_EQ(d.image.pixel(2, 1), qRgb(255, 0, 0));
 }
 
 // ---- Extraction ----
