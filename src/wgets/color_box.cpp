@@ -94,6 +94,26 @@ ColorBox::ColorBox(Args* args, QWidget* parent)
 
 ColorBox::~ColorBox() = default;
 
+QLineEdit* ColorBox::name_edit() const
+{
+    return _ui->name_ledit;
+}
+
+QLineEdit* ColorBox::hec_edit() const
+{
+    return _ui->hec_ledit;
+}
+
+QSpinBox* ColorBox::index_box() const
+{
+    return _ui->index_spb;
+}
+
+QDialogButtonBox* ColorBox::buttons() const
+{
+    return _ui->buttonBox;
+}
+
 void ColorBox::_clicked(QAbstractButton* button)
 {
     if (button == _ok) {

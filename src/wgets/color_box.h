@@ -10,7 +10,10 @@
 
 class Args;
 class QAbstractButton;
+class QDialogButtonBox;
+class QLineEdit;
 class QPushButton;
+class QSpinBox;
 
 namespace Ui {
 class BoxDialog;
@@ -68,7 +71,11 @@ public:
     void update_text();
 
     int init_idx() const { return _init_idx; }
-    Ui::BoxDialog* form() const { return _ui.get(); }
+    // The fields of the form.
+    QLineEdit* name_edit() const;
+    QLineEdit* hec_edit() const;
+    QSpinBox* index_box() const;
+    QDialogButtonBox* buttons() const;
     BoxSqr* square() const { return _square; }
 
 signals:
