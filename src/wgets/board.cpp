@@ -78,13 +78,15 @@ QString first_local_path(const QMimeData* mime)
     return mime->urls().first().toLocalFile();
 }
 
-// The grid as a col x col image, row by row.
+// The grid as a col x col image, row by row, in the form the painter draws fastest.
 QImage grid_to_image(const RgbArray& grid)
 {
-    QImage image(grid.width, grid.height, QImage::Format_RGB888);
-    for (int y = 0; y < grid.height; ++y)
-        std::memcpy(image.scanLine(y), &grid.data[std::size_t(y) * grid.width * 3],
-                    std::size_t(grid.width) * 3);
+    QImage image(grid.width, grid.height, QImage::Format_RGB32);
+    for (int y = 0; y < grid.height; ++y) {
+        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < grid.width; ++x)
+            line[x] = qRgb(grid.at(y, x, 0), grid.at(y, x, 1), grid.at(y, x, 2));
+    }
     return image;
 }
 
@@ -181,8 +183,7 @@ QImage Board::board_image()
     if (cs <= 0)
         return QImage();
     if (_board_image.width() != cs)
-        _board_image =
-            _grid_image.scaled(cs, cs, Qt::KeepAspectRatio, Qt::FastTransformation);
+        _board_image = _grid_image.scaled(cs, cs, Qt::KeepAspectRatio, Qt::FastTransformation);
     return _board_image;
 }
 
@@ -194,7 +195,7 @@ void Board::paintEvent(QPaintEvent*)
     if (fixed)
         _show_points = false;
     const BoardGeometry geom = geometry_now();
-    const QImage image = board_image();
+    color_grid();
     _painted = true;
 
     QPainter p(this);
@@ -204,10 +205,11 @@ void Board::paintEvent(QPaintEvent*)
     p.setBrush(Qt::white);
     const QRectF square(geom.x0, geom.y0, geom.cs, geom.cs);
     p.drawRect(square);
-    if (!image.isNull()) {
-        // Cells stay crisp squares.
+    if (geom.cs > 0) {
+        // Scaled by the painter, nearest neighbour: cells stay crisp squares and no board-sized
+        // image is made on every change.
         p.setRenderHint(QPainter::SmoothPixmapTransform, false);
-        p.drawImage(square.topLeft(), image);
+        p.drawImage(square, _grid_image);
         p.setRenderHint(QPainter::SmoothPixmapTransform, true);
     }
 
@@ -219,8 +221,8 @@ void Board::paintEvent(QPaintEvent*)
 
     if (fixed) {
         const int col = _args->sys_grid_values.col;
-        emit ps_status_changed(QVector<int>{0, col, col, int(_args->sys_grid_list.colors.size()),
-                                            _selecting_idx});
+        emit ps_status_changed(
+            QVector<int>{0, col, col, int(_args->sys_grid_list.colors.size()), _selecting_idx});
     } else if (_show_points) {
         const int a = _args->sys_activated_idx;
         emit ps_status_changed(
@@ -288,8 +290,9 @@ void Board::_paint_gradient(QPainter& p, const BoardGeometry& geom)
         for (int k : assit_visit_order(records.size(), i == a ? ak : -1)) {
             const AssistRecord& r = records[std::size_t(k)];
             const QPointF q = qpoint(assits[si][std::size_t(k)]);
-            const QColor frame =
-                !_show_points ? QColor(Qt::white) : (i == a && k == ak) ? pos_color : neg_color;
+            const QColor frame = !_show_points         ? QColor(Qt::white)
+                                 : (i == a && k == ak) ? pos_color
+                                                       : neg_color;
             p.setPen(QPen(frame, neg_wid, Qt::DashLine));
             p.drawLine(c, q);
             p.setPen(QPen(frame, neg_wid));
@@ -457,8 +460,8 @@ void Board::_press_info_circle(Point p)
         _clear_hover(false);
         _delete_assit_point();
     } else if (hover.info_idx == 2 && _valid_assit()) {
-        const AssistRecord& r = _args->sys_grid_assitlocs[std::size_t(hover.main_idx)]
-                                                         [std::size_t(hover.assit_idx)];
+        const AssistRecord& r =
+            _args->sys_grid_assitlocs[std::size_t(hover.main_idx)][std::size_t(hover.assit_idx)];
         emit ps_assit_pt_changed(!r.relativity);
     }
 }
@@ -483,7 +486,8 @@ void Board::mouseMoveEvent(QMouseEvent* event)
 {
     if (_drag_out_from) {
         if ((event->buttons() & Qt::LeftButton) &&
-            (event->pos() - *_drag_out_from).manhattanLength() >= QApplication::startDragDistance()) {
+            (event->pos() - *_drag_out_from).manhattanLength() >=
+                QApplication::startDragDistance()) {
             _drag_out_from.reset();
             _drag_out();
         }
@@ -657,7 +661,8 @@ void Board::move(int dx, int dy)
             _valid_assit() ? std::size_t(_args->sys_activated_assit_idx) : records.size() - 1;
         records[k] = assit_point_stepped(records[k], dx, dy, col);
     } else {
-        _args->sys_grid_locations[a] = main_point_stepped(_args->sys_grid_locations[a], dx, dy, col);
+        _args->sys_grid_locations[a] =
+            main_point_stepped(_args->sys_grid_locations[a], dx, dy, col);
     }
     update();
 }
@@ -1037,10 +1042,9 @@ void Board::clipboard_cur(const QString& kind)
     if (kind != QLatin1String("rgb") && kind != QLatin1String("hsv") &&
         kind != QLatin1String("hec"))
         return;
-    const Color color =
-        is_fixed() && _selected_holds_color()
-            ? Color(_args->sys_grid_list.colors[std::size_t(_selecting_idx)], "hec")
-            : _args->sys_color_set[_args->sys_activated_idx];
+    const Color color = is_fixed() && _selected_holds_color()
+                            ? Color(_args->sys_grid_list.colors[std::size_t(_selecting_idx)], "hec")
+                            : _args->sys_color_set[_args->sys_activated_idx];
     QApplication::clipboard()->setText(color_text(color, kind, color_text_prefixes(*_args)));
 }
 
@@ -1073,10 +1077,9 @@ QString Board::write_drag_document() const
 {
     if (!_args->check_temp_dir())
         return QString();
-    const QByteArray bytes = QByteArray::fromStdString(
-        write_json(document_json(QStringLiteral("set"), {current_record(*_args)},
-                                 document_settings(*_args)),
-                   4));
+    const QByteArray bytes = QByteArray::fromStdString(write_json(
+        document_json(QStringLiteral("set"), {current_record(*_args)}, document_settings(*_args)),
+        4));
     const QString path =
         QDir(_args->global_temp_dir->path()).filePath(drag_document_name(false, bytes));
     QSaveFile file(path);
@@ -1119,6 +1122,8 @@ void Board::dragEnterEvent(QDragEnterEvent* event)
 
 void Board::dragLeaveEvent(QDragLeaveEvent*)
 {
+    // Forgotten at once: a path kept after the drag left would keep the hover circles off.
+    _drag_in_path.clear();
     _clear_hover(true);
 }
 
@@ -1174,9 +1179,12 @@ void Board::_build_menu()
     connect(_act.redo, &QAction::triggered, this, [this] { emit ps_undo(false); });
     connect(_act.reset, &QAction::triggered, this, &Board::reset_locations);
     connect(_act.paste, &QAction::triggered, this, &Board::clipboard_in);
-    connect(_act.copy_rgb, &QAction::triggered, this, [this] { clipboard_cur(QStringLiteral("rgb")); });
-    connect(_act.copy_hsv, &QAction::triggered, this, [this] { clipboard_cur(QStringLiteral("hsv")); });
-    connect(_act.copy_hec, &QAction::triggered, this, [this] { clipboard_cur(QStringLiteral("hec")); });
+    connect(_act.copy_rgb, &QAction::triggered, this,
+            [this] { clipboard_cur(QStringLiteral("rgb")); });
+    connect(_act.copy_hsv, &QAction::triggered, this,
+            [this] { clipboard_cur(QStringLiteral("hsv")); });
+    connect(_act.copy_hec, &QAction::triggered, this,
+            [this] { clipboard_cur(QStringLiteral("hec")); });
     connect(_act.copy_img, &QAction::triggered, this, &Board::clipboard_img);
     connect(_act.freeze, &QAction::triggered, this, &Board::freeze_image);
     connect(_act.save, &QAction::triggered, this, &Board::save_image);
@@ -1209,10 +1217,10 @@ void Board::update_action_text()
     const bool p = _show_points && !f;
     const bool e = _selecting_idx >= int(_args->sys_grid_list.colors.size());
     const bool a = _valid_assit();
-    const bool relative =
-        a && _args->sys_grid_assitlocs[std::size_t(_args->sys_activated_idx)]
-                                      [std::size_t(_args->sys_activated_assit_idx)]
-                                          .relativity;
+    const bool relative = a && _args
+                                   ->sys_grid_assitlocs[std::size_t(_args->sys_activated_idx)]
+                                                       [std::size_t(_args->sys_activated_assit_idx)]
+                                   .relativity;
     const auto set = [](QAction* action, const QString& text, bool shown) {
         action->setText(text);
         action->setVisible(shown);
@@ -1284,8 +1292,8 @@ void Board::_func_tr_()
     _tr.error = info("Error");
     _tr.delete_box_question = info("The selected color box will be removed from board.");
     _tr.delete_ref_question = info("The selected assistant point will be removed from board.");
-    _tr.save_failed = info("The image could not be written to {}.").replace(QStringLiteral("{}"),
-                                                                          QStringLiteral("%1"));
+    _tr.save_failed = info("The image could not be written to {}.")
+                          .replace(QStringLiteral("{}"), QStringLiteral("%1"));
     _tr.box_default = info("Pallisto Color Box");
     _tr.main_color = info("Main Color");
     _tr.ref_color = info("Reference Color");

@@ -164,7 +164,7 @@ private:
     int _selecting_idx = -1;
     int _last_selecting_idx = -1;
     std::optional<OuterCircles> _outer_circles;
-    int _press_key = 0; // 0 none, 1 Shift, 2 Ctrl, 4 Alt
+    int _press_key = 0;                   // 0 none, 1 Shift, 2 Ctrl, 4 Alt
     std::optional<QPoint> _drag_out_from; // a Shift press waiting for the pointer to move
     bool _dragging_out = false;
     QString _drag_in_path;
@@ -203,8 +203,8 @@ private:
             zoom_in, zoom_out, replace, insert_ref, fix, unfix, rev_replace, del_box, del_ref,
             insert_beside, append, switch_boxes, hide, show, link, unlink, make_gradient,
             make_fixed, make_ref, detail;
-        QString warning, ok, cancel, error, delete_box_question, delete_ref_question,
-            save_failed, box_default, main_color, ref_color;
+        QString warning, ok, cancel, error, delete_box_question, delete_ref_question, save_failed,
+            box_default, main_color, ref_color;
         QString save_title, all_images, png, bmp, jpg, tif, webp;
     } _tr;
 };

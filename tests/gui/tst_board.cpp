@@ -161,9 +161,9 @@ void TestBoard::init()
     _args = std::make_unique<Args>(QDir(_home).filePath(QStringLiteral("resources")), true);
     _args->global_temp_dir = std::make_unique<QTemporaryDir>();
     _args->hm_rule = QStringLiteral("custom");
-    _args->sys_color_set.recover(std::array<Color, 5>{Color("3366CC", "hec"), Color("CC3366", "hec"),
-                                  Color("66CC33", "hec"), Color("808080", "hec"),
-                                  Color("FFCC00", "hec")});
+    _args->sys_color_set.recover(
+        std::array<Color, 5>{Color("3366CC", "hec"), Color("CC3366", "hec"), Color("66CC33", "hec"),
+                             Color("808080", "hec"), Color("FFCC00", "hec")});
     _args->sys_activated_idx = 0;
     _args->show_info_pts = {0, 0, 0};
     _board = std::make_unique<Board>(_args.get());
@@ -503,7 +503,7 @@ void TestBoard::dialog_edits()
     QTest::keyClick(_board.get(), Qt::Key_F);
     ColorBox* dialog = _board->color_box();
     QVERIFY(dialog->isVisible());
-        QCOMPARE(dialog->index_box()->value(), 3);
+    QCOMPARE(dialog->index_box()->value(), 3);
     QCOMPARE(dialog->name_edit()->text(), QStringLiteral("c"));
     QCOMPARE(dialog->hec_edit()->text(), QStringLiteral("#333333"));
 
@@ -538,7 +538,7 @@ void TestBoard::dialog_previews_typed_colors()
     make_fixed({"111111", "222222"}, 3);
     QTest::mouseClick(_board.get(), Qt::LeftButton, {}, box_center(2)); // the empty slot
     ColorBox* dialog = _board->color_box();
-        QCOMPARE(dialog->index_box()->value(), 3);
+    QCOMPARE(dialog->index_box()->value(), 3);
     QCOMPARE(dialog->index_box()->minimum(), 3);
     QCOMPARE(dialog->name_edit()->text(), QStringLiteral("Uninitialized Color Box"));
     dialog->hec_edit()->clear();
@@ -547,8 +547,7 @@ void TestBoard::dialog_previews_typed_colors()
     QTest::keyClicks(dialog->hec_edit(), QStringLiteral("34"));
     QCOMPARE(dialog->square()->color().hec(), std::string("12AB34"));
     dialog->application();
-    QCOMPARE(_args->sys_grid_list.colors,
-             (std::vector<std::string>{"111111", "222222", "12AB34"}));
+    QCOMPARE(_args->sys_grid_list.colors, (std::vector<std::string>{"111111", "222222", "12AB34"}));
 }
 
 void TestBoard::image_matches_grid_data()
@@ -697,8 +696,8 @@ std::unique_ptr<Pallisto> TestBoard::start_window()
 {
     SysArgv argv;
     argv.temporary = true;
-    auto window = std::make_unique<Pallisto>(QDir(_home).filePath(QStringLiteral("resources")),
-                                             argv);
+    auto window =
+        std::make_unique<Pallisto>(QDir(_home).filePath(QStringLiteral("resources")), argv);
     window->resize(1200, 900);
     window->show();
     (void)QTest::qWaitForWindowExposed(window.get());
@@ -756,7 +755,8 @@ void TestBoard::window_dialog_edit_reaches_exported_set()
     emit operation->ps_functn(1);
     QCOMPARE(args.sys_grid_list.colors.size(), std::size_t(81));
 
-    QTest::mouseClick(board, Qt::LeftButton, {}, qpoint(get_box_center(box_rect(board->geometry_now(), 10))));
+    QTest::mouseClick(board, Qt::LeftButton, {},
+                      qpoint(get_box_center(box_rect(board->geometry_now(), 10))));
     board->detail_point();
     ColorBox* dialog = board->color_box();
     dialog->name_edit()->setText(QStringLiteral("Sea"));
