@@ -118,6 +118,7 @@ private slots:
     void drag_assistant_point();
     void ctrl_press_inserts_and_drags();
     void right_press_activates_only();
+    void plus_circle_inserts();
     void box_double_clicks();
     void delete_down_to_last_white_box();
     void switch_and_keyboard_selection();
@@ -295,6 +296,28 @@ void TestBoard::right_press_activates_only()
     QTest::mouseRelease(_board.get(), Qt::RightButton, {}, QPoint(100, 100));
     QCOMPARE(_args->sys_activated_idx, 3);
     QCOMPARE(_args->sys_grid_locations[3], default_grid_locations()[3]);
+}
+
+// With info circles on, the pointer just outside main point 0 shows its plus circle; a press on it
+// hangs an assistant point there. Inside the point, no circles.
+void TestBoard::plus_circle_inserts()
+{
+    _args->show_info_pts[2] = 3;
+    _board->setMouseTracking(true); // as the main window does for this setting
+    _args->sys_activated_idx = 2;
+    move(_board.get(), QPoint(300, 250), Qt::NoButton);
+    QVERIFY(!_board->hover_result());
+    move(_board.get(), QPoint(340, 250), Qt::NoButton); // ring radius 28.8 + 12
+    QVERIFY(_board->hover_result());
+    QCOMPARE(_board->hover_result()->main_idx, 0);
+    QCOMPARE(_board->hover_result()->circles.size(), std::size_t(1));
+    QCOMPARE(_board->hover_result()->info_idx, 0);
+    QTest::mouseClick(_board.get(), Qt::LeftButton, {}, QPoint(340, 250));
+    QCOMPARE(_args->sys_activated_idx, 0);
+    QCOMPARE(_args->sys_grid_assitlocs[0].size(), std::size_t(1));
+    QVERIFY(qAbs(_args->sys_grid_assitlocs[0][0].dx - 40.0 / 450) < 1e-12);
+    QCOMPARE(_args->sys_grid_assitlocs[0][0].dy, 0.0);
+    QCOMPARE(_args->sys_activated_assit_idx, 0);
 }
 
 // Double-clicks on a 4-box board with col 3: the empty slot appends, Ctrl writes the result color
