@@ -7,8 +7,8 @@
 #include <QString>
 #include <QStringList>
 
-#include "pacore/state/check.h"
 #include "pacore/error.h"
+#include "pacore/state/check.h"
 
 namespace {
 
@@ -402,30 +402,6 @@ RgbArray gen_color_grid(const std::array<Color, 5>& color_set, const GridLocatio
         }
     }
 
-    // The points x cells weight matrix, row by row, and each cell's sum of weights.
-    const std::size_t cells = static_cast<std::size_t>(col) * col;
-    const std::size_t count = points.size();
-    std::vector<double> centres(col);
-    for (int i = 0; i < col; ++i)
-        centres[i] = (i + 0.5) / col;
-    const DistancePower power(values.sum_factor);
-    std::vector<double> weights(count * cells);
-    std::vector<double> sums(cells, 0.0);
-    for (std::size_t p = 0; p < count; ++p) {
-        const double factor = p >= std::size_t(kMainPoints) ? values.assist_factor : 1.0;
-        double* row = &weights[p * cells];
-        for (int j = 0; j < col; ++j) {
-            const double ddy = centres[j] - points[p].y;
-            for (int i = 0; i < col; ++i) {
-                const double ddx = centres[i] - points[p].x;
-                const double d = std::max(power(ddx * ddx + ddy * ddy), 0.001);
-                row[static_cast<std::size_t>(j) * col + i] = factor / d;
-            }
-        }
-        for (std::size_t c = 0; c < cells; ++c)
-            sums[c] += row[c];
-    }
-
     // Which channels blend, and from where: reversed channels count down from the top of their
     // range (255, or V = 1) so that dimming moves towards white. Hue and saturation never reverse;
     // in HSV mode the hue is relative to color 0's.
@@ -441,17 +417,50 @@ RgbArray gen_color_grid(const std::array<Color, 5>& color_set, const GridLocatio
         top[channel] = !reversed ? 0.0 : rgb_mode ? 255.0 : 1.0;
     }
 
-    // The product of the matrix with the points' channel values, all three channels in one pass
-    // over the matrix: products[c * 3 + channel] = sum over p of w(p, c) * (top - value(p)).
-    std::vector<double> products(cells * 3, 0.0);
+    // The points x cells weight matrix times the points' channel values, one cell at a time:
+    // sums[c] = sum over p of w(p, c) and products[c * 3 + channel] = sum over p of w(p, c) *
+    // (top - value(p)), both summed in point order. Nothing of the size of the matrix is stored,
+    // so a drag step at the largest board touches only small buffers.
+    struct Weighted
+    {
+        double x, y, factor;
+        std::array<double, 3> value; // top - the point's channel value
+    };
+    const std::size_t cells = static_cast<std::size_t>(col) * col;
+    const std::size_t count = points.size();
+    std::vector<Weighted> weighted(count);
     for (std::size_t p = 0; p < count; ++p) {
-        const double* row = &weights[p * cells];
-        const std::array<double, 3> value{top[0] - points[p].value[0], top[1] - points[p].value[1],
-                                          top[2] - points[p].value[2]};
-        for (std::size_t c = 0; c < cells; ++c) {
-            products[c * 3] += row[c] * value[0];
-            products[c * 3 + 1] += row[c] * value[1];
-            products[c * 3 + 2] += row[c] * value[2];
+        weighted[p] = {points[p].x,
+                       points[p].y,
+                       p >= std::size_t(kMainPoints) ? values.assist_factor : 1.0,
+                       {top[0] - points[p].value[0], top[1] - points[p].value[1],
+                        top[2] - points[p].value[2]}};
+    }
+    std::vector<double> centres(col);
+    for (int i = 0; i < col; ++i)
+        centres[i] = (i + 0.5) / col;
+    const DistancePower power(values.sum_factor);
+    std::vector<double> sums(cells, 0.0);
+    std::vector<double> products(cells * 3, 0.0);
+    for (int j = 0; j < col; ++j) {
+        for (int i = 0; i < col; ++i) {
+            const std::size_t c = static_cast<std::size_t>(j) * col + i;
+            double sum = 0.0;
+            std::array<double, 3> product{0.0, 0.0, 0.0};
+            for (const Weighted& point : weighted) {
+                const double ddx = centres[i] - point.x;
+                const double ddy = centres[j] - point.y;
+                const double d = std::max(power(ddx * ddx + ddy * ddy), 0.001);
+                const double w = point.factor / d;
+                sum += w;
+                product[0] += w * point.value[0];
+                product[1] += w * point.value[1];
+                product[2] += w * point.value[2];
+            }
+            sums[c] = sum;
+            products[c * 3] = product[0];
+            products[c * 3 + 1] = product[1];
+            products[c * 3 + 2] = product[2];
         }
     }
 
