@@ -27,6 +27,7 @@
 #include <QShortcut>
 #include <QTemporaryDir>
 #include <QUrl>
+#include <QShowEvent>
 #include <QWheelEvent>
 
 #include "clibs/image3c.h"
@@ -198,6 +199,9 @@ bool Image::_busy_refused(bool check_running, bool check_lock)
 
 void Image::_start(const QVariant& command, const QVariantList& args)
 {
+    const QString name = command.type() == QVariant::String ? command.toString() : QString();
+    _display_command = !name.isEmpty() && name != QLatin1String("init");
+    _init_with_script = name == QLatin1String("init") && !args.isEmpty();
     _worker->run_category = command;
     _worker->run_args = args;
     _worker->start();
@@ -218,6 +222,11 @@ void Image::open_script(const ImageScript& script)
     if (isHidden() || !_opened)
         return;
     _open(Source::Script, QString(), QImage(), script, {});
+}
+
+bool Image::_display_in_use() const
+{
+    return _display_command && _worker->isRunning();
 }
 
 void Image::_open(Source source, const QString& path, const QImage& image, const ImageScript& script,
@@ -383,6 +392,10 @@ void Image::_on_failed(const QString& message)
 {
     _locked = false;
     _warning(message);
+    // A refused script (a zoom beyond the size limit, say) leaves the base image as it was:
+    // prepare it again without the script instead of leaving the loading screen up for good.
+    if (_init_with_script && _ready.isEmpty() && !_worker->isRunning())
+        _start(QStringLiteral("init"), {});
     update();
 }
 
@@ -404,10 +417,11 @@ void Image::_show_loading(bool loading)
 // Loads the file of the current category and channel once it is ready and nothing displays.
 void Image::_ensure_display()
 {
-    if (!_frame.isNull() || _locked)
+    if (!_frame.isNull() || _locked || _display_in_use())
         return;
     _worker->load_image(_args->sys_category, _args->sys_channel);
     _frame = _worker->display.copy();
+    _frame_code = image_code(_args->sys_category, _args->sys_channel);
 }
 
 void Image::paintEvent(QPaintEvent*)
@@ -653,7 +667,7 @@ void Image::home()
 {
     if (isHidden() || _frame.isNull())
         return;
-    if (_home_flag && !_locked) {
+    if (_home_flag && !_locked && !_display_in_use()) {
         // A second home in a row also drops any transformation result.
         _worker->load_image(_args->sys_category, _args->sys_channel);
         _frame = _worker->display.copy();
@@ -1089,22 +1103,42 @@ void Image::open_category()
         _warning(_tr.no_temp_dir);
         return;
     }
-    if (_locked) {
+    // An extraction reads the display data like a transformation does; dropping it meanwhile
+    // would pull the pixels from under the worker.
+    if (_locked || _display_in_use()) {
         emit ps_recover_channel(true);
         _warning(_tr.busy);
         return;
     }
     _worker->discard_display();
     _frame = QImage();
-    const int code = image_code(_args->sys_category, _args->sys_channel);
-    // A category asked for while the worker is busy is not started; its loading screen stays
-    // until the user chooses again.
-    if (!_ready.contains(code) && !_worker->isRunning()) {
-        _stage = 0;
-        _bar->setValue(0);
-        _start(_args->sys_category, {});
-    }
+    _start_current_category();
     update();
+}
+
+// A category asked for while the worker is busy is not started; its loading screen stays until
+// the user chooses again (or the view is shown again).
+void Image::_start_current_category()
+{
+    const int code = image_code(_args->sys_category, _args->sys_channel);
+    if (_ready.contains(code) || _worker->isRunning())
+        return;
+    _stage = 0;
+    _bar->setValue(0);
+    _start(_args->sys_category, {});
+}
+
+// A category chosen in the channel dock while the view was hidden is computed when it shows.
+void Image::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (!_opened || _locked || _display_in_use())
+        return;
+    if (image_code(_args->sys_category, _args->sys_channel) != _frame_code) {
+        _worker->discard_display();
+        _frame = QImage();
+        _start_current_category();
+    }
 }
 
 void Image::extract_image(int kind)

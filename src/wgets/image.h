@@ -123,6 +123,7 @@ protected:
     void dropEvent(QDropEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     enum class Source
@@ -135,6 +136,10 @@ private:
                const std::vector<std::vector<ImageLocation>>& with_full_locs);
     bool _busy_refused(bool check_running, bool check_lock);
     void _start(const QVariant& command, const QVariantList& args);
+    // True while the worker runs a command that reads or writes the display data (extraction or
+    // a transformation): the GUI thread must not load or discard it meanwhile.
+    bool _display_in_use() const;
+    void _start_current_category();
     void _warning(const QString& text);
     QString _image_filter() const;
 
@@ -173,6 +178,7 @@ private:
     std::unique_ptr<Image3C> _worker;
     bool _opened = false;       // an image was opened (the worker holds a base image)
     QImage _frame;              // copy of the worker's display, painted
+    int _frame_code = -1;       // the image code of the category and channel _frame shows
     bool _rgb_ready = false;    // the worker's rgb_data is written and only read from now on
     QSet<int> _ready;           // image codes received since the image was opened
     std::optional<Placement> _placement;
@@ -186,6 +192,8 @@ private:
     std::optional<OuterCircles> _hover;
     QString _drag_in_path;
     int _stage = 0;
+    bool _display_command = false; // the last command started reads or writes the display data
+    bool _init_with_script = false; // the last command started was an init with a script
 
     QLabel* _tip = nullptr;
     QProgressBar* _bar = nullptr;
