@@ -200,6 +200,12 @@ public:
     static HsvArray rgb2hsv_array(const Array3<double>& img);
     static RgbArray hsv2rgb_array(const HsvArray& img);
     static RgbArray hsv2rgb_array(const Array3<double>& img);
+    // The same into a caller's array, reshaped to the input's shape and reusing its buffer, so
+    // that a worker converting image after image allocates nothing. Large images are split
+    // across two threads. out must not be img.
+    static void rgb2hsv_array(const RgbArray& img, HsvArray& out);
+    static void hsv2rgb_array(const HsvArray& img, RgbArray& out);
+    static void hsv2rgb_array(const Array3<double>& img, RgbArray& out);
 
     static std::string rgb2hec(const Triple& rgb);
     static Rgb hec2rgb(std::string_view hec);
