@@ -1082,6 +1082,11 @@ void Color::hsv2rgb_array(const Array3<double>& img, RgbArray& out)
     hsv2rgb_array_into(img, out);
 }
 
+bool Color::hsv2rgb_pixels(const float* in, std::uint8_t* out, std::size_t count)
+{
+    return rgb_of_hsv_pixels(in, out, count);
+}
+
 HsvArray Color::rgb2hsv_array(const Array3<double>& img)
 {
     return rgb2hsv_array(fmt_rgb_array(img));
