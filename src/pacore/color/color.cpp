@@ -1,13 +1,15 @@
 #include "pacore/color/color.h"
 
 #include <algorithm>
+#include <atomic>
 #include <charconv>
 #include <cmath>
 
 #include <nlohmann/json.hpp>
 
-#include "pacore/error.h"
 #include "pacore/documents/json_writer.h"
+#include "pacore/error.h"
+#include "pacore/parallel.h"
 
 namespace {
 
@@ -160,10 +162,41 @@ struct RgbHsvTables
     std::vector<float> saturation = std::vector<float>(256 * 256); // [lo * 256 + hi]
     std::vector<std::int16_t> stretched =
         std::vector<std::int16_t>(256 * 256); // [span * 256 + offset]
-    float hue[6][256];
+    float hue[7][256]; // rows 0-5 as in the steps' hue table; row 6 all zero (black and grays)
+    // Which hue row and which stretched channel the steps use, by the flags (n0 == 255,
+    // n1 == 255, n2 == 255, n0 == 0, n1 == 0, n2 == 0) as bits 0-5: the first matching row of
+    // the steps, or row 6 when none matches.
+    struct HueChoice
+    {
+        std::uint8_t row;
+        std::uint8_t channel;
+    } choice[64];
 
     RgbHsvTables()
     {
+        stretched[0] = 0; // span 0: a gray stretches to (0, 0, 0), which picks row 6 below
+        for (int flags = 0; flags < 64; ++flags) {
+            const bool full[3] = {(flags & 1) != 0, (flags & 2) != 0, (flags & 4) != 0};
+            const bool zero[3] = {(flags & 8) != 0, (flags & 16) != 0, (flags & 32) != 0};
+            HueChoice c{6, 0};
+            if (full[0] && zero[2]) {
+                c = {0, 1};
+            } else if (full[0] && zero[1]) {
+                c = {1, 2};
+            } else if (full[1] && zero[0]) {
+                c = {2, 2};
+            } else if (full[1] && zero[2]) {
+                c = {3, 0};
+            } else if (full[2] && zero[1]) {
+                c = {4, 0};
+            } else if (full[2] && zero[0]) {
+                c = {5, 1};
+            }
+            choice[flags] = c;
+        }
+        for (int x = 0; x < 256; ++x) {
+            hue[6][x] = 0.0f;
+        }
         for (int hi = 0; hi < 256; ++hi) {
             value[hi] = hsv_of_rgb8_steps(hi, 0, 0)[2];
             for (int lo = 0; lo <= hi; ++lo) {
@@ -238,6 +271,34 @@ inline Hsv hsv_of_rgb8(int r, int g, int b)
     return hsv_of_rgb8(rgb_hsv_tables(), r, g, b);
 }
 
+// The same floats as hsv_of_rgb8 without a data-dependent branch in the common case: every
+// channel is stretched by one look-up (the largest gives 255, the smallest 0), and the hue row
+// comes from a table of the six 0/255 flags. Only the rare half-way stretches take the slow path.
+inline void hsv_of_rgb8_pixels(const RgbHsvTables& t, const std::uint8_t* in, float* out,
+                               std::size_t count)
+{
+    for (std::size_t i = 0; i < count; ++i, in += 3, out += 3) {
+        const int r = in[0], g = in[1], b = in[2];
+        const int hi = std::max(r, std::max(g, b));
+        const int lo = std::min(r, std::min(g, b));
+        const std::int16_t* row = t.stretched.data() + (hi - lo) * 256 - lo;
+        const int n[3] = {row[r], row[g], row[b]};
+        if ((n[0] | n[1] | n[2]) < 0) {
+            const Hsv hsv = hsv_of_rgb8(t, r, g, b);
+            out[0] = hsv[0];
+            out[1] = hsv[1];
+            out[2] = hsv[2];
+            continue;
+        }
+        const int flags = (n[0] == 255) | (n[1] == 255) << 1 | (n[2] == 255) << 2 |
+                          (n[0] == 0) << 3 | (n[1] == 0) << 4 | (n[2] == 0) << 5;
+        const RgbHsvTables::HueChoice c = t.choice[flags];
+        out[0] = t.hue[c.row][n[c.channel]];
+        out[1] = t.saturation[lo * 256 + hi];
+        out[2] = t.value[hi];
+    }
+}
+
 // HSV to RGB for normalised values (H in [0, 360), S and V in [0, 1]): the fully saturated base
 // color of the hue's sector, mixed towards white by 1 - S, then scaled by V.
 inline Rgb rgb_of_hsv(double h, double s, double v)
@@ -271,6 +332,41 @@ inline Rgb rgb_of_hsv(double h, double s, double v)
     const double white = 1.0 - s;
     return {to_channel((r + (255.0 - r) * white) * v), to_channel((g + (255.0 - g) * white) * v),
             to_channel((b + (255.0 - b) * white) * v)};
+}
+
+// The same bytes as rgb_of_hsv(normalise_hsv(h, s, v, cutoff)) for finite input, without a
+// data-dependent branch in the common case (a hue already in [0, 360)): the sector picks from a
+// table which channel is full, which empty and which carries the ramp, and the ramp is computed
+// exactly as in rgb_of_hsv. Returns false when any value is not finite (those pixels are left).
+template <typename T>
+inline bool rgb_of_hsv_pixels(const T* in, std::uint8_t* out, std::size_t count)
+{
+    // Per sector: for each channel, base + ramp * m, with m the rounded ramp value; and whether
+    // the ramp falls (1 - fraction) or rises (fraction).
+    static constexpr double base[6][3] = {{255, 0, 0}, {0, 255, 0}, {0, 255, 0},
+                                          {0, 0, 255}, {0, 0, 255}, {255, 0, 0}};
+    static constexpr double ramp[6][3] = {{0, 1, 0}, {1, 0, 0}, {0, 0, 1},
+                                          {0, 1, 0}, {1, 0, 0}, {0, 0, 1}};
+    bool finite = true;
+    for (std::size_t i = 0; i < count; ++i, in += 3, out += 3) {
+        const double h0 = in[0], s0 = in[1], v0 = in[2];
+        if (!(std::isfinite(h0) && std::isfinite(s0) && std::isfinite(v0))) {
+            finite = false;
+            continue;
+        }
+        const Hsv hsv = normalise_hsv(h0, s0, v0, Color::Overflow::Cutoff);
+        const double h = hsv[0], s = hsv[1], v = hsv[2];
+        const int sector = (h >= 60.0) + (h >= 120.0) + (h >= 180.0) + (h >= 240.0) + (h >= 300.0);
+        const double fraction = (h - 60.0 * sector) / 60.0;
+        const double x = (sector & 1) ? 1.0 - fraction : fraction;
+        const double m = round_even(x * 255.0);
+        const double white = 1.0 - s;
+        for (int c = 0; c < 3; ++c) {
+            const double full = base[sector][c] + ramp[sector][c] * m;
+            out[c] = to_channel((full + (255.0 - full) * white) * v);
+        }
+    }
+    return finite;
 }
 
 inline bool finite3(const Triple& t)
@@ -425,29 +521,27 @@ template <typename T> HsvArray fmt_hsv_array_of(const Array3<T>& img)
     return out;
 }
 
-template <typename T> RgbArray hsv2rgb_array_of(const Array3<T>& img)
+template <typename T> void hsv2rgb_array_into(const Array3<T>& img, RgbArray& out)
 {
     img.check_shape();
-    RgbArray out(img.height, img.width);
-    bool finite = true;
+    out.reshape(img.height, img.width);
+    std::atomic<bool> finite{true};
     const T* in = img.data.data();
     std::uint8_t* dst = out.data.data();
-    const std::size_t n = img.pixel_count();
-    for (std::size_t i = 0; i < n; ++i, in += 3, dst += 3) {
-        const double h = in[0], s = in[1], v = in[2];
-        if (!(std::isfinite(h) && std::isfinite(s) && std::isfinite(v))) {
+    run_split(img.pixel_count(), [&](std::size_t begin, std::size_t end) {
+        if (!rgb_of_hsv_pixels(in + 3 * begin, dst + 3 * begin, end - begin)) {
             finite = false;
-            continue;
         }
-        const Hsv hsv = normalise_hsv(h, s, v, Color::Overflow::Cutoff);
-        const Rgb rgb = rgb_of_hsv(hsv[0], hsv[1], hsv[2]);
-        dst[0] = rgb[0];
-        dst[1] = rgb[1];
-        dst[2] = rgb[2];
-    }
+    });
     if (!finite) {
         throw InvalidArgument("expect an hsv array of finite numbers.");
     }
+}
+
+template <typename T> RgbArray hsv2rgb_array_of(const Array3<T>& img)
+{
+    RgbArray out;
+    hsv2rgb_array_into(img, out);
     return out;
 }
 
@@ -961,19 +1055,36 @@ Rgb Color::hsv2rgb(const Triple& hsv)
 
 HsvArray Color::rgb2hsv_array(const RgbArray& img)
 {
+    HsvArray out;
+    rgb2hsv_array(img, out);
+    return out;
+}
+
+void Color::rgb2hsv_array(const RgbArray& img, HsvArray& out)
+{
     img.check_shape();
-    HsvArray out(img.height, img.width);
+    out.reshape(img.height, img.width);
     const RgbHsvTables& tables = rgb_hsv_tables();
     const std::uint8_t* in = img.data.data();
     float* dst = out.data.data();
-    const std::size_t n = img.pixel_count();
-    for (std::size_t i = 0; i < n; ++i, in += 3, dst += 3) {
-        const Hsv hsv = hsv_of_rgb8(tables, in[0], in[1], in[2]);
-        dst[0] = hsv[0];
-        dst[1] = hsv[1];
-        dst[2] = hsv[2];
-    }
-    return out;
+    run_split(img.pixel_count(), [&](std::size_t begin, std::size_t end) {
+        hsv_of_rgb8_pixels(tables, in + 3 * begin, dst + 3 * begin, end - begin);
+    });
+}
+
+void Color::hsv2rgb_array(const HsvArray& img, RgbArray& out)
+{
+    hsv2rgb_array_into(img, out);
+}
+
+void Color::hsv2rgb_array(const Array3<double>& img, RgbArray& out)
+{
+    hsv2rgb_array_into(img, out);
+}
+
+bool Color::hsv2rgb_pixels(const float* in, std::uint8_t* out, std::size_t count)
+{
+    return rgb_of_hsv_pixels(in, out, count);
 }
 
 HsvArray Color::rgb2hsv_array(const Array3<double>& img)

@@ -200,6 +200,16 @@ public:
     static HsvArray rgb2hsv_array(const Array3<double>& img);
     static RgbArray hsv2rgb_array(const HsvArray& img);
     static RgbArray hsv2rgb_array(const Array3<double>& img);
+    // The same into a caller's array, reshaped to the input's shape and reusing its buffer, so
+    // that a worker converting image after image allocates nothing. Large images are split
+    // across two threads. out must not be img.
+    static void rgb2hsv_array(const RgbArray& img, HsvArray& out);
+    static void hsv2rgb_array(const HsvArray& img, RgbArray& out);
+    static void hsv2rgb_array(const Array3<double>& img, RgbArray& out);
+    // The per-pixel core of hsv2rgb_array on raw buffers of count pixels (3 floats in, 3 bytes
+    // out), for callers that build HSV triples on the fly. Returns false when a value is not
+    // finite (that pixel is left as it was).
+    static bool hsv2rgb_pixels(const float* in, std::uint8_t* out, std::size_t count);
 
     static std::string rgb2hec(const Triple& rgb);
     static Rgb hec2rgb(std::string_view hec);

@@ -24,6 +24,24 @@ template <typename T> struct Array3
     }
 
     std::size_t pixel_count() const { return static_cast<std::size_t>(height) * width; }
+    bool empty() const { return data.empty(); }
+
+    // Gives the array another shape, keeping its buffer when it is large enough: reusing one
+    // array for images of the same size allocates (and page-faults) nothing. New elements are
+    // zero; the old values are left as they were.
+    void reshape(int h, int w)
+    {
+        data.resize(element_count(h, w));
+        height = h;
+        width = w;
+    }
+    // Empty shape 0 x 0, keeping the buffer's capacity for the next reshape.
+    void clear()
+    {
+        data.clear();
+        height = 0;
+        width = 0;
+    }
 
     T& at(int y, int x, int c) { return data[(static_cast<std::size_t>(y) * width + x) * 3 + c]; }
     const T& at(int y, int x, int c) const
