@@ -256,7 +256,7 @@ void Image::_open(Source source, const QString& path, const QImage& image, const
     _opened = true;
     _ready.clear();
     _rgb_ready = false;
-    _frame = QImage();
+    _set_frame(QImage());
     _crop_armed = false;
     _crop_rect.reset();
     _args->sys_category = 0;
@@ -383,7 +383,7 @@ void Image::_on_enhanced(int state)
         return;
     }
     _locked = false;
-    _frame = _worker->display.copy();
+    _set_frame(_worker->display);
     _home_flag = false;
     update();
 }
@@ -414,13 +414,31 @@ void Image::_show_loading(bool loading)
     _tip->setVisible(loading || !_opened);
 }
 
+// Keeps a copy of the worker's display in the painter's native format, with halved copies down to
+// the view's size: a paint then scales from the level just above the drawn size, so its cost
+// follows the view's pixels, not the picture's.
+void Image::_set_frame(const QImage& display)
+{
+    _levels.clear();
+    _frame = display.isNull() ? QImage() : display.convertToFormat(QImage::Format_RGB32);
+    if (_frame.isNull())
+        return;
+    _levels.push_back(_frame);
+    while (_levels.back().width() >= 2 * std::max(width(), 64) &&
+           _levels.back().height() >= 2 * std::max(height(), 64)) {
+        const QImage& last = _levels.back();
+        _levels.push_back(last.scaled(last.width() / 2, last.height() / 2, Qt::IgnoreAspectRatio,
+                                      Qt::SmoothTransformation));
+    }
+}
+
 // Loads the file of the current category and channel once it is ready and nothing displays.
 void Image::_ensure_display()
 {
     if (!_frame.isNull() || _locked || _display_in_use())
         return;
     _worker->load_image(_args->sys_category, _args->sys_channel);
-    _frame = _worker->display.copy();
+    _set_frame(_worker->display);
     _frame_code = image_code(_args->sys_category, _args->sys_channel);
 }
 
@@ -469,11 +487,16 @@ void Image::paintEvent(QPaintEvent*)
     const QRectF target(pl.x, pl.y, pl.w, pl.h);
     const QRectF visible = target.intersected(QRectF(0, 0, w, h));
     if (!visible.isEmpty()) {
-        const double sx = double(_frame.width()) / pl.w;
-        const double sy = double(_frame.height()) / pl.h;
+        std::size_t level = 0;
+        while (level + 1 < _levels.size() && _levels[level + 1].width() >= pl.w &&
+               _levels[level + 1].height() >= pl.h)
+            ++level;
+        const QImage& picture = _levels[level];
+        const double sx = double(picture.width()) / pl.w;
+        const double sy = double(picture.height()) / pl.h;
         const QRectF source((visible.x() - pl.x) * sx, (visible.y() - pl.y) * sy,
                             visible.width() * sx, visible.height() * sy);
-        p.drawImage(visible, _frame, source);
+        p.drawImage(visible, picture, source);
     }
     _paint_markers(p);
     _paint_crop(p);
@@ -670,7 +693,7 @@ void Image::home()
     if (_home_flag && !_locked && !_display_in_use()) {
         // A second home in a row also drops any transformation result.
         _worker->load_image(_args->sys_category, _args->sys_channel);
-        _frame = _worker->display.copy();
+        _set_frame(_worker->display);
         if (_frame.isNull()) {
             update();
             return;
@@ -1111,7 +1134,7 @@ void Image::open_category()
         return;
     }
     _worker->discard_display();
-    _frame = QImage();
+    _set_frame(QImage());
     _start_current_category();
     update();
 }
@@ -1136,7 +1159,7 @@ void Image::showEvent(QShowEvent* event)
         return;
     if (image_code(_args->sys_category, _args->sys_channel) != _frame_code) {
         _worker->discard_display();
-        _frame = QImage();
+        _set_frame(QImage());
         _start_current_category();
     }
 }

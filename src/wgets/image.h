@@ -153,6 +153,7 @@ private:
 
     // Painting.
     void _ensure_display();
+    void _set_frame(const QImage& display);
     void _paint_markers(QPainter& p);
     void _paint_crop(QPainter& p);
     void _paint_info_circles(QPainter& p);
@@ -178,6 +179,7 @@ private:
     std::unique_ptr<Image3C> _worker;
     bool _opened = false;       // an image was opened (the worker holds a base image)
     QImage _frame;              // copy of the worker's display, painted
+    std::vector<QImage> _levels; // _frame, then halved copies down to about the view's size
     int _frame_code = -1;       // the image code of the category and channel _frame shows
     bool _rgb_ready = false;    // the worker's rgb_data is written and only read from now on
     QSet<int> _ready;           // image codes received since the image was opened
