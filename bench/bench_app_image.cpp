@@ -74,7 +74,8 @@ struct Fixture
         args->hm_rule = QStringLiteral("analogous");
         view = std::make_unique<Image>(args.get());
         table = std::make_unique<CubeTable>(args.get());
-        QObject::connect(view.get(), &Image::ps_color_changed, table.get(), &CubeTable::update_color);
+        QObject::connect(view.get(), &Image::ps_color_changed, table.get(),
+                         &CubeTable::update_color);
         view->resize(1200, 900);
         view->show();
         path = home.filePath(QStringLiteral("photo.png"));
@@ -182,8 +183,8 @@ void BM_MarkerDragStep(benchmark::State& state)
         QApplication::sendEvent(f.view.get(), &move);
         f.view->render(&f.canvas);
     }
-    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(600, 450), Qt::LeftButton,
-                        Qt::NoButton, Qt::NoModifier);
+    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(600, 450), Qt::LeftButton, Qt::NoButton,
+                        Qt::NoModifier);
     QApplication::sendEvent(f.view.get(), &release);
 }
 BENCHMARK(BM_MarkerDragStep)->Unit(benchmark::kMicrosecond);

@@ -88,7 +88,8 @@ void Channel::update_text()
     _gbox_channel->setTitle(_tr_channel_title);
     for (std::size_t i = 0; i < _category_buttons.size(); ++i)
         _category_buttons[i]->setText(_tr_categories.value(int(i)));
-    const QStringList& names = hsv_category(_args->sys_category) ? _tr_hsv_channels : _tr_rgb_channels;
+    const QStringList& names =
+        hsv_category(_args->sys_category) ? _tr_hsv_channels : _tr_rgb_channels;
     for (std::size_t i = 0; i < _channel_buttons.size(); ++i)
         _channel_buttons[i]->setText(names.value(int(i)));
 }
@@ -99,9 +100,9 @@ void Channel::_func_tr_()
     _tr_category_title = tr("Category");
     _tr_channel_title = tr("Channel");
     _tr_categories = QStringList{tr("Norm RGB"), tr("Vtcl RGB"), tr("Horz RGB"), tr("Finl RGB"),
-                      tr("Norm HSV"), tr("Vtcl HSV"), tr("Horz HSV"), tr("Finl HSV")};
+                                 tr("Norm HSV"), tr("Vtcl HSV"), tr("Horz HSV"), tr("Finl HSV")};
     _tr_rgb_channels = QStringList{tr("Full RGB"), tr("Chnnel R"), tr("Chnnel G"), tr("Chnnel B"),
-                        tr("Not R"),    tr("Not G"),    tr("Not B")};
+                                   tr("Not R"),    tr("Not G"),    tr("Not B")};
     _tr_hsv_channels = QStringList{tr("Full HSV"), tr("Chnnel H"), tr("Chnnel S"), tr("Chnnel V"),
-                        tr("Not H"),    tr("Not S"),    tr("Not V")};
+                                   tr("Not H"),    tr("Not S"),    tr("Not V")};
 }

@@ -25,9 +25,9 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QShortcut>
+#include <QShowEvent>
 #include <QTemporaryDir>
 #include <QUrl>
-#include <QShowEvent>
 #include <QWheelEvent>
 
 #include "clibs/image3c.h"
@@ -207,7 +207,8 @@ void Image::_start(const QVariant& command, const QVariantList& args)
     _worker->start();
 }
 
-void Image::open_image(const QString& path, const std::vector<std::vector<ImageLocation>>& with_full_locs)
+void Image::open_image(const QString& path,
+                       const std::vector<std::vector<ImageLocation>>& with_full_locs)
 {
     _open(Source::Path, path, QImage(), ImageScript(), with_full_locs);
 }
@@ -229,7 +230,8 @@ bool Image::_display_in_use() const
     return _display_command && _worker->isRunning();
 }
 
-void Image::_open(Source source, const QString& path, const QImage& image, const ImageScript& script,
+void Image::_open(Source source, const QString& path, const QImage& image,
+                  const ImageScript& script,
                   const std::vector<std::vector<ImageLocation>>& with_full_locs)
 {
     if (_busy_refused(true, true))
@@ -510,7 +512,8 @@ std::optional<Point> Image::_color_marker(int i, bool exact) const
     const ImageLocation& loc = _args->sys_color_locs[std::size_t(i)];
     if (!loc || !_placement)
         return std::nullopt;
-    return exact ? exact_position(point(*loc), *_placement) : marker_position(point(*loc), *_placement);
+    return exact ? exact_position(point(*loc), *_placement)
+                 : marker_position(point(*loc), *_placement);
 }
 
 std::optional<Point> Image::_assit_marker(int i, std::size_t k, bool exact) const
@@ -542,7 +545,7 @@ void Image::_paint_markers(QPainter& p)
             if (!ap)
                 continue;
             const AssistRecord& r = records[std::size_t(k)];
-            const QColor frame = space ? QColor(Qt::black)
+            const QColor frame = space                        ? QColor(Qt::black)
                                  : (i == a && k == act_assit) ? qcolor(_args->positive_color)
                                                               : qcolor(_args->negative_color);
             p.setPen(QPen(frame, nwid, Qt::DashLine));
@@ -820,7 +823,8 @@ bool Image::_press_pick(Point p, QMouseEvent* event)
     // 5. Start a picking drag.
     const int k = _args->sys_activated_assit_idx;
     const auto& assit_locs = _args->sys_assit_color_locs[a];
-    const bool assit_unplaced = k >= 0 && (k >= int(assit_locs.size()) || !assit_locs[std::size_t(k)]);
+    const bool assit_unplaced =
+        k >= 0 && (k >= int(assit_locs.size()) || !assit_locs[std::size_t(k)]);
     if (hit || (inside_placement(p, *_placement) &&
                 (_args->press_move || !_args->sys_color_locs[a] || assit_unplaced))) {
         _picking = true;
@@ -1237,7 +1241,8 @@ void Image::crop_image(bool value)
         _crop_armed = false;
         _crop_rect.reset();
         if (box)
-            open_script({QStringLiteral("CROP"), QVariantList{(*box)[0], (*box)[1], (*box)[2], (*box)[3]}});
+            open_script(
+                {QStringLiteral("CROP"), QVariantList{(*box)[0], (*box)[1], (*box)[2], (*box)[3]}});
     } else {
         _crop_armed = true;
     }
@@ -1403,6 +1408,10 @@ void Image::_func_tr_()
     _tr.open_title = tr("Open");
     _tr.save_title = tr("Save");
     _tr.cover_title = tr("Cover");
-    _tr.filter_names = QStringList{tr("All Acceptable Images"), tr("PNG Image"), tr("BMP Image"),
-                                   tr("JPG Image"), tr("TIF Image"), tr("WEBP Image")};
+    _tr.filter_names = QStringList{tr("All Acceptable Images"),
+                                   tr("PNG Image"),
+                                   tr("BMP Image"),
+                                   tr("JPG Image"),
+                                   tr("TIF Image"),
+                                   tr("WEBP Image")};
 }

@@ -177,24 +177,24 @@ private:
 
     Args* _args;
     std::unique_ptr<Image3C> _worker;
-    bool _opened = false;       // an image was opened (the worker holds a base image)
-    QImage _frame;              // copy of the worker's display, painted
+    bool _opened = false;        // an image was opened (the worker holds a base image)
+    QImage _frame;               // copy of the worker's display, painted
     std::vector<QImage> _levels; // _frame, then halved copies down to about the view's size
-    int _frame_code = -1;       // the image code of the category and channel _frame shows
-    bool _rgb_ready = false;    // the worker's rgb_data is written and only read from now on
-    QSet<int> _ready;           // image codes received since the image was opened
+    int _frame_code = -1;        // the image code of the category and channel _frame shows
+    bool _rgb_ready = false;     // the worker's rgb_data is written and only read from now on
+    QSet<int> _ready;            // image codes received since the image was opened
     std::optional<Placement> _placement;
     bool _home_flag = false;
-    int _mode = 0;              // 0 none, 2 Ctrl, 3 Space
+    int _mode = 0; // 0 none, 2 Ctrl, 3 Space
     std::optional<Point> _pan_start;
     bool _picking = false;
-    bool _locked = false;       // a transformation runs
+    bool _locked = false; // a transformation runs
     bool _crop_armed = false;
     std::optional<CropRect> _crop_rect; // corners as drawn
     std::optional<OuterCircles> _hover;
     QString _drag_in_path;
     int _stage = 0;
-    bool _display_command = false; // the last command started reads or writes the display data
+    bool _display_command = false;  // the last command started reads or writes the display data
     bool _init_with_script = false; // the last command started was an init with a script
 
     QLabel* _tip = nullptr;
@@ -214,8 +214,8 @@ private:
     {
         QStringList actions;
         QStringList stages;
-        QString open_hint, error, ok, busy, no_temp_dir, broken, detail, freeze_failed,
-            cover_size, cover_invalid, save_failed, open_title, save_title, cover_title;
+        QString open_hint, error, ok, busy, no_temp_dir, broken, detail, freeze_failed, cover_size,
+            cover_invalid, save_failed, open_title, save_title, cover_title;
         QStringList filter_names;
     } _tr;
 };

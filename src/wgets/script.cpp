@@ -11,9 +11,9 @@
 
 namespace {
 
-const std::array<const char*, 10> kFilterNames{"BLUR",   "CONTOUR",     "DETAIL",  "EDGE_ENHANCE",
-                                               "EDGE_ENHANCE_MORE", "EMBOSS", "FIND_EDGES",
-                                               "SHARPEN", "SMOOTH",     "SMOOTH_MORE"};
+const std::array<const char*, 10> kFilterNames{
+    "BLUR",   "CONTOUR",    "DETAIL",  "EDGE_ENHANCE", "EDGE_ENHANCE_MORE",
+    "EMBOSS", "FIND_EDGES", "SHARPEN", "SMOOTH",       "SMOOTH_MORE"};
 
 QPushButton* add_button(QGroupBox* box, QGridLayout* grid, int row, const QString& name)
 {
@@ -36,15 +36,19 @@ Script::Script(Args* args, QWidget* parent) : QWidget(parent), _args(args)
     }
 
     for (std::size_t i = 0; i < _extract_buttons.size(); ++i) {
-        _extract_buttons[i] = add_button(_groups[0], grids[0], int(i), QStringLiteral("pbtn_extract_%1").arg(i));
-        connect(_extract_buttons[i], &QPushButton::clicked, this, [this, i] { emit ps_extract(int(i)); });
+        _extract_buttons[i] =
+            add_button(_groups[0], grids[0], int(i), QStringLiteral("pbtn_extract_%1").arg(i));
+        connect(_extract_buttons[i], &QPushButton::clicked, this,
+                [this, i] { emit ps_extract(int(i)); });
     }
     push_to_top(grids[0], int(_extract_buttons.size()), 1);
 
     for (std::size_t i = 0; i < _filter_buttons.size(); ++i) {
-        _filter_buttons[i] = add_button(_groups[1], grids[1], int(i), QStringLiteral("pbtn_filter_%1").arg(i));
-        connect(_filter_buttons[i], &QPushButton::clicked, this,
-                [this, i] { emit ps_filter({QLatin1String(kFilterNames[i]), QVariant()}); });
+        _filter_buttons[i] =
+            add_button(_groups[1], grids[1], int(i), QStringLiteral("pbtn_filter_%1").arg(i));
+        connect(_filter_buttons[i], &QPushButton::clicked, this, [this, i] {
+            emit ps_filter({QLatin1String(kFilterNames[i]), QVariant()});
+        });
     }
     push_to_top(grids[1], int(_filter_buttons.size()), 1);
 
@@ -66,8 +70,9 @@ Script::Script(Args* args, QWidget* parent) : QWidget(parent), _args(args)
     _btn_zoom = add_button(_groups[4], grids[4], 1, QStringLiteral("pbtn_zoom"));
     push_to_top(grids[4], 2, 1);
     connect(_sdt_zoom, &SlideText::ps_value_changed, this, [this] { _update_zoom_text(); });
-    connect(_btn_zoom, &QPushButton::clicked, this,
-            [this] { emit ps_filter({QStringLiteral("ZOOM"), _sdt_zoom->get_value()}); });
+    connect(_btn_zoom, &QPushButton::clicked, this, [this] {
+        emit ps_filter({QStringLiteral("ZOOM"), _sdt_zoom->get_value()});
+    });
 
     _func_tr_();
     update_text();
@@ -99,10 +104,10 @@ void Script::_func_tr_()
     auto tr = [](const char* text) { return QCoreApplication::translate("Script", text); };
     _tr_groups = QStringList{tr("Extract"), tr("Filter"), tr("Snap"), tr("Crop"), tr("Zoom")};
     _tr_extracts = QStringList{tr("Bright Colorful"), tr("Light Colorful"), tr("Dark Colorful"),
-                    tr("Bright"),          tr("Light"),          tr("Dark")};
-    _tr_filters = QStringList{tr("Blur"),   tr("Contour"), tr("Detail"),  tr("Edge Enhance"),
-                   tr("Edge Enhance More"), tr("Emboss"), tr("Find Edges"), tr("Sharpen"),
-                   tr("Smooth"), tr("Smooth More")};
+                               tr("Bright"),          tr("Light"),          tr("Dark")};
+    _tr_filters = QStringList{
+        tr("Blur"),   tr("Contour"),    tr("Detail"),  tr("Edge Enhance"), tr("Edge Enhance More"),
+        tr("Emboss"), tr("Find Edges"), tr("Sharpen"), tr("Smooth"),       tr("Smooth More")};
     _tr_snap_crop = QStringList{tr("Freeze Image"), tr("Save Image"), tr("Crop"), tr("Cancel")};
     _tr_zoom = QStringList{tr("Zoom"), tr("Zoom In"), tr("Zoom Out"), tr("Ratio - ")};
 }

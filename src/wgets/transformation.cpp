@@ -21,7 +21,8 @@ Transformation::Transformation(Args* args, QWidget* parent) : QWidget(parent), _
     }
 
     // Move: a cross of up, left, home, right, down; Zoom: in and out.
-    static const std::array<const char*, 7> names{"up", "down", "left", "right", "home", "zoom_in", "zoom_out"};
+    static const std::array<const char*, 7> names{"up",   "down",    "left",    "right",
+                                                  "home", "zoom_in", "zoom_out"};
     for (std::size_t i = 0; i < _move_btns.size(); ++i) {
         auto* button = new QPushButton(_groups[i < 5 ? 0 : 1]);
         button->setObjectName(QStringLiteral("pbtn_%1").arg(QLatin1String(names[i])));
@@ -73,11 +74,13 @@ Transformation::Transformation(Args* args, QWidget* parent) : QWidget(parent), _
     _sdt_factor->setObjectName(QStringLiteral("sdt_factor"));
     _btn_enhance = button(_groups[2], "pbtn_enhance");
     int row = 0;
-    for (QWidget* w : std::initializer_list<QWidget*>{_rhc_ehs, reserve_box(_groups[2], 0), _ckb_use_result,
-                                                      _sdt_width, _sdt_space, _sdt_factor, _btn_enhance})
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{_rhc_ehs, reserve_box(_groups[2], 0), _ckb_use_result,
+                                         _sdt_width, _sdt_space, _sdt_factor, _btn_enhance})
         grids[2]->addWidget(w, row++, 0);
     push_to_top(grids[2], row, 1);
-    connect(_ckb_use_result, &QCheckBox::toggled, this, [this](bool on) { _sdt_space->set_disabled(on); });
+    connect(_ckb_use_result, &QCheckBox::toggled, this,
+            [this](bool on) { _sdt_space->set_disabled(on); });
     connect(_btn_enhance, &QPushButton::clicked, this, &Transformation::_enhance);
 
     _rhc_inv = new RGBHSVCkb(_groups[3], QStringLiteral("rgb"), true);
@@ -150,10 +153,10 @@ void Transformation::_set_reserve(bool checked)
 void Transformation::_enhance()
 {
     const Color& activated = _args->sys_color_set[_args->sys_activated_idx];
-    const auto request = enhance_request(
-        _rhc_ehs->get_values().toStdString(), _ckb_use_result->isChecked(), activated,
-        _sdt_space->get_value(), _sdt_factor->get_value(), _sdt_width->get_value(),
-        _reserve_boxes[0]->isChecked());
+    const auto request =
+        enhance_request(_rhc_ehs->get_values().toStdString(), _ckb_use_result->isChecked(),
+                        activated, _sdt_space->get_value(), _sdt_factor->get_value(),
+                        _sdt_width->get_value(), _reserve_boxes[0]->isChecked());
     if (request)
         emit ps_enhance(*request);
 }
@@ -195,7 +198,8 @@ void Transformation::_func_tr_()
 {
     auto tr = [](const char* text) { return QCoreApplication::translate("Transformation", text); };
     _tr_groups = QStringList{tr("Move"), tr("Zoom"), tr("Enhance"), tr("Inverse"), tr("Cover")};
-    _tr_texts = QStringList{tr("Reserve Result"), tr("Use Result Color"), tr("Width - "), tr("Space - "),
-                 tr("Factor - "),      tr("Enhance"),          tr("Inverse"),  tr("Cover"),
-                 tr("Link"),           tr("Linked: ")};
+    _tr_texts =
+        QStringList{tr("Reserve Result"), tr("Use Result Color"), tr("Width - "), tr("Space - "),
+                    tr("Factor - "),      tr("Enhance"),          tr("Inverse"),  tr("Cover"),
+                    tr("Link"),           tr("Linked: ")};
 }

@@ -7,8 +7,8 @@
 
 #include <QApplication>
 #include <QBuffer>
-#include <QClipboard>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -98,8 +98,9 @@ void click_check(QAbstractButton* button)
 {
     QStyleOptionButton opt;
     opt.initFrom(button);
-    QTest::mouseClick(button, Qt::LeftButton, {},
-                      button->style()->subElementRect(QStyle::SE_CheckBoxIndicator, &opt, button).center());
+    QTest::mouseClick(
+        button, Qt::LeftButton, {},
+        button->style()->subElementRect(QStyle::SE_CheckBoxIndicator, &opt, button).center());
 }
 
 QRgb displayed(const Image& view, int x, int y)
@@ -399,15 +400,16 @@ void TestImage::cover_with_another_size()
     const QString same = write_png(uniform_image(40, 40, qRgb(9, 8, 7)), "same.png");
     const QString other = write_png(uniform_image(41, 40, qRgb(9, 8, 7)), "other.png");
     QString chosen;
-    _view->set_file_dialogs([&chosen](const QString&, const QString&, const QString&) { return chosen; },
-                            nullptr);
+    _view->set_file_dialogs(
+        [&chosen](const QString&, const QString&, const QString&) { return chosen; }, nullptr);
     TransformRequest cover{"cover_rgb", {0}, {}, 0.0, false, 1.0, QString()};
 
     chosen = other;
     _view->enhance_image(cover);
     QTRY_VERIFY_WITH_TIMEOUT(!_view->transformation_locked(), kTimeout);
-    QCOMPARE(take_warnings(_view),
-             QStringList{QStringLiteral("Could not process image. The size of image is not suitable.")});
+    QCOMPARE(
+        take_warnings(_view),
+        QStringList{QStringLiteral("Could not process image. The size of image is not suitable.")});
     QCOMPARE(displayed(*_view, 0, 0), qRgb(200, 40, 30) & 0xFFFFFF);
 
     chosen = same;
@@ -491,7 +493,8 @@ void TestImage::transformation_lock_refuses_category()
     const QStringList warnings = take_warnings(_view);
     QCOMPARE(warnings.count(), 2);
     for (const QString& text : warnings)
-        QCOMPARE(text, QStringLiteral("Could not process image. There is a process of image not finished."));
+        QCOMPARE(text, QStringLiteral(
+                           "Could not process image. There is a process of image not finished."));
     QCOMPARE(_view->worker()->rgb_data.width, 400);
 }
 
@@ -509,7 +512,8 @@ void TestImage::freeze_and_save_round_trip()
         return saved;
     });
     _view->save_image();
-    QVERIFY(proposed.endsWith(QDate::currentDate().toString(QStringLiteral("'Pallisto_Image_'yyyy_MM_dd'.png'"))));
+    QVERIFY(proposed.endsWith(
+        QDate::currentDate().toString(QStringLiteral("'Pallisto_Image_'yyyy_MM_dd'.png'"))));
     QCOMPARE(QImage(saved).convertToFormat(QImage::Format_RGB888), inverted);
     QCOMPARE(_args->usr_image, _files.path());
 
@@ -545,7 +549,8 @@ void TestImage::unreadable_and_oversized_images()
         _view->open_image(file->fileName());
         const QStringList warnings = take_warnings(_view);
         QCOMPARE(warnings.size(), 1);
-        QVERIFY(warnings[0].startsWith(QStringLiteral("Could not open image. This image is broken.\nDetail:\n")));
+        QVERIFY(warnings[0].startsWith(
+            QStringLiteral("Could not open image. This image is broken.\nDetail:\n")));
         // The previous image stays shown and the view stays usable.
         QVERIFY(_view->has_display());
         QCOMPARE(_view->worker()->rgb_data.width, 30);
@@ -558,7 +563,8 @@ void TestImage::unreadable_and_oversized_images()
 void TestImage::paste_and_drop_rules()
 {
     const QString webp = _files.filePath(QStringLiteral("pic.webp"));
-    QVERIFY(quadrants(20, 20).save(webp, "WEBP") || QFile::copy(write_png(quadrants(20, 20), "w.png"), webp));
+    QVERIFY(quadrants(20, 20).save(webp, "WEBP") ||
+            QFile::copy(write_png(quadrants(20, 20), "w.png"), webp));
     auto* mime = new QMimeData;
     mime->setUrls({QUrl::fromLocalFile(webp)});
     QApplication::clipboard()->setMimeData(mime);

@@ -62,7 +62,8 @@ void set_slider(QWidget* slide_text, double value)
 {
     auto* slider = slide_text->findChild<QSlider*>(QStringLiteral("sdr_local"));
     const auto range = static_cast<SlideText*>(slide_text)->get_num_range();
-    slider->setValue(int(std::lround((value - range.first) / (range.second - range.first) * slider->maximum())));
+    slider->setValue(
+        int(std::lround((value - range.first) / (range.second - range.first) * slider->maximum())));
 }
 
 } // namespace
@@ -140,8 +141,8 @@ void TestImageDocks::enhance_requests_data()
     QTest::addColumn<QVector<double>>("separations");
     QTest::newRow("sv from space") << "sv" << false << "enhance_hsv" << QVector<double>{0.5, 0.5};
     QTest::newRow("hv from space") << "hv" << false << "enhance_hsv" << QVector<double>{180.0, 0.5};
-    QTest::newRow("rgb from space") << "rgb" << false << "enhance_rgb"
-                                    << QVector<double>{127.5, 127.5, 127.5};
+    QTest::newRow("rgb from space")
+        << "rgb" << false << "enhance_rgb" << QVector<double>{127.5, 127.5, 127.5};
     QTest::newRow("rg from the color") << "rg" << true << "enhance_rgb" << QVector<double>{10, 200};
 }
 
@@ -232,13 +233,15 @@ void TestImageDocks::script_buttons()
     QSignalSpy freezes(&dock, &Script::ps_freeze);
     QSignalSpy prints(&dock, &Script::ps_print);
     for (int i = 0; i < 6; ++i)
-        QTest::mouseClick(child<QPushButton>(&dock, QStringLiteral("pbtn_extract_%1").arg(i)), Qt::LeftButton);
+        QTest::mouseClick(child<QPushButton>(&dock, QStringLiteral("pbtn_extract_%1").arg(i)),
+                          Qt::LeftButton);
     QCOMPARE(extracts.count(), 6);
     QCOMPARE(extracts[5][0].toInt(), 5);
-    const QStringList names{"BLUR", "CONTOUR", "DETAIL", "EDGE_ENHANCE", "EDGE_ENHANCE_MORE",
-                            "EMBOSS", "FIND_EDGES", "SHARPEN", "SMOOTH", "SMOOTH_MORE"};
+    const QStringList names{"BLUR",   "CONTOUR",    "DETAIL",  "EDGE_ENHANCE", "EDGE_ENHANCE_MORE",
+                            "EMBOSS", "FIND_EDGES", "SHARPEN", "SMOOTH",       "SMOOTH_MORE"};
     for (int i = 0; i < 10; ++i)
-        QTest::mouseClick(child<QPushButton>(&dock, QStringLiteral("pbtn_filter_%1").arg(i)), Qt::LeftButton);
+        QTest::mouseClick(child<QPushButton>(&dock, QStringLiteral("pbtn_filter_%1").arg(i)),
+                          Qt::LeftButton);
     QCOMPARE(filters.count(), 10);
     for (int i = 0; i < 10; ++i) {
         const auto script = qvariant_cast<ImageScript>(filters[i][0]);

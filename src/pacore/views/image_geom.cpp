@@ -175,10 +175,9 @@ std::optional<std::array<double, 4>> crop_box(const CropRect& norm, const Placem
 
 std::vector<Box> crop_bands(const CropRect& n, int view_w, int view_h)
 {
-    const std::array<Box, 4> bands{Box{0.0, 0.0, n.x0, double(view_h)},
-                                   Box{n.x1, 0.0, view_w - n.x1, double(view_h)},
-                                   Box{n.x0, 0.0, n.x1 - n.x0, n.y0},
-                                   Box{n.x0, n.y1, n.x1 - n.x0, view_h - n.y1}};
+    const std::array<Box, 4> bands{
+        Box{0.0, 0.0, n.x0, double(view_h)}, Box{n.x1, 0.0, view_w - n.x1, double(view_h)},
+        Box{n.x0, 0.0, n.x1 - n.x0, n.y0}, Box{n.x0, n.y1, n.x1 - n.x0, view_h - n.y1}};
     std::vector<Box> shown;
     for (const Box& b : bands) {
         if (b.width > 0.0 && b.height > 0.0)

@@ -26,8 +26,8 @@ std::vector<int> channel_indexes(std::string_view letters, bool& hsv)
 } // namespace
 
 std::optional<TransformRequest> enhance_request(std::string_view letters, bool use_result_color,
-                                                const Color& activated, double space,
-                                                double factor, double width, bool reserve)
+                                                const Color& activated, double space, double factor,
+                                                double width, bool reserve)
 {
     bool hsv = false;
     const std::vector<int> channels = channel_indexes(letters, hsv);

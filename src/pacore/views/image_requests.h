@@ -38,8 +38,8 @@ struct TransformRequest
 // `activated` (RGB 0-255, H degrees, S and V 0-1); otherwise space / 100 x 255 for RGB, x 360 for
 // H and / 100 for S and V. No request for an empty selection.
 std::optional<TransformRequest> enhance_request(std::string_view letters, bool use_result_color,
-                                                const Color& activated, double space,
-                                                double factor, double width, bool reserve);
+                                                const Color& activated, double space, double factor,
+                                                double width, bool reserve);
 // The Inverse and Cover buttons; kind is "inverse" or "cover". No request for an empty selection.
 std::optional<TransformRequest> channel_request(std::string_view kind, std::string_view letters,
                                                 bool reserve);

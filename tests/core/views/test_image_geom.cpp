@@ -12,9 +12,9 @@ TEST(ImageGeom, HomeFitsAndCentres)
     const Case cases[] = {
         {800, 600, 100, 100, {100, 0, 600, 600}},
         {800, 600, 4000, 3000, {0, 0, 800, 600}},
-        {800, 600, 300, 50, {0, 233, 800, 133}},  // (600 - 133.33) / 2 = 233.33
-        {101, 100, 100, 100, {0, 0, 100, 100}},   // (101 - 100) / 2 = 0.5 rounds to even 0
-        {103, 100, 100, 100, {2, 0, 100, 100}},   // 1.5 rounds to even 2
+        {800, 600, 300, 50, {0, 233, 800, 133}}, // (600 - 133.33) / 2 = 233.33
+        {101, 100, 100, 100, {0, 0, 100, 100}},  // (101 - 100) / 2 = 0.5 rounds to even 0
+        {103, 100, 100, 100, {2, 0, 100, 100}},  // 1.5 rounds to even 2
         {800, 600, 0, 10, {}},
     };
     for (const Case& c : cases)
@@ -41,7 +41,7 @@ TEST(ImageGeom, ZoomStopsAtTheLimits)
         double max_w, max_h;
     };
     // The largest allowed size by the image's own size against an 800 x 600 view.
-    const Case limits[] = {{799, 599, 1600, 1200},  {800, 100, 4800, 3600},
+    const Case limits[] = {{799, 599, 1600, 1200},   {800, 100, 4800, 3600},
                            {3199, 2399, 4800, 3600}, {3200, 100, 8000, 6000},
                            {6399, 4799, 8000, 6000}, {6400, 100, 6400, 100}};
     for (const Case& c : limits) {
@@ -66,8 +66,8 @@ TEST(ImageGeom, WheelNotchesGiveRatios)
     {
         double angle, want;
     };
-    const Case cases[] = {{120, 1.1}, {-120, 1 / 1.1}, {-240, 1 / 2.2}, {240, 2.2}, {0, 1.0},
-                          {59, 1.0}, {60, 1.0}, {180, 2.2}, {-180, 1 / 2.2}};
+    const Case cases[] = {{120, 1.1}, {-120, 1 / 1.1}, {-240, 1 / 2.2}, {240, 2.2},     {0, 1.0},
+                          {59, 1.0},  {60, 1.0},       {180, 2.2},      {-180, 1 / 2.2}};
     for (const Case& c : cases)
         EXPECT_DOUBLE_EQ(wheel_zoom_ratio(c.angle, 1.1), c.want) << c.angle;
 }
@@ -104,9 +104,9 @@ TEST(ImageGeom, LocationsMapBothWays)
     };
     const Case pixels[] = {{{0, 0}, 10, 5, {0, 0}},
                            {{1, 1}, 10, 5, {9, 4}},
-                           {{0.5, 0.5}, 10, 5, {4, 2}},   // 4.5 rounds to even 4
-                           {{0.5, 0.5}, 12, 4, {6, 2}},   // 5.5 rounds to even 6; 1.5 to 2
-                           {{1.5, -1}, 10, 5, {9, 0}}};   // never outside the image
+                           {{0.5, 0.5}, 10, 5, {4, 2}}, // 4.5 rounds to even 4
+                           {{0.5, 0.5}, 12, 4, {6, 2}}, // 5.5 rounds to even 6; 1.5 to 2
+                           {{1.5, -1}, 10, 5, {9, 0}}}; // never outside the image
     for (const Case& c : pixels)
         EXPECT_EQ(location_pixel(c.loc, c.w, c.h), c.want);
     EXPECT_TRUE(inside_placement({11, 21}, p));
@@ -131,10 +131,8 @@ TEST(ImageGeom, HitTestPrefersColorsInOrderThenAssistantPoints)
     };
     const Case cases[] = {
         {{105, 100}, MarkerHit{1, -1}}, // both colors near: the lower index wins
-        {{133, 100}, MarkerHit{3, -1}},
-        {{200, 215}, MarkerHit{1, 1}},  // within rw * 2 / 3 = 16
-        {{200, 217}, std::nullopt},
-        {{300, 300}, std::nullopt},
+        {{133, 100}, MarkerHit{3, -1}}, {{200, 215}, MarkerHit{1, 1}}, // within rw * 2 / 3 = 16
+        {{200, 217}, std::nullopt},     {{300, 300}, std::nullopt},
     };
     for (const Case& c : cases) {
         const auto got = hit_marker(c.pt, colors, assits, rw);
@@ -161,10 +159,10 @@ TEST(ImageGeom, CropRectanglesNormalize)
         CropRect in, want;
     };
     const Case cases[] = {
-        {{50, 60, 20, 10}, {20, 10, 50, 60}},          // corners ordered
-        {{100, 100, 100, 100}, {100, 100, 110, 110}},  // a click becomes 10 x 10
-        {{-50, -50, 900, 700}, {-10, -10, 810, 610}},  // clamped to 10 beyond the view
-        {{805, 605, 805, 605}, {800, 600, 810, 610}},  // no room to the right: from W to W + 10
+        {{50, 60, 20, 10}, {20, 10, 50, 60}},         // corners ordered
+        {{100, 100, 100, 100}, {100, 100, 110, 110}}, // a click becomes 10 x 10
+        {{-50, -50, 900, 700}, {-10, -10, 810, 610}}, // clamped to 10 beyond the view
+        {{805, 605, 805, 605}, {800, 600, 810, 610}}, // no room to the right: from W to W + 10
     };
     for (const Case& c : cases)
         EXPECT_EQ(normalize_crop(c.in, 800, 600), c.want);
@@ -177,8 +175,8 @@ TEST(ImageGeom, CropBoxMissesOrClamps)
     ASSERT_TRUE(box);
     EXPECT_EQ(*box, (std::array<double, 4>{0.25, 0.25, 1.0, 0.5}));
     EXPECT_FALSE(crop_box({310, 100, 400, 150}, p)); // beside the image on the right
-    EXPECT_FALSE(crop_box({0, 0, 90, 90}, p));        // above and left
-    EXPECT_TRUE(crop_box({0, 0, 100, 100}, p));       // touching the corner still hits
+    EXPECT_FALSE(crop_box({0, 0, 90, 90}, p));       // above and left
+    EXPECT_TRUE(crop_box({0, 0, 100, 100}, p));      // touching the corner still hits
 }
 
 TEST(ImageGeom, CropBandsLeaveOutEmptyOnes)

@@ -18,7 +18,11 @@ TEST(ImageRequests, EnhanceSeparationsFollowTheLineAndTheSource)
         {"hv", false, "enhance_hsv", {0, 2}, {180.0, 0.5}},
         {"rb", false, "enhance_rgb", {0, 2}, {127.5, 127.5}},
         {"rgb", true, "enhance_rgb", {0, 1, 2}, {200, 100, 50}},
-        {"hs", true, "enhance_hsv", {0, 1}, {double(activated.hsv()[0]), double(activated.hsv()[1])}},
+        {"hs",
+         true,
+         "enhance_hsv",
+         {0, 1},
+         {double(activated.hsv()[0]), double(activated.hsv()[1])}},
     };
     for (const Case& c : cases) {
         const auto r = enhance_request(c.letters, c.use_result, activated, 50, 30, 100, true);
