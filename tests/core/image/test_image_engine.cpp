@@ -1,0 +1,507 @@
+// The image engine's commands: what they report, which files they write, and how bad input ends.
+#include <random>
+
+#include <gtest/gtest.h>
+
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QTemporaryDir>
+
+#include "pacore/color/color.h"
+#include "pacore/image/image_act.h"
+#include "pacore/image/image_decode.h"
+#include "pacore/image/image_engine.h"
+#include "pacore/image/prepare.h"
+
+namespace {
+
+// Everything a command reports, in order, as short texts: "p12", "s3", "f40", "e1", "x", "!msg".
+class Recorder : public ImageEngineEvents
+{
+public:
+    std::vector<std::string> log;
+    std::vector<int> progress_values, stages, finished_codes;
+    ExtractedLocations locations{};
+    QString failure;
+
+    void progress(int v) override
+    {
+        progress_values.push_back(v);
+        log.push_back("p" + std::to_string(v));
+    }
+    void stage(int code) override
+    {
+        stages.push_back(code);
+        log.push_back("s" + std::to_string(code));
+    }
+    void finished(int code) override
+    {
+        finished_codes.push_back(code);
+        log.push_back("f" + std::to_string(code));
+    }
+    void enhanced(int state) override { log.push_back("e" + std::to_string(state)); }
+    void extracts(const ExtractedLocations& l) override
+    {
+        locations = l;
+        log.push_back("x");
+    }
+    void failed(const QString& message) override
+    {
+        failure = message;
+        log.push_back("!" + message.toStdString());
+    }
+};
+
+QImage photo_like(int w, int h)
+{
+    QImage img(w, h, QImage::Format_RGB888);
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            img.setPixel(x, y, qRgb((x * 7) % 256, (y * 5) % 256, (x * y) % 256));
+        }
+    }
+    return img;
+}
+
+struct EngineFixture : ::testing::Test
+{
+    QTemporaryDir dir;
+    ImageEngine engine{dir.path()};
+    Recorder rec;
+
+    Recorder run(const QVariant& command, const QVariantList& args = {})
+    {
+        engine.run_category = command;
+        engine.run_args = args;
+        Recorder r;
+        engine.run(r);
+        return r;
+    }
+    bool exists(const QString& name) const { return QFile::exists(dir.filePath(name)); }
+};
+
+} // namespace
+
+TEST_F(EngineFixture, InitEnlargesASmallImageAndWritesTheBaseFile)
+{
+    engine.set_base_image(photo_like(3, 2));
+    const Recorder r = run("init");
+    EXPECT_EQ(r.log,
+              (std::vector<std::string>{"s1", "p0", "p60", "p80", "f0", "f40", "s0", "p100"}));
+    EXPECT_EQ(engine.img_data.size(), QSize(7, 5));
+    EXPECT_EQ(engine.rgb_data.width, 7);
+    EXPECT_EQ(engine.rgb_data.height, 5);
+    QImage written(dir.filePath("0_0.png"));
+    ASSERT_FALSE(written.isNull());
+    RgbArray back;
+    rgb_array_from_image(to_rgb888(written), back);
+    EXPECT_EQ(back, engine.rgb_data);
+}
+
+TEST_F(EngineFixture, ScriptsReplaceTheBaseImageAndAccumulate)
+{
+    engine.set_base_image(photo_like(40, 20));
+    struct Case
+    {
+        QVariantList script;
+        QSize size;
+    };
+    const Case cases[] = {
+        {{QVariantList{"ZOOM", 1}}, QSize(40, 20)},
+        {{QVariantList{"ZOOM", 0}}, QSize(10, 5)}, // smaller side down to 5 pixels
+        {{QVariantList{"ZOOM", 2}}, QSize(20, 10)},
+        {{QVariantList{"CROP", QVariantList{0, 0, 1, 1}}}, QSize(20, 10)},
+        {{QVariantList{"CROP", QVariantList{0.5, 0, 1, 1}}}, QSize(10, 10)},
+        {{QVariantList{"CROP", QVariantList{0, 0, 0.1, 1}}}, QSize(5, 50)}, // 1 x 10, enlarged
+        {{QVariantList{"BLUR"}}, QSize(5, 50)},
+    };
+    for (const Case& c : cases) {
+        const Recorder r = run("init", c.script);
+        EXPECT_TRUE(r.failure.isEmpty()) << r.failure.toStdString();
+        EXPECT_EQ(r.stages.front(), 17);
+        EXPECT_EQ(engine.img_data.size(), c.size)
+            << c.script[0].toList()[0].toString().toStdString();
+        EXPECT_EQ(r.finished_codes, (std::vector<int>{0, 40}));
+    }
+}
+
+TEST_F(EngineFixture, CategoryRunsItsPrerequisitesWithTheirShareOfProgress)
+{
+    engine.set_base_image(photo_like(30, 20));
+    const Recorder r = run(3);
+    // 3 runs 1 on [0, 60] (which runs 0 on [0, 21], which runs init on [0, 8.4]), then 2 on
+    // [60, 80], then itself on [80, 100].
+    const std::vector<std::string> expected = {
+        "s1",  "p0",  "p5",  "p6",  "f0",  "f40", "s0",  "p8",                // init
+        "s2",  "p15", "f1",  "f2",  "f3",  "f4",  "f5",  "f6",  "s0",  "p21", // category 0
+        "s5",  "p21", "p36", "s6",  "p52", "f10", "f11", "f12", "f13", "f14", "f15", "f16", "s0",
+        "p60", // category 1
+        "s7",  "p60", "p68", "s8",  "p76", "f20", "f21", "f22", "f23", "f24", "f25", "f26", "s0",
+        "p80", // category 2
+        "s9",  "p80", "s10", "p96", "f30", "f31", "f32", "f33", "f34", "f35", "f36", "s0",  "p100"};
+    EXPECT_EQ(r.log, expected);
+    for (int code : r.finished_codes) {
+        EXPECT_TRUE(QFile::exists(engine.image_path(code / 10, code % 10))) << code;
+    }
+    // The final map used up the intermediates: asking again remakes both edge maps.
+    const Recorder again = run(3);
+    EXPECT_EQ(again.stages.front(), 5);
+    // With the edges present, a vertical map is made alone.
+    const Recorder one = run(5);
+    EXPECT_EQ(one.stages, (std::vector<int>{3, 4, 0, 11, 12, 0}));
+}
+
+TEST_F(EngineFixture, CategoryFilesHoldTheDefinedPixels)
+{
+    const QImage img = photo_like(12, 9);
+    engine.set_base_image(img);
+    EXPECT_TRUE(run(7).failure.isEmpty());
+    EXPECT_TRUE(run(0).failure.isEmpty());
+    auto file = [&](int category, int channel) {
+        RgbArray a;
+        rgb_array_from_image(to_rgb888(QImage(engine.image_path(category, channel))), a);
+        return a;
+    };
+    RgbArray blue = engine.rgb_data;
+    for (std::size_t i = 0; i < blue.data.size(); ++i) {
+        if (i % 3 != 2) {
+            blue.data[i] = 0;
+        }
+    }
+    EXPECT_EQ(file(0, 3), blue);
+    EXPECT_EQ(file(4, 0), engine.rgb_data);
+    // Category 4, channel 4 is (0, S, V) of each pixel.
+    const RgbArray sv = file(4, 4);
+    for (int x = 0; x < 12; ++x) {
+        const Hsv hsv = Color::rgb2hsv(Rgb{engine.rgb_data.at(4, x, 0), engine.rgb_data.at(4, x, 1),
+                                           engine.rgb_data.at(4, x, 2)});
+        const Rgb want = Color::hsv2rgb(Hsv{0.0f, hsv[1], hsv[2]});
+        EXPECT_EQ((Rgb{sv.at(4, x, 0), sv.at(4, x, 1), sv.at(4, x, 2)}), want) << x;
+    }
+}
+
+TEST_F(EngineFixture, BadCommandsAndImagesEndWithAMessageAndNoFile)
+{
+    struct Case
+    {
+        QImage base;
+        QVariant command;
+        QVariantList args;
+    };
+    const Case cases[] = {
+        {QImage(), "init", {}},                                  // nothing open
+        {photo_like(8, 8), "init", {QVariantList{"ZOOM", 1e6}}}, // beyond the pixel limit
+        {photo_like(8, 8), "init", {QVariantList{"CROP", QVariantList{0.5, 0.5, 0.5, 1}}}},
+        {photo_like(8, 8), "init", {QVariantList{"NOT_A_FILTER"}}},
+        {photo_like(8, 8), 8, {}},
+        {photo_like(8, 8), "explode", {}},
+        {photo_like(8, 8), 0, {1}},
+        {photo_like(1, 10'000'000), "init", {}}, // enlarged to 5 x 50,000,000
+    };
+    for (const Case& c : cases) {
+        engine.set_base_image(c.base);
+        const Recorder r = run(c.command, c.args);
+        EXPECT_FALSE(r.failure.isEmpty()) << c.command.toString().toStdString();
+        EXPECT_TRUE(r.finished_codes.empty());
+        EXPECT_FALSE(exists("0_0.png"));
+    }
+}
+
+TEST_F(EngineFixture, AFailedWriteIsReportedNotAnnounced)
+{
+    ImageEngine lost(dir.filePath("missing/folder"));
+    lost.set_base_image(photo_like(8, 8));
+    lost.run_category = 2;
+    Recorder r;
+    lost.run(r);
+    EXPECT_FALSE(r.failure.isEmpty());
+    EXPECT_TRUE(r.finished_codes.empty());
+}
+
+TEST_F(EngineFixture, LoadingTransformingAndExtracting)
+{
+    engine.set_base_image(photo_like(16, 10));
+    ASSERT_TRUE(run("init").failure.isEmpty());
+    // Without loaded data a transformation does nothing but say so.
+    EXPECT_FALSE(run("inverse_rgb", {QVariantList{0}, false}).failure.isEmpty());
+
+    engine.load_image(0, 0);
+    ASSERT_FALSE(engine.display.isNull());
+    const RgbArray loaded = engine.ori_display_data;
+    EXPECT_EQ(loaded, engine.rgb_data);
+
+    EXPECT_EQ(run("inverse_rgb", {QVariantList{0, 1, 2}, false}).log,
+              (std::vector<std::string>{"e1"}));
+    EXPECT_EQ(engine.res_display_data.data[0], 255 - loaded.data[0]);
+    // Reserving builds on the result; without, the loaded image is the source again.
+    run("inverse_rgb", {QVariantList{0}, true});
+    EXPECT_EQ(engine.res_display_data.data[0], loaded.data[0]);
+    EXPECT_EQ(engine.res_display_data.data[1], 255 - loaded.data[1]);
+    run("enhance_rgb", {QVariantList{0, 1, 2}, 100, 0, false, 0.5});
+    EXPECT_EQ(engine.res_display_data, loaded); // factor 0 shows the loaded image again
+    EXPECT_EQ(engine.ori_display_data, loaded);
+
+    run("inverse_hsv", {QVariantList{2}, false});
+    EXPECT_FALSE(engine.rev_display_data.empty());
+    EXPECT_EQ(engine.display.size(), QSize(16, 10));
+    run("enhance_rgb", {QVariantList{0}, 0, 1, false, 1});
+    EXPECT_TRUE(engine.rev_display_data.empty());
+    EXPECT_EQ(engine.res_display_data.data[0], 255);
+
+    // Cover: another size gives 2 then 1 and leaves the pixels; a missing file 3 then 1.
+    const QString small = dir.filePath("small.png");
+    ASSERT_TRUE(photo_like(5, 5).save(small));
+    const RgbArray before = engine.res_display_data;
+    EXPECT_EQ(run("cover_rgb", {QVariantList{0}, true, small}).log,
+              (std::vector<std::string>{"e2", "e1"}));
+    EXPECT_EQ(engine.res_display_data, before);
+    EXPECT_EQ(run("cover_hsv", {QVariantList{0}, true, dir.filePath("none.png")}).log,
+              (std::vector<std::string>{"e3", "e1"}));
+    const QString same = dir.filePath("same.png");
+    QImage white(16, 10, QImage::Format_RGB888);
+    white.fill(Qt::white);
+    ASSERT_TRUE(white.save(same));
+    run("cover_rgb", {QVariantList{1}, false, same});
+    EXPECT_EQ(engine.res_display_data.data[1], 255);
+    EXPECT_EQ(engine.res_display_data.data[0], loaded.data[0]);
+
+    for (const QVariantList& bad : {QVariantList{QVariantList{3}, false},
+                                    QVariantList{QVariantList{0}}, QVariantList{"x", false}}) {
+        EXPECT_FALSE(run("inverse_rgb", bad).failure.isEmpty());
+    }
+
+    std::mt19937_64 gen(5);
+    engine.set_random_source([&] { return std::uniform_real_distribution<double>()(gen); });
+    const Recorder r = run("extract", {10000, 0});
+    ASSERT_EQ(r.log, (std::vector<std::string>{"x"}));
+    for (const QPointF& p : r.locations) {
+        EXPECT_GE(p.x(), 0.0);
+        EXPECT_LE(p.x(), 1.0);
+        EXPECT_GE(p.y(), 0.0);
+        EXPECT_LE(p.y(), 1.0);
+    }
+
+    // A missing file empties the display only; an undecodable one the results too.
+    engine.load_image(6, 6);
+    EXPECT_TRUE(engine.display.isNull());
+    EXPECT_FALSE(engine.res_display_data.empty());
+    QFile broken(engine.image_path(5, 1));
+    ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
+    broken.write("\x89PNG\r\n\x1a\n broken");
+    broken.close();
+    engine.load_image(5, 1);
+    EXPECT_TRUE(engine.display.isNull());
+    EXPECT_TRUE(engine.res_display_data.empty());
+}
+
+TEST_F(EngineFixture, PastedImagesTakeTheNextFreeNumber)
+{
+    const QString first = engine.save_load_data(photo_like(6, 6));
+    const QString second = engine.save_load_data(photo_like(6, 6));
+    EXPECT_EQ(QFileInfo(first).fileName(), "load_0.png");
+    EXPECT_EQ(QFileInfo(second).fileName(), "load_1.png");
+    QFile::remove(first);
+    EXPECT_EQ(QFileInfo(engine.save_load_data(photo_like(6, 6))).fileName(), "load_0.png");
+    EXPECT_TRUE(engine.save_load_data(QImage()).isEmpty());
+    EXPECT_EQ(QImage(second).size(), QSize(6, 6));
+}
+
+// ---- Decoding outside images ----
+
+namespace {
+
+quint32 png_crc(const QByteArray& bytes)
+{
+    quint32 crc = 0xffffffffu;
+    for (char c : bytes) {
+        crc ^= quint8(c);
+        for (int k = 0; k < 8; ++k) {
+            crc = (crc >> 1) ^ (0xedb88320u & (0u - (crc & 1)));
+        }
+    }
+    return crc ^ 0xffffffffu;
+}
+
+void append_chunk(QByteArray& out, const QByteArray& type_and_data)
+{
+    auto put32 = [&](quint32 v) {
+        for (int s = 24; s >= 0; s -= 8) {
+            out.append(char((v >> s) & 255));
+        }
+    };
+    put32(quint32(type_and_data.size() - 4));
+    out.append(type_and_data);
+    put32(png_crc(type_and_data));
+}
+
+// A PNG whose header claims w x h pixels, followed by a tiny image data chunk (unless
+// header_only) and the end chunk: the decoder can tell the size without decoding a pixel.
+QByteArray png_claiming(quint32 w, quint32 h, bool header_only = false)
+{
+    QByteArray ihdr("IHDR");
+    for (quint32 v : {w, h}) {
+        for (int s = 24; s >= 0; s -= 8) {
+            ihdr.append(char((v >> s) & 255));
+        }
+    }
+    ihdr.append("\x08\x02\x00\x00\x00", 5);
+    QByteArray out("\x89PNG\r\n\x1a\n", 8);
+    append_chunk(out, ihdr);
+    if (!header_only) {
+        append_chunk(out, QByteArray("IDAT") + qCompress(QByteArray(16, '\0')).mid(4));
+        append_chunk(out, QByteArray("IEND"));
+    }
+    return out;
+}
+
+// A BMP header claiming w x h pixels of 24 bits, followed by a few bytes of pixels.
+QByteArray bmp_claiming(qint32 w, qint32 h)
+{
+    QByteArray out("BM");
+    auto put = [&](quint32 v, int bytes) {
+        for (int i = 0; i < bytes; ++i) {
+            out.append(char((v >> (8 * i)) & 255));
+        }
+    };
+    put(54 + 64, 4);
+    put(0, 4);
+    put(54, 4);
+    put(40, 4);
+    put(quint32(w), 4);
+    put(quint32(h), 4);
+    put(1, 2);
+    put(24, 2);
+    for (int i = 0; i < 6; ++i) {
+        put(0, 4);
+    }
+    out.append(QByteArray(64, '\x7f'));
+    return out;
+}
+
+QByteArray encoded(const QImage& img, const char* format)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    img.save(&buffer, format);
+    return bytes;
+}
+
+} // namespace
+
+TEST(ImageDecoding, RefusesBrokenEmptyAndHugeImages)
+{
+    const QByteArray good = encoded(photo_like(20, 10), "PNG");
+    const std::pair<const char*, QByteArray> bad[] = {
+        {"empty", QByteArray()},
+        {"text", QByteArray("not an image at all")},
+        {"truncated", good.left(good.size() / 2)},
+        {"30000 x 30000 png", png_claiming(30000, 30000)},
+        {"30000 x 30000 bmp", bmp_claiming(30000, 30000)},
+        {"40000 x 1001 bmp", bmp_claiming(40000, 1001)},
+        {"zero size", png_claiming(0, 10)},
+        {"header only", png_claiming(10, 10, true)},
+        {"too little data", png_claiming(10, 10)},
+    };
+    for (const auto& [name, bytes] : bad) {
+        const DecodedImage d = decode_image_data(bytes);
+        EXPECT_TRUE(d.image.isNull()) << name;
+        EXPECT_FALSE(d.error.isEmpty()) << name;
+    }
+    EXPECT_TRUE(decode_image_data(png_claiming(30000, 30000)).error.contains("too large"));
+    EXPECT_EQ(decode_image_data(bmp_claiming(8, 2)).image.size(), QSize(8, 2));
+    EXPECT_FALSE(decode_image_file("/nonexistent/x.png").error.isEmpty());
+    EXPECT_EQ(check_image_size(8000, 5000), QString());
+    EXPECT_FALSE(check_image_size(8000, 5001).isEmpty());
+}
+
+TEST(ImageDecoding, ReadsEveryFormatWithPaletteAndAlpha)
+{
+    QImage palette = photo_like(9, 7).convertToFormat(QImage::Format_Indexed8);
+    QImage alpha = photo_like(9, 7).convertToFormat(QImage::Format_ARGB32);
+    alpha.setPixel(0, 0, qRgba(1, 2, 3, 0));
+    for (const char* format : {"PNG", "BMP", "JPG", "TIFF", "WEBP"}) {
+        for (const QImage& img : {photo_like(9, 7), palette, alpha}) {
+            const QByteArray bytes = encoded(img, format);
+            if (bytes.isEmpty()) {
+                ADD_FAILURE() << "no writer for " << format;
+                continue;
+            }
+            const DecodedImage d = decode_image_data(bytes);
+            EXPECT_TRUE(d.error.isEmpty()) << format << ": " << d.error.toStdString();
+            EXPECT_EQ(d.image.size(), QSize(9, 7)) << format;
+        }
+    }
+}
+
+// ---- Extraction ----
+
+TEST(Extraction, OneColorImageGivesFivePlacesOfThatColor)
+{
+    RgbArray img(6, 11);
+    for (std::size_t i = 0; i < img.pixel_count(); ++i) {
+        img.data[3 * i] = 201; // quantized to 200: the pixels lie within 2
+        img.data[3 * i + 1] = 103;
+        img.data[3 * i + 2] = 57;
+    }
+    std::mt19937_64 gen(1);
+    const UniformSource uniform = [&] { return std::uniform_real_distribution<double>()(gen); };
+    for (int type = 0; type <= 6; ++type) {
+        const ExtractedLocations places = extract_image(img, 10000, type, uniform);
+        for (const QPointF& p : places) {
+            EXPECT_EQ(p.x() * 10, std::round(p.x() * 10));
+            EXPECT_EQ(p.y() * 5, std::round(p.y() * 5));
+        }
+    }
+    EXPECT_THROW(extract_image(RgbArray(), 10, 0, uniform), InvalidArgument);
+}
+
+TEST(Extraction, FindsTheHueWindowsOfAStripedImage)
+{
+    // Five vertical stripes of fully saturated hues 0, 60, 120, 180, 240 and a black and white
+    // stripe; 3 samples per column make sampling irrelevant (every pixel is used).
+    const Rgb stripes[] = {{255, 0, 0}, {255, 254, 0}, {0, 254, 0},    {0, 254, 254},
+                           {0, 0, 254}, {0, 0, 0},     {254, 254, 254}};
+    RgbArray img(3, 7);
+    for (int y = 0; y < 3; ++y) {
+        for (int x = 0; x < 7; ++x) {
+            for (int c = 0; c < 3; ++c) {
+                img.at(y, x, c) = stripes[x][c];
+            }
+        }
+    }
+    int calls = 0;
+    const UniformSource zero = [&] {
+        ++calls;
+        return 0.0;
+    };
+    // Few colors: nothing is dropped or selected away; windows over hues 0..220.
+    const ExtractedLocations places = extract_image(img, 0, 3, zero);
+    EXPECT_EQ(calls, 5); // one draw per located color, none for sampling
+    std::vector<double> columns;
+    for (const QPointF& p : places) {
+        columns.push_back(p.x() * 6);
+        EXPECT_EQ(p.y(), 0.0);
+    }
+    // Hues sorted by R, G, B order inside each window; black, white and red share hue 0.
+    EXPECT_EQ(columns.size(), 5u);
+    EXPECT_NE(columns[1], columns[3]);
+}
+
+TEST(Extraction, SamplingDrawsRowsAndColumnsOnlyForLargeImages)
+{
+    RgbArray img(10, 10);
+    std::vector<double> draws;
+    const UniformSource recorder = [&] {
+        draws.push_back(0.5);
+        return 0.5;
+    };
+    extract_image(img, 100, 0, recorder); // 100 pixels, not more than n: no sampling
+    EXPECT_EQ(draws.size(), 5u);
+    draws.clear();
+    extract_image(img, 20, 0, recorder);
+    EXPECT_EQ(draws.size(), 45u); // 20 rows and 20 columns, then 5 locations
+}
