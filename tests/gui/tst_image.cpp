@@ -7,7 +7,6 @@
 
 #include <QApplication>
 #include <QBuffer>
-#include <QCheckBox>
 #include <QClipboard>
 #include <QFile>
 #include <QLabel>
@@ -17,7 +16,6 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QSlider>
-#include <QStyleOptionButton>
 #include <QTemporaryDir>
 #include <QUrl>
 #include <QtTest>
@@ -92,15 +90,6 @@ QByteArray png_claiming(quint32 width, quint32 height)
     put(20, height);
     put(29, crc32(bytes.mid(12, 17)));
     return bytes;
-}
-
-void click_check(QAbstractButton* button)
-{
-    QStyleOptionButton opt;
-    opt.initFrom(button);
-    QTest::mouseClick(
-        button, Qt::LeftButton, {},
-        button->style()->subElementRect(QStyle::SE_CheckBoxIndicator, &opt, button).center());
 }
 
 QRgb displayed(const Image& view, int x, int y)
