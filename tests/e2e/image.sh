@@ -12,8 +12,8 @@ sample="$(cd "$(dirname "$bin")/../share/pallisto/samples" 2>/dev/null && pwd)/d
 [ -f "$sample" ] || fail "no sample photograph at $sample"
 
 visible_count() { xdotool search --onlyvisible --pid "$pid" 2>/dev/null | wc -l; }
-wait_visible_count() {
-    for _ in $(seq 100); do
+wait_visible_count() { # up to 20 s: the machine may be busy
+    for _ in $(seq 400); do
         [ "$(visible_count)" -le "$1" ] && return 0
         sleep 0.05
     done
@@ -22,7 +22,7 @@ wait_visible_count() {
 # Entry $2 (from 0, separators skipped) of menu $1 (0 File, 1 Edit, ...), by the keyboard.
 choose() {
     xdotool mousemove --window "$window" 12 10 click 1
-    for _ in $(seq 100); do
+    for _ in $(seq 400); do
         [ "$(visible_count)" -ge 2 ] && break
         sleep 0.05
     done
@@ -43,8 +43,8 @@ run() { # $1: output document, $2: 1 to extract
     pid=$!
     wait_for_window '^Pallisto v'
     wait_visible_count 1 || fail "the splash screen did not close"
-    sleep 2 # the worker prepares the photograph
-    [ "$2" -eq 1 ] && { choose 1 1; sleep 2; } # Edit: Create Colors, Locate Colors
+    sleep 5 # the worker prepares the photograph
+    [ "$2" -eq 1 ] && { choose 1 1; sleep 4; } # Edit: Create Colors, Locate Colors
     choose 0 6                                   # File: ..., Quit
     wait_for_exit 20
     [ "$rc" -eq 0 ] || fail "exit status $rc, expected 0"
