@@ -33,7 +33,19 @@ choose() {
     sleep 0.2
     for _ in $(seq 1 "$2"); do xdotool key Down; sleep 0.05; done
     xdotool key Return
-    wait_visible_count 1 || fail "the menu did not close"
+}
+# Edit > Locate Colors; while the worker still prepares the photograph the view answers with a
+# warning box, which is closed before trying again.
+locate() {
+    for _ in $(seq 10); do
+        choose 1 1 # Edit: Create Colors, Locate Colors
+        sleep 1
+        [ "$(visible_count)" -le 1 ] && return 0
+        xdotool key Return # OK of the warning
+        wait_visible_count 1 || fail "a window stayed open"
+        sleep 2
+    done
+    fail "Locate Colors was refused ten times"
 }
 # The five hex codes of an exported set document, in order.
 hex_codes() { grep -o '"hex_code": *"[0-9A-F]*"' "$1" | grep -o '[0-9A-F]\{6\}' | tr '\n' ' '; }
@@ -44,8 +56,8 @@ run() { # $1: output document, $2: 1 to extract
     wait_for_window '^Pallisto v'
     wait_visible_count 1 || fail "the splash screen did not close"
     sleep 5 # the worker prepares the photograph
-    [ "$2" -eq 1 ] && { choose 1 1; sleep 4; } # Edit: Create Colors, Locate Colors
-    choose 0 6                                   # File: ..., Quit
+    [ "$2" -eq 1 ] && { locate; sleep 4; }
+    choose 0 6 # File: ..., Quit
     wait_for_exit 20
     [ "$rc" -eq 0 ] || fail "exit status $rc, expected 0"
     [ -s "$1" ] || fail "no set exported to $1"
