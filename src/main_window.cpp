@@ -314,8 +314,11 @@ void Pallisto::_connect_wheel()
 
 void Pallisto::_connect_image()
 {
-    connect(_wget_image, &Image::ps_status_changed, this,
-            [this](const QVector<int>& value) { _show_status(View::ImageView, value); });
+    connect(_wget_image, &Image::ps_status_changed, this, [this](const QStringList& value) {
+        const std::optional<QString> text = window_rules::image_status_message(value);
+        if (text)
+            statusBar()->showMessage(*text);
+    });
     connect(_wget_image, &Image::ps_assit_pt_changed, _wget_wheel, &Wheel::change_assit_point);
     connect(_wget_image, &Image::ps_history_backup, this, &Pallisto::_inner_backup);
 }
@@ -397,6 +400,7 @@ void Pallisto::_connect_operation()
 
 void Pallisto::_connect_script()
 {
+    connect(_wget_script, &Script::ps_filter, _wget_image, &Image::open_script);
     connect(_wget_script, &Script::ps_crop, _wget_image, &Image::crop_image);
     connect(_wget_script, &Script::ps_freeze, _wget_image, &Image::freeze_image);
     connect(_wget_script, &Script::ps_freeze, _wget_board, &Board::freeze_image);
@@ -420,9 +424,11 @@ void Pallisto::_connect_transformation()
     connect(_wget_transformation, &Transformation::ps_move, _wget_image, &Image::move);
     connect(_wget_transformation, &Transformation::ps_move, _wget_board, &Board::move);
     connect(_wget_transformation, &Transformation::ps_move, _wget_depot, &Depot::move);
-    connect(_wget_transformation, &Transformation::ps_zoom, _wget_image, &Image::zoom);
+    connect(_wget_transformation, &Transformation::ps_zoom, _wget_image,
+            [this](double factor) { _wget_image->zoom(factor); });
     connect(_wget_transformation, &Transformation::ps_zoom, _wget_board, &Board::zoom);
     connect(_wget_transformation, &Transformation::ps_zoom, _wget_depot, &Depot::zoom);
+    connect(_wget_transformation, &Transformation::ps_enhance, _wget_image, &Image::enhance_image);
 }
 
 // ---- View switching. ----

@@ -221,7 +221,8 @@ void Pallisto::_inner_modify_color(const ServiceColor& color)
 void Pallisto::close_with_verify()
 {
     // The first press closes the innermost open thing only.
-    if (_wget_board->hide_detail() || _wget_depot->hide_detail())
+    if (_wget_board->hide_detail() || _wget_depot->hide_detail() ||
+        _wget_image->cancel_croping_or_locating())
         return;
     if (_settings && _settings->isVisible()) {
         _settings->hide();

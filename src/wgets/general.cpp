@@ -4,7 +4,9 @@
 
 #include <QCheckBox>
 #include <QGridLayout>
+#include <QGroupBox>
 #include <QLabel>
+#include <QScrollArea>
 #include <QSignalBlocker>
 #include <QSpacerItem>
 #include <QWheelEvent>
@@ -202,4 +204,39 @@ void RGBHSVCkb::_update_label()
 {
     _lab_link->setText(QString::fromStdString(channel_label(
         _values.toStdString(), _prefix_text.first.toStdString(), _prefix_text.second.toStdString())));
+}
+
+QGridLayout* dock_scroll_grid(QWidget* dock)
+{
+    dock->setAttribute(Qt::WA_AcceptTouchEvents);
+    auto* outer = new QGridLayout(dock);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(0);
+    auto* scroll = new QScrollArea(dock);
+    scroll->setFrameShape(QFrame::Box);
+    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setWidgetResizable(true);
+    outer->addWidget(scroll, 0, 0);
+    auto* contents = new QWidget(scroll);
+    auto* grid = new QGridLayout(contents);
+    grid->setContentsMargins(3, 9, 3, 3);
+    grid->setHorizontalSpacing(3);
+    grid->setVerticalSpacing(12);
+    scroll->setWidget(contents);
+    return grid;
+}
+
+QGroupBox* dock_group_box(QWidget* parent, QGridLayout*& grid)
+{
+    auto* box = new QGroupBox(parent);
+    grid = new QGridLayout(box);
+    grid->setContentsMargins(3, 12, 3, 12);
+    return box;
+}
+
+void push_to_top(QGridLayout* grid, int row, int columns)
+{
+    grid->addItem(new QSpacerItem(5, 5, QSizePolicy::Minimum, QSizePolicy::Expanding), row, 0);
+    grid->addItem(new QSpacerItem(5, 5, QSizePolicy::Expanding, QSizePolicy::Minimum), 0, columns);
 }

@@ -118,3 +118,14 @@ private:
     QLabel* _lab_link = nullptr;
     std::array<QCheckBox*, 6> _boxes{};
 };
+
+// The frame every control dock shares: a boxed scroll area (vertical bar always shown, no
+// horizontal one) filling `dock`, holding a grid with margins (3, 9, 3, 3) and spacing 3 across
+// and 12 down, into which the dock puts its group boxes. Returns that grid.
+class QGridLayout;
+QGridLayout* dock_scroll_grid(QWidget* dock);
+// A group box with inner margins (3, 12, 3, 12) and its grid layout.
+class QGroupBox;
+QGroupBox* dock_group_box(QWidget* parent, QGridLayout*& grid);
+// Spacers after the last row of a group's grid that push its contents to the top left.
+void push_to_top(QGridLayout* grid, int row, int columns);

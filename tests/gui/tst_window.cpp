@@ -498,7 +498,13 @@ void TestWindow::status_bar()
     Started s;
     switch (view) {
     case 0: emit s.find<Wheel>()->ps_status_changed(value); break;
-    case 1: emit s.find<Image>()->ps_status_changed(value); break;
+    case 1: {
+        QStringList texts; // the image view sends its values as texts (one-decimal percents)
+        for (int v : value)
+            texts << QString::number(v);
+        emit s.find<Image>()->ps_status_changed(texts);
+        break;
+    }
     case 2: emit s.find<Board>()->ps_status_changed(value); break;
     case 3: emit s.find<Depot>()->ps_status_changed(value); break;
     }

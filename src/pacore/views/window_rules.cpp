@@ -74,20 +74,12 @@ std::optional<QString> status_message(View view, const QVector<int>& value)
             return std::nullopt;
         return fill_places(QCoreApplication::translate("Pallisto", "Current Color: {}."),
                            {color_name(value[0], value[1])});
-    case ImageView:
-        if (value.size() == 2)
-            return fill_places(QCoreApplication::translate("Pallisto", "Image Size: {} x {}."),
-                               numbers(value, 0, 2));
-        if (value.size() == 4)
-            return fill_places(QCoreApplication::translate(
-                                   "Pallisto", "Image Size: {} x {}. Position: {} %, {} %."),
-                               numbers(value, 0, 4));
-        if (value.size() == 6)
-            return fill_places(
-                QCoreApplication::translate(
-                    "Pallisto", "Image Size: {} x {}. Position: {} %, {} %. Current Color: {}."),
-                numbers(value, 0, 4) << color_name(value[4], value[5]));
-        return std::nullopt;
+    case ImageView: {
+        QStringList texts;
+        for (int v : value)
+            texts << QString::number(v);
+        return image_status_message(texts);
+    }
     case BoardView:
         if (value.size() == 5 && value[0] == 0)
             return fill_places(QCoreApplication::translate(
@@ -107,6 +99,22 @@ std::optional<QString> status_message(View view, const QVector<int>& value)
                                "Pallisto", "Depot Volume: Row {}, Col {}; Total {}, Index {}."),
                            numbers(value, 0, 4));
     }
+    return std::nullopt;
+}
+
+std::optional<QString> image_status_message(const QStringList& value)
+{
+    if (value.size() == 2)
+        return fill_places(QCoreApplication::translate("Pallisto", "Image Size: {} x {}."), value);
+    if (value.size() == 4)
+        return fill_places(
+            QCoreApplication::translate("Pallisto", "Image Size: {} x {}. Position: {} %, {} %."),
+            value);
+    if (value.size() == 6)
+        return fill_places(
+            QCoreApplication::translate(
+                "Pallisto", "Image Size: {} x {}. Position: {} %, {} %. Current Color: {}."),
+            value.mid(0, 4) << color_name(value[4].toInt(), value[5].toInt()));
     return std::nullopt;
 }
 

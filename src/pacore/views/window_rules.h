@@ -37,6 +37,9 @@ QString color_name(int shade_class, int hue_class);
 //   depot (rows, cols, total, index from 1).
 // No value when a wheel, image or depot value has another shape.
 std::optional<QString> status_message(View view, const QVector<int>& value);
+// The image view's status as texts: (w, h), (w, h, x %, y %) with the percentages already
+// formatted, or those four followed by the shade and hue classes.
+std::optional<QString> image_status_message(const QStringList& value);
 
 // Bit of each dock in the -w/-e mask, by dock: Result 0, Transformation 1, Mode 2, Script 3,
 // Operation 4, Channel 5, Rule 6. Bits 7 and up are ignored.

@@ -1,0 +1,572 @@
+// The image view with its real worker, driven by mouse, wheel and key events and by the docks as
+// the main window wires them, on small generated images. Each test waits for the worker's answers
+// through the event loop; nothing here blocks on the worker thread.
+
+#include <array>
+#include <memory>
+
+#include <QApplication>
+#include <QBuffer>
+#include <QClipboard>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QMimeData>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QSlider>
+#include <QTemporaryDir>
+#include <QUrl>
+#include <QtTest>
+
+#include "clibs/image3c.h"
+#include "pacore/state/args.h"
+#include "support/test_env.h"
+#include "wgets/cube.h"
+#include "wgets/general.h"
+#include "wgets/image.h"
+#include "wgets/transformation.h"
+
+namespace {
+
+constexpr int kTimeout = 20000;
+
+// Four quadrants of distinct colors; the top-left one is `tl`.
+QImage quadrants(int w, int h, QRgb tl = qRgb(200, 40, 30))
+{
+    QImage image(w, h, QImage::Format_RGB888);
+    const std::array<QRgb, 4> colors{tl, qRgb(30, 180, 60), qRgb(20, 50, 210), qRgb(240, 220, 90)};
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            image.setPixel(x, y, colors[std::size_t((y >= h / 2) * 2 + (x >= w / 2))]);
+    return image;
+}
+
+QImage uniform_image(int w, int h, QRgb color)
+{
+    QImage image(w, h, QImage::Format_RGB888);
+    image.fill(color);
+    return image;
+}
+
+// The texts of the warning boxes the view has open; closes them.
+QStringList take_warnings(QWidget* view)
+{
+    QStringList texts;
+    for (QMessageBox* box : view->findChildren<QMessageBox*>()) {
+        if (box->isVisible())
+            texts << box->text();
+        box->close();
+    }
+    QCoreApplication::processEvents();
+    return texts;
+}
+
+std::uint32_t crc32(const QByteArray& bytes)
+{
+    std::uint32_t crc = 0xFFFFFFFFu;
+    for (char c : bytes) {
+        crc ^= std::uint8_t(c);
+        for (int k = 0; k < 8; ++k)
+            crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+    }
+    return ~crc;
+}
+
+// A real PNG whose header claims width x height pixels.
+QByteArray png_claiming(quint32 width, quint32 height)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    uniform_image(1, 1, qRgb(1, 2, 3)).save(&buffer, "PNG");
+    // Signature (8), IHDR length (4), "IHDR" (4), width, height, 5 more bytes, CRC.
+    auto put = [&bytes](int at, quint32 v) {
+        for (int i = 0; i < 4; ++i)
+            bytes[at + i] = char((v >> (24 - 8 * i)) & 0xFF);
+    };
+    put(16, width);
+    put(20, height);
+    put(29, crc32(bytes.mid(12, 17)));
+    return bytes;
+}
+
+QRgb displayed(const Image& view, int x, int y)
+{
+    return view.displayed_image().pixel(x, y) & 0xFFFFFF;
+}
+
+void send_wheel(QWidget* target, QPoint pos, int angle)
+{
+    QWheelEvent event(QPointF(pos), QPointF(target->mapToGlobal(pos)), QPoint(), QPoint(0, angle),
+                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(target, &event);
+}
+
+void mouse_move(QWidget* target, QPoint pos, Qt::MouseButtons buttons)
+{
+    QMouseEvent event(QEvent::MouseMove, QPointF(pos), target->mapToGlobal(pos), Qt::NoButton,
+                      buttons, Qt::NoModifier);
+    QApplication::sendEvent(target, &event);
+}
+
+} // namespace
+
+class TestImage : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void open_zoom_about_pointer_and_home();
+    void move_pulls_back_a_strip();
+    void pick_color_and_table_follows();
+    void drag_marker_and_stale_markers();
+    void extract_five_colors();
+    void categories_and_channels_data();
+    void categories_and_channels();
+    void transformations_through_the_dock();
+    void cover_with_another_size();
+    void crop_and_cancel();
+    void category_while_worker_busy();
+    void transformation_lock_refuses_category();
+    void freeze_and_save_round_trip();
+    void unreadable_and_oversized_images();
+    void paste_and_drop_rules();
+
+private:
+    // Opens `image` (written as a PNG file) and waits until it is displayed.
+    void open_and_wait(const QImage& image, const QString& name = QStringLiteral("in.png"));
+    QString write_png(const QImage& image, const QString& name);
+    void wait_idle();
+
+    QTemporaryDir _home;
+    QTemporaryDir _files;
+    std::unique_ptr<Args> _args;
+    std::unique_ptr<QWidget> _window;
+    Image* _view = nullptr;
+};
+
+void TestImage::initTestCase()
+{
+    QVERIFY(_home.isValid() && _files.isValid());
+    test_env::point_home_at(_home.path());
+    init_app_resources();
+    qRegisterMetaType<TransformRequest>();
+}
+
+void TestImage::init()
+{
+    _args = std::make_unique<Args>(_home.filePath(QStringLiteral("resources")), true);
+    _args->global_temp_dir = std::make_unique<QTemporaryDir>();
+    _window = std::make_unique<QWidget>();
+    _view = new Image(_args.get(), _window.get());
+    _view->setGeometry(0, 0, 800, 600);
+    _window->resize(800, 600);
+    _window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(_window.get()));
+}
+
+void TestImage::cleanup()
+{
+    _window.reset();
+    _view = nullptr;
+    _args.reset();
+}
+
+QString TestImage::write_png(const QImage& image, const QString& name)
+{
+    const QString path = _files.filePath(name);
+    if (!image.save(path))
+        qFatal("cannot write %s", qPrintable(path));
+    return path;
+}
+
+void TestImage::wait_idle()
+{
+    QTRY_VERIFY_WITH_TIMEOUT(!_view->worker()->isRunning(), kTimeout);
+    QCoreApplication::processEvents();
+}
+
+void TestImage::open_and_wait(const QImage& image, const QString& name)
+{
+    _view->open_image(write_png(image, name));
+    QTRY_VERIFY_WITH_TIMEOUT(_view->has_display(), kTimeout);
+    wait_idle();
+}
+
+void TestImage::open_zoom_about_pointer_and_home()
+{
+    QSignalSpy changed(_view, &Image::ps_image_changed);
+    QSignalSpy backups(_view, &Image::ps_history_backup);
+    _view->open_image(write_png(quadrants(100, 100), "q.png"));
+    QCOMPARE(changed.count(), 1);
+    QCOMPARE(backups.count(), 1);
+    // The loading screen shows until "0_0.png" is ready.
+    QVERIFY(_view->findChild<QLabel*>(QStringLiteral("lab_icon")) != nullptr);
+    QTRY_VERIFY_WITH_TIMEOUT(_view->has_display(), kTimeout);
+    QCOMPARE(*_view->placement(), (Placement{100, 0, 600, 600}));
+
+    // One notch up about the pointer keeps the image point under it in place.
+    const QPoint pointer(250, 150);
+    send_wheel(_view, pointer, 120);
+    QCOMPARE(*_view->placement(), (Placement{85, -15, 660, 660}));
+    for (int i = 0; i < 20; ++i)
+        send_wheel(_view, pointer, 120);
+    QCOMPARE(_view->placement()->h, 1200); // twice the view's height
+    send_wheel(_view, pointer, -240);      // two notches down: 1 / 2.2
+    QCOMPARE(_view->placement()->h, 545);
+
+    _view->home();
+    QCOMPARE(*_view->placement(), (Placement{100, 0, 600, 600}));
+}
+
+void TestImage::move_pulls_back_a_strip()
+{
+    open_and_wait(quadrants(100, 100));
+    _args->rev_direct = true;
+    _view->move(0, -5); // the up button: the picture moves down
+    QCOMPARE(_view->placement()->y, 5);
+    // Panning with the middle button far out of the view leaves a 2-pixel strip.
+    QTest::mousePress(_view, Qt::MiddleButton, {}, QPoint(400, 300));
+    mouse_move(_view, QPoint(400 + 2000, 300), Qt::MiddleButton);
+    QTest::mouseRelease(_view, Qt::MiddleButton, {}, QPoint(2400, 300));
+    _view->repaint();
+    QCOMPARE(_view->placement()->x, 798);
+}
+
+void TestImage::pick_color_and_table_follows()
+{
+    CubeTable table(_args.get());
+    connect(_view, &Image::ps_color_changed, &table, &CubeTable::update_color);
+    _args->hm_rule = QStringLiteral("analogous");
+    open_and_wait(quadrants(100, 100));
+    _args->sys_activated_idx = 0;
+    // Top-left quadrant: view x in 100..400, y in 0..300.
+    QTest::mousePress(_view, Qt::LeftButton, {}, QPoint(200, 100));
+    QCOMPARE(_args->sys_color_locs[0].has_value(), false); // a press without motion picks nothing
+    mouse_move(_view, QPoint(201, 101), Qt::LeftButton);
+    QTest::mouseRelease(_view, Qt::LeftButton, {}, QPoint(201, 101));
+    QCOMPARE(_args->sys_color_set[0].rgb(), (Rgb{200, 40, 30}));
+    QVERIFY(_args->sys_color_locs[0].has_value());
+    // The rule moved the others; the table shows the picked color.
+    QVERIFY(_args->sys_color_set[1].rgb() != (Rgb{200, 40, 30}));
+    bool shown = false;
+    for (QLineEdit* edit : table.findChildren<QLineEdit*>(QStringLiteral("le_hec")))
+        shown = shown || edit->text().contains(QStringLiteral("C8281E"));
+    QVERIFY(shown);
+}
+
+void TestImage::drag_marker_and_stale_markers()
+{
+    open_and_wait(quadrants(100, 100));
+    _args->sys_activated_idx = 1;
+    _args->sys_color_locs[1] = QPointF(0.25, 0.25); // marker at (250, 150)
+    _args->sys_color_locs[2] = QPointF(0.75, 0.75);
+    _args->press_move = false;
+    _args->sys_activated_idx = 0;
+    // A press on color 1's marker activates it and drags it to the bottom-right quadrant.
+    QTest::mousePress(_view, Qt::LeftButton, {}, QPoint(252, 151));
+    QCOMPARE(_args->sys_activated_idx, 1);
+    mouse_move(_view, QPoint(600, 500), Qt::LeftButton);
+    QTest::mouseRelease(_view, Qt::LeftButton, {}, QPoint(600, 500));
+    QCOMPARE(_args->sys_color_set[1].rgb(), (Rgb{240, 220, 90}));
+    QCOMPARE(*_args->sys_color_locs[1], QPointF(500.0 / 600, 500.0 / 600));
+
+    // Color 2's marker stands on a yellow pixel that its color (moved by the rule) no longer
+    // matches: it is dropped; color 1 matches its pixel and stays.
+    _view->update_color_loc();
+    QVERIFY(!_args->sys_color_locs[2].has_value());
+    QVERIFY(_args->sys_color_locs[1].has_value());
+
+    // A Ctrl press with a placed color creates an assistant point and drags it.
+    _args->sys_grid_assitlocs[1].clear();
+    _args->sys_assit_color_locs[1].clear();
+    const std::size_t before = 0;
+    QTest::keyPress(_view, Qt::Key_Control);
+    QTest::mousePress(_view, Qt::LeftButton, Qt::ControlModifier, QPoint(150, 50));
+    mouse_move(_view, QPoint(160, 60), Qt::LeftButton);
+    QTest::mouseRelease(_view, Qt::LeftButton, Qt::ControlModifier, QPoint(160, 60));
+    QTest::keyRelease(_view, Qt::Key_Control);
+    QCOMPARE(_args->sys_grid_assitlocs[1].size(), before + 1);
+    QCOMPARE(_args->sys_activated_assit_idx, int(before));
+    QVERIFY(_args->sys_assit_color_locs[1][before].has_value());
+    const AssistRecord& r = _args->sys_grid_assitlocs[1][before];
+    QCOMPARE(gen_assit_color(_args->sys_color_set[1], r.h, r.s, r.v, r.relativity).rgb(),
+             (Rgb{200, 40, 30}));
+}
+
+void TestImage::extract_five_colors()
+{
+    QSignalSpy rules(_view, &Image::ps_modify_rule);
+    QSignalSpy backups(_view, &Image::ps_history_backup);
+    open_and_wait(quadrants(60, 40));
+    _view->extract_image(0);
+    QTRY_COMPARE_WITH_TIMEOUT(rules.count(), 1, kTimeout);
+    QCOMPARE(_args->hm_rule, QStringLiteral("custom"));
+    QCOMPARE(backups.count(), 2); // the opening, then the extraction
+    const RgbArray& rgb = _view->worker()->rgb_data;
+    for (int i = 0; i < 5; ++i) {
+        const ImageLocation& loc = _args->sys_color_locs[std::size_t(i)];
+        QVERIFY(loc.has_value());
+        const int col = int(std::nearbyint(loc->x() * (rgb.width - 1)));
+        const int row = int(std::nearbyint(loc->y() * (rgb.height - 1)));
+        const Rgb pixel{rgb.at(row, col, 0), rgb.at(row, col, 1), rgb.at(row, col, 2)};
+        QCOMPARE(_args->sys_color_set[i].rgb(), pixel);
+    }
+}
+
+void TestImage::categories_and_channels_data()
+{
+    QTest::addColumn<int>("category");
+    QTest::addColumn<int>("channel");
+    QTest::addColumn<QRgb>("want"); // at the top-left pixel of a uniform (200, 40, 30) image
+    QTest::newRow("norm full") << 0 << 0 << qRgb(200, 40, 30);
+    QTest::newRow("norm R") << 0 << 1 << qRgb(200, 0, 0);
+    QTest::newRow("norm B") << 0 << 3 << qRgb(0, 0, 30);
+    QTest::newRow("norm not R") << 0 << 4 << qRgb(0, 40, 30);
+    QTest::newRow("norm not B") << 0 << 6 << qRgb(200, 40, 0);
+    QTest::newRow("vertical edges") << 1 << 0 << qRgb(0, 0, 0);
+    QTest::newRow("final edges") << 3 << 2 << qRgb(0, 0, 0);
+    QTest::newRow("hsv full") << 4 << 0 << qRgb(200, 40, 30);
+    QTest::newRow("hsv S") << 4 << 2 << qRgb(255, 38, 38); // (0, S, 1) with S = 0.85
+    QTest::newRow("hsv final edges") << 7 << 0 << qRgb(0, 0, 0);
+}
+
+void TestImage::categories_and_channels()
+{
+    QFETCH(int, category);
+    QFETCH(int, channel);
+    QFETCH(QRgb, want);
+    open_and_wait(uniform_image(20, 10, qRgb(200, 40, 30)));
+    _args->sys_category = category;
+    _args->sys_channel = channel;
+    _view->open_category();
+    QTRY_VERIFY_WITH_TIMEOUT(_view->ready_codes().contains(category * 10 + channel), kTimeout);
+    QTRY_VERIFY_WITH_TIMEOUT(_view->has_display(), kTimeout);
+    QCOMPARE(displayed(*_view, 0, 0), want & 0xFFFFFF);
+    QCOMPARE(displayed(*_view, 19, 9), want & 0xFFFFFF);
+    wait_idle();
+}
+
+void TestImage::transformations_through_the_dock()
+{
+    Transformation dock(_args.get());
+    connect(&dock, &Transformation::ps_enhance, _view, &Image::enhance_image);
+    dock.show();
+    open_and_wait(quadrants(40, 40));
+
+    // Inverse of R, G and B (the preset channels).
+    QTest::mouseClick(dock.findChild<QPushButton*>(QStringLiteral("pbtn_inverse")), Qt::LeftButton);
+    QVERIFY(_view->transformation_locked());
+    QTRY_VERIFY_WITH_TIMEOUT(!_view->transformation_locked(), kTimeout);
+    QCOMPARE(displayed(*_view, 0, 0), qRgb(55, 215, 225) & 0xFFFFFF);
+
+    // Enhance with full width and factor at a separation of 50 %: above goes to 255, below to 0.
+    auto set_slider = [&dock](const char* name, int value) {
+        auto* slider = dock.findChild<QWidget*>(QLatin1String(name))->findChild<QSlider*>();
+        slider->setValue(value * slider->maximum() / 100);
+    };
+    set_slider("sdt_space", 50);
+    set_slider("sdt_factor", 100);
+    set_slider("sdt_width", 100);
+    QTest::mouseClick(dock.findChild<QPushButton*>(QStringLiteral("pbtn_enhance")), Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(!_view->transformation_locked(), kTimeout);
+    QCOMPARE(displayed(*_view, 0, 0), qRgb(255, 0, 0) & 0xFFFFFF); // from (200, 40, 30)
+
+    // Home twice in a row restores the untransformed image.
+    _view->home();
+    _view->home();
+    QCOMPARE(displayed(*_view, 0, 0), qRgb(200, 40, 30) & 0xFFFFFF);
+}
+
+void TestImage::cover_with_another_size()
+{
+    open_and_wait(quadrants(40, 40));
+    const QString same = write_png(uniform_image(40, 40, qRgb(9, 8, 7)), "same.png");
+    const QString other = write_png(uniform_image(41, 40, qRgb(9, 8, 7)), "other.png");
+    QString chosen;
+    _view->set_file_dialogs(
+        [&chosen](const QString&, const QString&, const QString&) { return chosen; }, nullptr);
+    TransformRequest cover{"cover_rgb", {0}, {}, 0.0, false, 1.0, QString()};
+
+    chosen = other;
+    _view->enhance_image(cover);
+    QTRY_VERIFY_WITH_TIMEOUT(!_view->transformation_locked(), kTimeout);
+    QCOMPARE(
+        take_warnings(_view),
+        QStringList{QStringLiteral("Could not process image. The size of image is not suitable.")});
+    QCOMPARE(displayed(*_view, 0, 0), qRgb(200, 40, 30) & 0xFFFFFF);
+
+    chosen = same;
+    _view->enhance_image(cover);
+    QTRY_VERIFY_WITH_TIMEOUT(!_view->transformation_locked(), kTimeout);
+    QCOMPARE(displayed(*_view, 0, 0), qRgb(9, 40, 30) & 0xFFFFFF);
+
+    chosen.clear(); // a cancelled dialog sends nothing
+    _view->enhance_image(cover);
+    QVERIFY(!_view->transformation_locked());
+}
+
+void TestImage::crop_and_cancel()
+{
+    open_and_wait(quadrants(100, 100)); // placed at (100, 0, 600, 600)
+    _view->crop_image(true);
+    _view->crop_image(true); // twice without drawing: still armed
+    QVERIFY(_view->crop_armed());
+    QVERIFY(_view->cancel_croping_or_locating());
+    QVERIFY(!_view->crop_armed());
+    QVERIFY(!_view->cancel_croping_or_locating());
+
+    // A rectangle beside the image ends crop mode without cropping.
+    _view->crop_image(true);
+    QTest::mousePress(_view, Qt::LeftButton, {}, QPoint(20, 100));
+    mouse_move(_view, QPoint(60, 200), Qt::LeftButton);
+    QTest::mouseRelease(_view, Qt::LeftButton, {}, QPoint(60, 200));
+    _view->crop_image(true);
+    QVERIFY(!_view->crop_armed());
+    QVERIFY(!_view->worker()->isRunning());
+
+    // Escape leaves crop mode.
+    _view->crop_image(true);
+    QTest::keyClick(_view, Qt::Key_Escape);
+    QVERIFY(!_view->crop_armed());
+
+    // The left half of the image: view x 100..400 over the whole height.
+    _view->crop_image(true);
+    QTest::mousePress(_view, Qt::LeftButton, {}, QPoint(100, 0));
+    mouse_move(_view, QPoint(400, 600), Qt::LeftButton);
+    QTest::mouseRelease(_view, Qt::LeftButton, {}, QPoint(400, 600));
+    _view->crop_image(true);
+    QTRY_VERIFY_WITH_TIMEOUT(_view->has_display(), kTimeout);
+    wait_idle();
+    QCOMPARE(_view->worker()->rgb_data.width, 50);
+    QCOMPARE(_view->worker()->rgb_data.height, 100);
+    QVERIFY(!_view->crop_armed());
+}
+
+void TestImage::category_while_worker_busy()
+{
+    open_and_wait(quadrants(40, 40));
+    // A large image keeps the worker busy for a while; a category chosen meanwhile is not
+    // started and shows its loading screen until chosen again.
+    _view->open_image(write_png(quadrants(1600, 1200), "big.png"));
+    QVERIFY(_view->worker()->isRunning());
+    _args->sys_category = 2;
+    _view->open_category();
+    wait_idle();
+    QVERIFY(_view->ready_codes().contains(0));
+    QVERIFY(!_view->ready_codes().contains(20));
+    QVERIFY(!_view->has_display());
+    _view->open_category();
+    QTRY_VERIFY_WITH_TIMEOUT(_view->ready_codes().contains(20), kTimeout);
+    QTRY_VERIFY_WITH_TIMEOUT(_view->has_display(), kTimeout);
+    wait_idle();
+}
+
+void TestImage::transformation_lock_refuses_category()
+{
+    QSignalSpy recover(_view, &Image::ps_recover_channel);
+    open_and_wait(quadrants(400, 400));
+    _view->enhance_image({"inverse_rgb", {0, 1, 2}, {}, 0.0, false, 1.0, QString()});
+    QVERIFY(_view->transformation_locked());
+    _args->sys_category = 1;
+    _view->open_category();
+    QCOMPARE(recover.count(), 1);
+    // Opening is refused as well while the lock is set.
+    _view->open_image(write_png(quadrants(10, 10), "small.png"));
+    QTRY_VERIFY_WITH_TIMEOUT(!_view->transformation_locked(), kTimeout);
+    const QStringList warnings = take_warnings(_view);
+    QCOMPARE(warnings.count(), 2);
+    for (const QString& text : warnings)
+        QCOMPARE(text, QStringLiteral(
+                           "Could not process image. There is a process of image not finished."));
+    QCOMPARE(_view->worker()->rgb_data.width, 400);
+}
+
+void TestImage::freeze_and_save_round_trip()
+{
+    open_and_wait(quadrants(30, 20));
+    _view->enhance_image({"inverse_rgb", {0}, {}, 0.0, false, 1.0, QString()});
+    QTRY_VERIFY_WITH_TIMEOUT(!_view->transformation_locked(), kTimeout);
+    const QImage inverted = _view->displayed_image().convertToFormat(QImage::Format_RGB888);
+
+    const QString saved = _files.filePath(QStringLiteral("saved.png"));
+    QString proposed;
+    _view->set_file_dialogs(nullptr, [&](const QString&, const QString& folder, const QString&) {
+        proposed = folder;
+        return saved;
+    });
+    _view->save_image();
+    QVERIFY(proposed.endsWith(
+        QDate::currentDate().toString(QStringLiteral("'Pallisto_Image_'yyyy_MM_dd'.png'"))));
+    QCOMPARE(QImage(saved).convertToFormat(QImage::Format_RGB888), inverted);
+    QCOMPARE(_args->usr_image, _files.path());
+
+    // Freezing makes the displayed result the new base image.
+    _view->freeze_image();
+    QTRY_VERIFY_WITH_TIMEOUT(_view->has_display(), kTimeout);
+    wait_idle();
+    const RgbArray& rgb = _view->worker()->rgb_data;
+    QCOMPARE(int(rgb.at(0, 0, 0)), 55);
+    QCOMPARE(int(rgb.at(0, 0, 1)), 40);
+
+    // A failed write is reported.
+    _view->set_file_dialogs(nullptr, [this](const QString&, const QString&, const QString&) {
+        return _files.filePath(QStringLiteral("missing/folder/x.png"));
+    });
+    _view->save_image();
+    QCOMPARE(take_warnings(_view).size(), 1);
+}
+
+void TestImage::unreadable_and_oversized_images()
+{
+    open_and_wait(quadrants(30, 20));
+    QFile broken(_files.filePath(QStringLiteral("broken.png")));
+    QVERIFY(broken.open(QIODevice::WriteOnly));
+    broken.write("not an image at all");
+    broken.close();
+    QFile huge(_files.filePath(QStringLiteral("huge.png")));
+    QVERIFY(huge.open(QIODevice::WriteOnly));
+    huge.write(png_claiming(60000, 60000));
+    huge.close();
+
+    for (QFile* file : {&broken, &huge}) {
+        _view->open_image(file->fileName());
+        const QStringList warnings = take_warnings(_view);
+        QCOMPARE(warnings.size(), 1);
+        QVERIFY(warnings[0].startsWith(
+            QStringLiteral("Could not open image. This image is broken.\nDetail:\n")));
+        // The previous image stays shown and the view stays usable.
+        QVERIFY(_view->has_display());
+        QCOMPARE(_view->worker()->rgb_data.width, 30);
+        QVERIFY(!_view->worker()->isRunning());
+    }
+    _view->zoom(2.0);
+    QCOMPARE(_view->placement()->w, 1600);
+}
+
+void TestImage::paste_and_drop_rules()
+{
+    const QString webp = _files.filePath(QStringLiteral("pic.webp"));
+    QVERIFY(quadrants(20, 20).save(webp, "WEBP") ||
+            QFile::copy(write_png(quadrants(20, 20), "w.png"), webp));
+    auto* mime = new QMimeData;
+    mime->setUrls({QUrl::fromLocalFile(webp)});
+    QApplication::clipboard()->setMimeData(mime);
+    _view->clipboard_in();
+    QVERIFY(!_view->has_image()); // WebP paths are not pasted
+
+    // Image data on the clipboard is written into the temporary folder and opened.
+    QApplication::clipboard()->setImage(quadrants(24, 16));
+    _view->clipboard_in();
+    QTRY_VERIFY_WITH_TIMEOUT(_view->has_display(), kTimeout);
+    wait_idle();
+    QCOMPARE(_view->worker()->rgb_data.width, 24);
+}
+
+QTEST_MAIN(TestImage)
+#include "tst_image.moc"
