@@ -22,12 +22,18 @@
 #include "pacore/views/theme.h"
 #include "pacore/views/window_rules.h"
 #include "ui_main_window.h"
+#include "wgets/board.h"
+#include "wgets/channel.h"
 #include "wgets/choice.h"
 #include "wgets/cube.h"
+#include "wgets/depot.h"
+#include "wgets/image.h"
 #include "wgets/mode.h"
 #include "wgets/operation.h"
 #include "wgets/rule.h"
+#include "wgets/script.h"
 #include "wgets/settings.h"
+#include "wgets/transformation.h"
 #include "wgets/wheel.h"
 
 namespace {
@@ -157,6 +163,12 @@ void Pallisto::_install_translator()
     _wget_rule->_func_tr_();
     _wget_operation->_func_tr_();
     _wget_mode->_func_tr_();
+    _wget_image->_func_tr_();
+    _wget_board->_func_tr_();
+    _wget_depot->_func_tr_();
+    _wget_script->_func_tr_();
+    _wget_channel->_func_tr_();
+    _wget_transformation->_func_tr_();
 
     _ui->retranslateUi(this);
     _wget_cube_table->update_text();
@@ -165,6 +177,12 @@ void Pallisto::_install_translator()
     _wget_operation->update_text();
     _wget_operation->update_functn_text(_curr_view_idx);
     _wget_mode->update_text();
+    _wget_image->update_text();
+    _wget_board->update_text();
+    _wget_depot->update_text();
+    _wget_script->update_text();
+    _wget_channel->update_text();
+    _wget_transformation->update_text();
     if (_settings)
         _settings->update_text();
     if (_choice) {
@@ -247,6 +265,15 @@ void Pallisto::_apply_themed_icons(const QString& forecolor, const QString& back
         for (QAction* action : actions)
             action->setIcon(themed_icon);
     }
+    // The Transformation dock's move buttons, in their order: up, down, left, right, home, zoom
+    // in, zoom out.
+    const char* const move_icons[] = {"up", "down", "left", "right", "reset", "zoom_in", "zoom_out"};
+    const auto& buttons = _wget_transformation->move_btns();
+    for (size_t i = 0; i < buttons.size(); ++i)
+        if (buttons[i])
+            buttons[i]->setIcon(icon::get_icon(QString::fromLatin1(move_icons[i]), forecolor,
+                                               backcolor, temp_dir, app_icon));
+    _wget_image->init_icon();
 }
 
 void Pallisto::_report_missing_language()
