@@ -97,6 +97,7 @@ Mode::Mode(Args* args, QWidget* parent) : QWidget(parent), _args(args)
         _space_buttons[sys]->setChecked(true);
     _ckb_rgb->setChecked(_args->show_rgb);
     _ckb_hsv->setChecked(_args->show_hsv);
+    update_grid_vales(); // the controls start from the values in use, not their own defaults
 
     connect(_space_group, &QButtonGroup::idClicked, this, &Mode::_space_clicked);
     connect(_ckb_major, &QCheckBox::toggled, this, &Mode::ps_info_changed);
