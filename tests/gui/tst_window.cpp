@@ -117,6 +117,7 @@ private slots:
     void add_more_colors_offsets();
     void window_menu_toggles();
     void all_docks();
+    void all_docks_keep_the_raised_tabs();
     void dock_mask_data();
     void dock_mask();
     void input_file_data();
@@ -400,6 +401,32 @@ void TestWindow::all_docks()
         QVERIFY2(s.dock(name)->isHidden(), qPrintable(name));
         QVERIFY(!s.action("action" + name.left(1).toUpper() + name.mid(1))->isChecked());
     }
+}
+
+// Hiding and showing every dock brings back the tabs that were raised, also in the saved layout.
+void TestWindow::all_docks_keep_the_raised_tabs()
+{
+    const QStringList behind = {"channel", "script", "transformation"};
+    const auto raised_are = [](const Started& s, const QStringList& raised, const QStringList& hidden) {
+        for (const QString& name : raised)
+            QTRY_VERIFY2(on_top(s.dock(name)), qPrintable(name));
+        for (const QString& name : hidden)
+            QVERIFY2(!on_top(s.dock(name)), qPrintable(name));
+    };
+    Started s;
+    raised_are(s, {"rule", "operation", "mode"}, behind);
+    click_menu(s.window.get(), "Window", "All");
+    click_menu(s.window.get(), "Window", "All");
+    raised_are(s, {"rule", "operation", "mode"}, behind);
+
+    s.dock("script")->raise(); // a tab the user chose stays chosen
+    click_menu(s.window.get(), "Window", "All");
+    click_menu(s.window.get(), "Window", "All");
+    raised_are(s, {"rule", "script", "mode"}, {"channel", "operation", "transformation"});
+
+    Started next;
+    next.window->restoreState(s.window->saveState());
+    raised_are(next, {"rule", "script", "mode"}, {"channel", "operation", "transformation"});
 }
 
 void TestWindow::dock_mask_data()
