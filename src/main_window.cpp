@@ -92,9 +92,13 @@ Pallisto::Pallisto(const QString& resource_dir, const SysArgv& sys_argv, QWidget
     if (_args->load_settings_failed != 0)
         _wget_operation->warning(_wget_operation->settings_failure_text(_args->load_settings_failed));
 
-    // At the first size the result table gets room for its hex codes and sliders, not only
-    // the color squares; the docks in the columns above scroll.
-    resizeDocks({_ui->result_dock_widget}, {240}, Qt::Vertical);
+    // The side columns run the full height, so that every rule, file and view button and color
+    // space is in sight; the result table below the wheel gets room for its hex codes and one
+    // channel group.
+    setCorner(Qt::BottomLeftCorner, Qt::LeftDockWidgetArea);
+    setCorner(Qt::BottomRightCorner, Qt::RightDockWidgetArea);
+    resizeDocks({_ui->result_dock_widget}, {258}, Qt::Vertical);
+    resizeDocks({_ui->operation_dock_widget, _ui->mode_dock_widget}, {342, 238}, Qt::Vertical);
     _default_state = saveState();
     _default_size = size();
     _restore_layout();

@@ -16,6 +16,7 @@
 #include <QPainterPath>
 #include <QScrollArea>
 #include <QSpinBox>
+#include <QStyleOptionFrame>
 #include <QStyleOptionSpinBox>
 
 #include "pacore/state/args.h"
@@ -241,6 +242,19 @@ void Cube::_fit_number_boxes()
             QStyle::CT_SpinBox, &option, QSize(text, metrics.height()), box);
         box->setFixedWidth(std::max(box->minimumWidth(), size.width()));
     }
+    // The hex field holds six of the widest hex digits, with the margins of its text and frame.
+    const QFontMetrics metrics(_ui->le_hec->font());
+    int widest = 0;
+    for (const char digit : std::string("0123456789ABCDEF"))
+        widest = std::max(widest, metrics.horizontalAdvance(QLatin1Char(digit)));
+    QStyleOptionFrame option;
+    option.initFrom(_ui->le_hec);
+    option.lineWidth =
+        _ui->le_hec->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, _ui->le_hec);
+    const QSize hec = _ui->le_hec->style()->sizeFromContents(
+        QStyle::CT_LineEdit, &option, QSize(6 * widest + 4 + 2, metrics.height()), _ui->le_hec);
+    _ui->le_hec->setMinimumWidth(hec.width());
+    _ui->le_hec->setMaximumWidth(std::max(80, hec.width()));
 }
 
 // ---- CubeTable ----
@@ -253,7 +267,7 @@ CubeTable::CubeTable(Args* args, QWidget* parent) : QWidget(parent), _args(args)
     auto* outer = new QGridLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->setSpacing(0);
-    _scroll = new QScrollArea(this);
+    _scroll = new VerticalScrollArea(this);
     _scroll->setFrameShape(QFrame::Box);
     _scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     _scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

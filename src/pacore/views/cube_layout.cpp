@@ -69,7 +69,7 @@ int cube_hit_assist(const std::vector<Box>& boxes, const std::vector<int>& order
 
 int cube_area_height(int width)
 {
-    return static_cast<int>(std::max(0, width) * 0.72);
+    return std::min(cube_area_max_height, static_cast<int>(std::max(0, width) * 0.72));
 }
 
 int cube_number_text_width(const std::array<int, 10>& digit_advances, int dot_advance,

@@ -45,7 +45,12 @@ bool inside_or_on(const Box& box, Point pt);
 // `boxes` is indexed by assistant index, `order` as cube_assist_order gives it.
 int cube_hit_assist(const std::vector<Box>& boxes, const std::vector<int>& order, Point pt);
 
-// The height of a cube's color area for its width: 0.72 of it, in whole pixels.
+// The tallest a cube's color area grows (pixels): in a wide window the swatches stop growing, so
+// that the hex field and the channel sliders below them stay in sight.
+inline constexpr int cube_area_max_height = 60;
+
+// The height of a cube's color area for its width: 0.72 of it in whole pixels, at most
+// cube_area_max_height.
 int cube_area_height(int width);
 
 // The width in pixels of the widest text a numeric box can show: `int_digits` digits, then for

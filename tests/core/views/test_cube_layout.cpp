@@ -92,9 +92,11 @@ TEST(CubeLayout, NarrowTableAndAreaHeight)
     EXPECT_TRUE(cube_numeric_boxes_shown(651, false));
     EXPECT_TRUE(cube_numeric_boxes_shown(650, true));
     EXPECT_FALSE(cube_numeric_boxes_shown(650, false));
-    EXPECT_EQ(cube_area_height(100), 72);
-    EXPECT_EQ(cube_area_height(115), 82); // 82.8 cut to whole pixels
+    EXPECT_EQ(cube_area_height(50), 36);
+    EXPECT_EQ(cube_area_height(80), 57); // 57.6 cut to whole pixels
     EXPECT_EQ(cube_area_height(-4), 0);
+    EXPECT_EQ(cube_area_height(84), 60);
+    EXPECT_EQ(cube_area_height(300), cube_area_max_height); // wide cubes: the swatch stops growing
 }
 
 TEST(CubeLayout, NumberTextWidthTakesTheWidestDigitEverywhere)
