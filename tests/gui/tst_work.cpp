@@ -284,10 +284,11 @@ void TestWork::modeDockFollowsUndoAndRedo()
     auto window = start(temporary);
     GridValues& values = window->args().sys_grid_values;
     QCOMPARE(values.col, 9);
-    auto* column = window->findChild<Mode*>()->findChild<SlideText*>("sdt_col")->findChild<QSlider*>("sdr_local");
+    auto* column =
+        window->findChild<Mode*>()->findChild<SlideText*>("sdt_col")->findChild<QDoubleSpinBox*>("dsp_local");
     column->setFocus();
-    for (int i = 0; i < 11; ++i)
-        QTest::keyClick(column, Qt::Key_Right);
+    column->selectAll();
+    QTest::keyClicks(column, "20");
     QCOMPARE(values.col, 20);
     auto* wheel = window->findChild<Wheel*>();
     QTest::mouseClick(wheel, Qt::LeftButton, {}, QPoint(2, 2)); // the release records a step
@@ -300,10 +301,13 @@ void TestWork::modeDockFollowsUndoAndRedo()
     QCOMPARE(values.col, 20);
     compare_mode_with_state(*window);
 
+    // The next touch of the control starts from the value in use.
     QTest::keyClick(window.get(), Qt::Key_Z, Qt::ControlModifier);
     column->setFocus();
-    QTest::keyClick(column, Qt::Key_Right);
-    QCOMPARE(values.col, 10);
+    column->selectAll();
+    QTest::keyClicks(column, "1");
+    QCOMPARE(values.col, 1);
+    compare_mode_with_state(*window);
 }
 
 QTEST_MAIN(TestWork)
