@@ -62,28 +62,56 @@ void time_children(benchmark::State& state, const std::function<bool()>& show_wi
             state.SkipWithError("the child process failed");
 }
 
+bool show_bare_window()
+{
+    QMainWindow window;
+    window.resize(900, 640);
+    return show_and_wait(window);
+}
+
+bool show_pallisto()
+{
+    init_app_resources();
+    QTemporaryDir resources;
+    SysArgv argv;
+    argv.temporary = true;
+    Pallisto window(resources.path(), argv);
+    return show_and_wait(window);
+}
+
 void BM_StartToShown_BareWindow(benchmark::State& state)
 {
-    time_children(state, [] {
-        QMainWindow window;
-        window.resize(900, 640);
-        return show_and_wait(window);
-    });
+    time_children(state, show_bare_window);
 }
 BENCHMARK(BM_StartToShown_BareWindow)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
 
 void BM_StartToShown_Pallisto(benchmark::State& state)
 {
-    time_children(state, [] {
-        init_app_resources();
-        QTemporaryDir resources;
-        SysArgv argv;
-        argv.temporary = true;
-        Pallisto window(resources.path(), argv);
-        return show_and_wait(window);
-    });
+    time_children(state, show_pallisto);
 }
 BENCHMARK(BM_StartToShown_Pallisto)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
+
+// Both children in turn within each iteration, so that a busy machine weighs on both alike; the
+// counter "ratio_to_bare" is Pallisto's start time over the bare window's.
+void BM_StartToShown_RatioToBareWindow(benchmark::State& state)
+{
+    double bare = 0.0;
+    double pallisto = 0.0;
+    for (auto _ : state) {
+        QElapsedTimer timer;
+        timer.start();
+        if (!run_child(show_bare_window))
+            state.SkipWithError("the bare child failed");
+        bare += double(timer.nsecsElapsed());
+        timer.restart();
+        if (!run_child(show_pallisto))
+            state.SkipWithError("the Pallisto child failed");
+        pallisto += double(timer.nsecsElapsed());
+    }
+    state.counters["ratio_to_bare"] = bare > 0.0 ? pallisto / bare : 0.0;
+    state.counters["extra_ms"] = (pallisto - bare) / 1e6 / double(state.iterations());
+}
+BENCHMARK(BM_StartToShown_RatioToBareWindow)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(20);
 
 } // namespace
 

@@ -96,9 +96,13 @@ Pallisto::Pallisto(const QString& resource_dir, const SysArgv& sys_argv, QWidget
     if (_args->load_settings_failed != 0)
         _wget_operation->warning(_wget_operation->settings_failure_text(_args->load_settings_failed));
 
-    // At the first size the result table gets room for its hex codes and sliders, not only
-    // the color squares; the docks in the columns above scroll.
-    resizeDocks({_ui->result_dock_widget}, {240}, Qt::Vertical);
+    // The side columns run the full height, so that every rule, file and view button and color
+    // space is in sight; the result table below the wheel gets room for its hex codes and one
+    // channel group.
+    setCorner(Qt::BottomLeftCorner, Qt::LeftDockWidgetArea);
+    setCorner(Qt::BottomRightCorner, Qt::RightDockWidgetArea);
+    resizeDocks({_ui->result_dock_widget}, {258}, Qt::Vertical);
+    resizeDocks({_ui->operation_dock_widget, _ui->mode_dock_widget}, {342, 238}, Qt::Vertical);
     _default_state = saveState();
     _default_size = size();
     _restore_layout();
@@ -189,8 +193,10 @@ void Pallisto::_setup_actions()
         QDockWidget* dock = _docks[i];
         QAction* action = _dock_actions[i];
         // A dock tabbed behind another is still open: the mark follows whether it is closed.
-        connect(dock, &QDockWidget::visibilityChanged, action,
-                [dock, action](bool) { action->setChecked(!dock->isHidden()); });
+        connect(dock, &QDockWidget::visibilityChanged, action, [this, i, dock, action](bool visible) {
+            action->setChecked(!dock->isHidden());
+            _dock_on_screen[i] = visible;
+        });
         connect(action, &QAction::triggered, this, [this, dock] { _toggle_dock(dock); });
     }
     connect(_ui->actionAll, &QAction::triggered, this, &Pallisto::_inner_all_show_or_hide);
@@ -469,7 +475,19 @@ void Pallisto::_switch_to(int view_idx)
     if (view_idx != View::DepotView)
         _wget_depot->hide_detail();
     views[size_t(view_idx)]->show();
+    _raise_view_docks(view_idx);
+    if (view_idx == View::DepotView) {
+        _wget_operation->show_open_and_save();
+    } else {
+        _update_info_cbox();
+        _wget_operation->show_import_export();
+    }
+    views[size_t(view_idx)]->setFocus();
+}
 
+// The tabs that serve a view come to the front (only those of open docks).
+void Pallisto::_raise_view_docks(int view_idx)
+{
     auto raise_visible = [](QDockWidget* dock) {
         if (!dock->isHidden())
             dock->raise();
@@ -489,13 +507,6 @@ void Pallisto::_switch_to(int view_idx)
         raise_visible(_ui->transformation_dock_widget);
         break;
     }
-    if (view_idx == View::DepotView) {
-        _wget_operation->show_open_and_save();
-    } else {
-        _update_info_cbox();
-        _wget_operation->show_import_export();
-    }
-    views[size_t(view_idx)]->setFocus();
 }
 
 // ---- Menu commands. ----
@@ -550,8 +561,25 @@ void Pallisto::_inner_all_show_or_hide()
     bool all_shown = true;
     for (QDockWidget* dock : _docks)
         all_shown = all_shown && !dock->isHidden();
+    std::vector<QDockWidget*> on_screen;
+    for (size_t i = 0; i < _docks.size(); ++i)
+        if (_dock_on_screen[i] && !_docks[i]->isHidden())
+            on_screen.push_back(_docks[i]);
+    if (all_shown)
+        _raised_before_all_hidden = on_screen;
     for (QDockWidget* dock : _docks)
         dock->setVisible(!all_shown);
+    if (!all_shown) {
+        // Shown again, each tab group would bring up the dock shown last. Instead, later raises
+        // winning: the tabs of the view shown, those raised before all were hidden, and those
+        // that stayed open.
+        _ui->operation_dock_widget->raise();
+        _raise_view_docks(_curr_view_idx);
+        for (const auto* raised : {&_raised_before_all_hidden, &on_screen})
+            for (QDockWidget* dock : *raised)
+                dock->raise();
+        _raised_before_all_hidden.clear();
+    }
     _sync_window_checks();
 }
 

@@ -118,6 +118,7 @@ private:
     void _switch_to_board();
     void _switch_to_depot();
     void _switch_to(int view_idx);
+    void _raise_view_docks(int view_idx);
 
     // Menu commands.
     void _ins_create();
@@ -207,4 +208,8 @@ private:
     // The seven docks in the bit order of the -w/-e mask, with their Window-menu actions.
     std::array<QDockWidget*, 7> _docks{};
     std::array<QAction*, 7> _dock_actions{};
+    // Which docks show their contents (a tab behind another does not), as their visibility
+    // signals tell; the raised ones are remembered while Window > All has hidden every dock.
+    std::array<bool, 7> _dock_on_screen{};
+    std::vector<QDockWidget*> _raised_before_all_hidden;
 };

@@ -28,6 +28,7 @@
 #include "wgets/cube.h"
 #include "wgets/depot.h"
 #include "wgets/image.h"
+#include "wgets/mode.h"
 #include "wgets/operation.h"
 #include "wgets/rule.h"
 #include "wgets/settings.h"
@@ -142,6 +143,7 @@ void Pallisto::_inner_undo_or_redo(bool undo)
     else
         _history->redo();
     _wget_rule->update_rule();
+    _wget_mode->update_grid_vales();
     _wget_cube_table->update_color(); // its ps_color_changed refreshes the other views
 }
 

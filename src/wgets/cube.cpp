@@ -6,6 +6,7 @@
 #include <QClipboard>
 #include <QColorDialog>
 #include <QDoubleSpinBox>
+#include <QFontMetrics>
 #include <QGridLayout>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -15,6 +16,8 @@
 #include <QPainterPath>
 #include <QScrollArea>
 #include <QSpinBox>
+#include <QStyleOptionFrame>
+#include <QStyleOptionSpinBox>
 
 #include "pacore/state/args.h"
 #include "pacore/color/color.h"
@@ -201,9 +204,58 @@ Cube::Cube(Args* args, int idx, QWidget* parent)
     _square = new Square(args, idx, _ui->cube_color);
     _square->setObjectName(QStringLiteral("square_%1").arg(idx));
     layout->addWidget(_square, 0, 0);
+    _fit_number_boxes();
 }
 
 Cube::~Cube() = default;
+
+void Cube::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange)
+        _fit_number_boxes();
+}
+
+void Cube::_fit_number_boxes()
+{
+    const std::array<QAbstractSpinBox*, 6> boxes{_ui->sp_rgb_r, _ui->sp_rgb_g, _ui->sp_rgb_b,
+                                                 _ui->dp_hsv_h, _ui->dp_hsv_s, _ui->dp_hsv_v};
+    for (QAbstractSpinBox* box : boxes) {
+        const QFontMetrics metrics(box->font());
+        std::array<int, 10> digits{};
+        for (int d = 0; d < 10; ++d)
+            digits[size_t(d)] = metrics.horizontalAdvance(QChar('0' + d));
+        const auto* decimal = qobject_cast<QDoubleSpinBox*>(box);
+        const double maximum = decimal ? decimal->maximum() : static_cast<QSpinBox*>(box)->maximum();
+        const int int_digits = QString::number(static_cast<long long>(maximum)).size();
+        // As Qt sizes a spin box for its text: a space after it, two pixels for the cursor, then
+        // the style's frame around.
+        const int text = cube_number_text_width(digits, metrics.horizontalAdvance(QLatin1Char('.')),
+                                                int_digits, decimal ? decimal->decimals() : 0) +
+                         metrics.horizontalAdvance(QLatin1Char(' ')) + 2;
+        QStyleOptionSpinBox option;
+        option.initFrom(box);
+        option.frame = box->hasFrame();
+        option.buttonSymbols = box->buttonSymbols();
+        option.subControls = QStyle::SC_SpinBoxFrame | QStyle::SC_SpinBoxEditField;
+        const QSize size = box->style()->sizeFromContents(
+            QStyle::CT_SpinBox, &option, QSize(text, metrics.height()), box);
+        box->setFixedWidth(std::max(box->minimumWidth(), size.width()));
+    }
+    // The hex field holds six of the widest hex digits, with the margins of its text and frame.
+    const QFontMetrics metrics(_ui->le_hec->font());
+    int widest = 0;
+    for (const char digit : std::string("0123456789ABCDEF"))
+        widest = std::max(widest, metrics.horizontalAdvance(QLatin1Char(digit)));
+    QStyleOptionFrame option;
+    option.initFrom(_ui->le_hec);
+    option.lineWidth =
+        _ui->le_hec->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, _ui->le_hec);
+    const QSize hec = _ui->le_hec->style()->sizeFromContents(
+        QStyle::CT_LineEdit, &option, QSize(6 * widest + 4 + 2, metrics.height()), _ui->le_hec);
+    _ui->le_hec->setMinimumWidth(hec.width());
+    _ui->le_hec->setMaximumWidth(std::max(80, hec.width()));
+}
 
 // ---- CubeTable ----
 
@@ -215,7 +267,7 @@ CubeTable::CubeTable(Args* args, QWidget* parent) : QWidget(parent), _args(args)
     auto* outer = new QGridLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->setSpacing(0);
-    _scroll = new QScrollArea(this);
+    _scroll = new VerticalScrollArea(this);
     _scroll->setFrameShape(QFrame::Box);
     _scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     _scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

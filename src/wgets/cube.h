@@ -58,7 +58,13 @@ public:
     Square* square() const { return _square; }
     Ui::ScrollCube* ui() const { return _ui.get(); }
 
+protected:
+    void changeEvent(QEvent* event) override;
+
 private:
+    // Gives each numeric box the width of its widest value in its current font and style.
+    void _fit_number_boxes();
+
     std::unique_ptr<Ui::ScrollCube> _ui;
     Square* _square = nullptr;
     int _idx;

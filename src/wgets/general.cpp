@@ -1,5 +1,6 @@
 #include "wgets/general.h"
 
+#include <algorithm>
 #include <string>
 
 #include <QCheckBox>
@@ -7,11 +8,39 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalBlocker>
 #include <QSpacerItem>
 #include <QWheelEvent>
 
 #include "pacore/views/channel_pick.h"
+
+QSize VerticalScrollArea::minimumSizeHint() const
+{
+    QSize hint = QScrollArea::minimumSizeHint();
+    if (widget()) {
+        const int frame = 2 * frameWidth();
+        hint.setWidth(std::max(hint.width(), widget()->minimumSizeHint().width() + frame +
+                                                 verticalScrollBar()->sizeHint().width()));
+    }
+    return hint;
+}
+
+QWidget* build_dock_scroll_area(QWidget* owner)
+{
+    auto* outer = new QGridLayout(owner);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(0);
+    auto* scroll = new VerticalScrollArea(owner);
+    scroll->setFrameShape(QFrame::Box);
+    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setWidgetResizable(true);
+    outer->addWidget(scroll, 0, 0);
+    auto* contents = new QWidget(scroll);
+    scroll->setWidget(contents);
+    return contents;
+}
 
 NoWheelSlider::NoWheelSlider(QWidget* parent) : QSlider(parent) {}
 

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include <QDoubleSpinBox>
+#include <QScrollArea>
 #include <QSlider>
 #include <QString>
 #include <QWidget>
@@ -12,6 +13,23 @@
 
 class QCheckBox;
 class QLabel;
+
+// A scroll area that scrolls only up and down: it asks for the width of its contents, so that a
+// dock never cuts its controls at the side.
+class VerticalScrollArea : public QScrollArea
+{
+    Q_OBJECT
+
+public:
+    using QScrollArea::QScrollArea;
+    QSize minimumSizeHint() const override;
+};
+
+// The framed, scrolling area of a control dock (Rule, Mode, Operation): `owner` gets a grid
+// layout without margins holding a scroll area with a box frame, the vertical scroll bar always
+// shown, the horizontal never, and contents resized with it. Returns the contents widget, which
+// takes the dock's controls.
+QWidget* build_dock_scroll_area(QWidget* owner);
 
 // A slider that leaves mouse-wheel turns to its parent, so that a scroll area around it scrolls.
 class NoWheelSlider : public QSlider

@@ -6,7 +6,6 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QRadioButton>
-#include <QScrollArea>
 #include <QSignalBlocker>
 #include <QSpacerItem>
 
@@ -18,17 +17,7 @@ Mode::Mode(Args* args, QWidget* parent) : QWidget(parent), _args(args)
 {
     setAttribute(Qt::WA_AcceptTouchEvents);
 
-    auto* outer = new QGridLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->setSpacing(0);
-    auto* scroll = new QScrollArea(this);
-    scroll->setFrameShape(QFrame::Box);
-    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setWidgetResizable(true);
-    outer->addWidget(scroll, 0, 0);
-
-    auto* contents = new QWidget(scroll);
+    QWidget* contents = build_dock_scroll_area(this);
     auto* grid = new QGridLayout(contents);
     grid->setContentsMargins(3, 9, 3, 3);
     grid->setHorizontalSpacing(3);
@@ -79,17 +68,16 @@ Mode::Mode(Args* args, QWidget* parent) : QWidget(parent), _args(args)
     for (int i = 0; i < 6; ++i)
         ggrid->addWidget(grid_rows[i], i, 1);
 
-    scroll->setWidget(contents);
-
     // Stretch rows and side spacers after the controls (added last so their rows follow).
     for (QGroupBox* box : {_gbox_space, _gbox_info, _gbox_display, _gbox_grid}) {
         auto* layout = static_cast<QGridLayout*>(box->layout());
         const bool centred = box != _gbox_grid;
         const auto side = centred ? QSizePolicy::Expanding : QSizePolicy::Fixed;
         const int row = layout->rowCount();
+        const int right = layout->columnCount();
         layout->addItem(new QSpacerItem(5, 5, side, QSizePolicy::Minimum), row, 0);
         layout->addItem(new QSpacerItem(5, 5, QSizePolicy::Minimum, QSizePolicy::Expanding), row, 1);
-        layout->addItem(new QSpacerItem(5, 5, side, QSizePolicy::Minimum), row, 2);
+        layout->addItem(new QSpacerItem(5, 5, side, QSizePolicy::Minimum), row, right);
     }
 
     const int sys = _args->color_sys;
@@ -97,6 +85,7 @@ Mode::Mode(Args* args, QWidget* parent) : QWidget(parent), _args(args)
         _space_buttons[sys]->setChecked(true);
     _ckb_rgb->setChecked(_args->show_rgb);
     _ckb_hsv->setChecked(_args->show_hsv);
+    update_grid_vales(); // the controls start from the values in use, not their own defaults
 
     connect(_space_group, &QButtonGroup::idClicked, this, &Mode::_space_clicked);
     connect(_ckb_major, &QCheckBox::toggled, this, &Mode::ps_info_changed);
@@ -137,9 +126,9 @@ QGroupBox* Mode::_add_group(QGridLayout* grid, int row, const char* name)
     auto* box = new QGroupBox(grid->parentWidget());
     box->setObjectName(QLatin1String(name));
     auto* layout = new QGridLayout(box);
-    layout->setContentsMargins(3, 12, 3, 12);
+    layout->setContentsMargins(3, 6, 3, 6);
     layout->setHorizontalSpacing(3);
-    layout->setVerticalSpacing(12);
+    layout->setVerticalSpacing(6);
     grid->addWidget(box, row, 1);
     return box;
 }

@@ -7,10 +7,10 @@
 #include <QGroupBox>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QScrollArea>
 #include <QVBoxLayout>
 
 #include "pacore/state/args.h"
+#include "wgets/general.h"
 
 namespace {
 
@@ -24,22 +24,15 @@ QString tr_in(const char* context, const char* text)
 Operation::Operation(Args* args, QWidget* parent)
     : QWidget(parent), _args(args), _ask_file(&Operation::_default_ask_file)
 {
-    // The buttons scroll, like the Rule and Mode docks, so that the dock column they share does
-    // not take the height the Result dock needs in a small window.
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    auto* scroll = new QScrollArea(this);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setWidgetResizable(true);
-    outer->addWidget(scroll);
-    auto* contents = new QWidget(scroll);
-    scroll->setWidget(contents);
+    QWidget* contents = build_dock_scroll_area(this);
     auto* layout = new QVBoxLayout(contents);
-    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setContentsMargins(3, 3, 3, 3);
+    layout->setSpacing(6);
 
     _file_box = new QGroupBox(contents);
     auto* file_layout = new QGridLayout(_file_box);
+    file_layout->setContentsMargins(3, 6, 3, 6);
+    file_layout->setSpacing(4);
     _import_btn = new QPushButton(_file_box);
     _import_btn->setObjectName(QStringLiteral("import_btn"));
     _export_btn = new QPushButton(_file_box);
@@ -50,6 +43,8 @@ Operation::Operation(Args* args, QWidget* parent)
 
     _view_box = new QGroupBox(contents);
     auto* view_layout = new QGridLayout(_view_box);
+    view_layout->setContentsMargins(3, 6, 3, 6);
+    view_layout->setSpacing(4);
     for (int i = 0; i < 4; ++i) {
         auto* button = new QPushButton(_view_box);
         button->setObjectName(QStringLiteral("functn_%1").arg(i));

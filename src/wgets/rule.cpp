@@ -5,23 +5,24 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QRadioButton>
-#include <QScrollArea>
 #include <QSpacerItem>
 
 #include "pacore/state/args.h"
+#include "wgets/general.h"
 
 namespace {
 
-// A group box with one radio button per row in column 0 and the spacers below them.
+// A group box with one radio button per row in column 0 and the spacers below them; the rows sit
+// close together, so that every rule and mode is in sight in a dock of the first window's height.
 template <std::size_t N>
 QGroupBox* build_group(QWidget* parent, std::array<QRadioButton*, N>& buttons, QButtonGroup* group,
                        const char* name_prefix)
 {
     auto* box = new QGroupBox(parent);
     auto* grid = new QGridLayout(box);
-    grid->setContentsMargins(3, 12, 3, 12);
+    grid->setContentsMargins(3, 6, 3, 6);
     grid->setHorizontalSpacing(3);
-    grid->setVerticalSpacing(16);
+    grid->setVerticalSpacing(0);
     for (std::size_t i = 0; i < N; ++i) {
         buttons[i] = new QRadioButton(box);
         buttons[i]->setObjectName(QStringLiteral("%1_%2").arg(QLatin1String(name_prefix)).arg(i));
@@ -39,21 +40,11 @@ Rule::Rule(Args* args, QWidget* parent) : QWidget(parent), _args(args)
 {
     setAttribute(Qt::WA_AcceptTouchEvents);
 
-    auto* outer = new QGridLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->setSpacing(0);
-    auto* scroll = new QScrollArea(this);
-    scroll->setFrameShape(QFrame::Box);
-    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setWidgetResizable(true);
-    outer->addWidget(scroll, 0, 0);
-
-    auto* contents = new QWidget(scroll);
+    QWidget* contents = build_dock_scroll_area(this);
     auto* grid = new QGridLayout(contents);
-    grid->setContentsMargins(3, 9, 3, 3);
+    grid->setContentsMargins(3, 3, 3, 3);
     grid->setHorizontalSpacing(3);
-    grid->setVerticalSpacing(12);
+    grid->setVerticalSpacing(6);
 
     // The two groups are independent: each button group is exclusive on its own.
     _rule_group = new QButtonGroup(this);
@@ -64,7 +55,6 @@ Rule::Rule(Args* args, QWidget* parent) : QWidget(parent), _args(args)
     _gbox_sync->setObjectName(QStringLiteral("gbox_sync"));
     grid->addWidget(_gbox_rule, 0, 1);
     grid->addWidget(_gbox_sync, 1, 1);
-    scroll->setWidget(contents);
 
     update_rule();
     const int sync = _args->sys_color_set.synchronization;

@@ -435,6 +435,7 @@ void Wheel::_insert_at(Point p)
 
 void Wheel::mouseMoveEvent(QMouseEvent* event)
 {
+    _pointer = event->pos();
     const Point p = point(event->pos());
     if (_drag == Drag::None) {
         if (_mode == 0 && _drag_in_path.isEmpty() && _args->show_info_pts[0] != 0)
@@ -529,6 +530,24 @@ void Wheel::mouseDoubleClickEvent(QMouseEvent* event)
         _args->sys_grid_assitlocs[std::size_t(a)][std::size_t(_args->sys_activated_assit_idx)];
     change_assit_point(!r.relativity);
     emit ps_color_changed(true);
+}
+
+void Wheel::leaveEvent(QEvent* event)
+{
+    _pointer.reset();
+    QWidget::leaveEvent(event);
+}
+
+// The points move with the size while the pointer stays: the hover marks are worked out again
+// for the pointer where it is.
+void Wheel::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    if (_pointer && _drag == Drag::None && _mode == 0 && _drag_in_path.isEmpty() &&
+        _args->show_info_pts[0] != 0 && hasMouseTracking())
+        _update_hover(point(*_pointer));
+    else if (_hover)
+        _clear_hover(true);
 }
 
 void Wheel::_update_hover(Point p)

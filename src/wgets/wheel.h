@@ -82,6 +82,8 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
@@ -126,6 +128,7 @@ private:
     bool _dragging_out = false;
     QString _drag_in_path;          // remembered from a drag entering the wheel
     std::optional<OuterCircles> _hover;
+    std::optional<QPoint> _pointer; // the last pointer position over the wheel, for hover marks
     std::unique_ptr<KeyBinder> _keys;
 
     // The disc is cached and rebuilt only when its inputs change.

@@ -84,6 +84,8 @@ private slots:
     void activation_actions();
     void rule_and_create();
     void narrow_table();
+    void number_boxes_fit_their_values_data();
+    void number_boxes_fit_their_values();
 
 private:
     QTemporaryDir _home;
@@ -471,6 +473,40 @@ void TestCube::narrow_table()
     _args->show_rgb = true;
     _table->modify_box_visibility();
     QVERIFY(boxes_hidden(true));
+}
+
+void TestCube::number_boxes_fit_their_values_data()
+{
+    QTest::addColumn<int>("pixels");
+    for (int pixels : {4, 9, 12, 17, 24, 64}) // the font sizes the settings allow run 4-64
+        QTest::addRow("%dpx", pixels) << pixels;
+}
+
+// 143 must not show as "14", 207.500 as "207" or 0.750 as "0.7": every box's edit field holds
+// its whole text at every allowed font size.
+void TestCube::number_boxes_fit_their_values()
+{
+    QFETCH(int, pixels);
+    _args->sys_color_set[0].set_hsv({207.5, 0.75, 0.888});
+    _args->sys_color_set[1].set_hec("8F8F8F");
+    _table->resize(1600, 600);
+    QFont font = _table->font();
+    font.setPixelSize(pixels);
+    _table->setFont(font);
+    _table->update_color();
+    QCOMPARE(Controls(_table->cube(1)).sp_rgb_r->text(), QStringLiteral("143"));
+    QCOMPARE(Controls(_table->cube(0)).dp_hsv_h->text(), QStringLiteral("207.500"));
+    for (int idx = 0; idx < 5; ++idx) {
+        for (QAbstractSpinBox* box : _table->cube(idx)->findChildren<QAbstractSpinBox*>()) {
+            const auto* edit = box->findChild<QLineEdit*>();
+            const int needed = QFontMetrics(box->font()).horizontalAdvance(box->text());
+            // The edit field keeps a margin of 2 pixels on each side of its text.
+            QTRY_VERIFY2(edit->width() - 4 >= needed,
+                         qPrintable(QStringLiteral("%1 of cube %2: \"%3\" needs %4, has %5")
+                                        .arg(box->objectName()).arg(idx).arg(box->text())
+                                        .arg(needed).arg(edit->width() - 4)));
+        }
+    }
 }
 
 QTEST_MAIN(TestCube)

@@ -6,6 +6,9 @@
 
 #include <QAction>
 #include <QDir>
+#include <QFileDialog>
+#include <QFileSystemModel>
+#include <QListView>
 #include <QFile>
 #include <QMessageBox>
 #include <QPushButton>
@@ -104,6 +107,8 @@ private slots:
     void import_errors_leave_the_set();
     void open_and_save_depot();
     void settings_failure_text();
+    void open_dialogs_list_every_accepted_file_data();
+    void open_dialogs_list_every_accepted_file();
 };
 
 void TestOperation::initTestCase()
@@ -234,6 +239,46 @@ void TestOperation::settings_failure_text()
     QVERIFY(s.operation->settings_failure_text(1).startsWith("Could not load settings. Settings file is broken."));
     QVERIFY(s.operation->settings_failure_text(3).startsWith("Could not load settings. Version does not exist."));
     QVERIFY(s.operation->settings_failure_text(0).isEmpty());
+}
+
+void TestOperation::open_dialogs_list_every_accepted_file_data()
+{
+    QTest::addColumn<int>("command");
+    QTest::addColumn<QStringList>("accepted");
+    QTest::newRow("open") << int(FileCommand::Open) << QStringList{"b.ztc", "c.json"};
+    QTest::newRow("import") << int(FileCommand::Import)
+                            << QStringList{"a.zts", "c.json", "d.txt", "e.aco", "f.ase", "g.gpl", "h.xml"};
+}
+
+// The folder seen through Qt's own file dialog with the first filter ("All Acceptable Files")
+// shows exactly the files of the accepted kinds.
+void TestOperation::open_dialogs_list_every_accepted_file()
+{
+    QFETCH(int, command);
+    QFETCH(QStringList, accepted);
+    QTemporaryDir folder;
+    for (const char* name : {"a.zts", "b.ztc", "c.json", "d.txt", "e.aco", "f.ase", "g.gpl", "h.xml", "i.png"})
+        write_file(folder.filePath(name), "x");
+
+    const FileDialogSpec spec = file_dialog_spec(FileCommand(command), folder.path(), QDate(2024, 1, 2));
+    QFileDialog dialog(nullptr, spec.title, spec.start, spec.filter);
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    QVERIFY(dialog.selectedNameFilter().startsWith("All Acceptable Files ("));
+    auto* model = dialog.findChild<QFileSystemModel*>();
+    auto* list = dialog.findChild<QListView*>("listView");
+    QVERIFY(model && list);
+    QSignalSpy loaded(model, &QFileSystemModel::directoryLoaded);
+    dialog.show();
+    QVERIFY(loaded.count() > 0 || loaded.wait(5000));
+
+    QStringList listed;
+    QAbstractItemModel* shown = list->model();
+    const QModelIndex root = list->rootIndex();
+    QTRY_COMPARE_WITH_TIMEOUT(shown->rowCount(root), accepted.size(), 5000);
+    for (int row = 0; row < shown->rowCount(root); ++row)
+        listed << shown->index(row, 0, root).data().toString();
+    listed.sort();
+    QCOMPARE(listed, accepted);
 }
 
 QTEST_MAIN(TestOperation)

@@ -287,12 +287,14 @@ void TestRuleMode::grid_controls()
     QVERIFY(QTest::qWaitForWindowExposed(&dock));
     auto* col = dock.findChild<SlideText*>(QStringLiteral("sdt_col"));
     auto* asst = dock.findChild<SlideText*>(QStringLiteral("sdt_asst"));
-    // Before the first refresh.
-    QCOMPARE(col->get_value(), 9.0);
-    QCOMPARE(dock.findChild<SlideText*>(QStringLiteral("sdt_sum"))->get_value(), 1.0);
-    QCOMPARE(dock.findChild<SlideText*>(QStringLiteral("sdt_dim"))->get_value(), 1.0);
-    QCOMPARE(asst->get_value(), 0.6);
-    QCOMPARE(dock.findChild<QLabel*>(QStringLiteral("lab_link"))->text(), QStringLiteral("Select"));
+    // Built, the controls show the state's values.
+    const GridValues& values = _args->sys_grid_values;
+    QCOMPARE(col->get_value(), double(values.col));
+    QCOMPARE(dock.findChild<SlideText*>(QStringLiteral("sdt_sum"))->get_value(), values.sum_factor);
+    QCOMPARE(dock.findChild<SlideText*>(QStringLiteral("sdt_dim"))->get_value(), values.dim_factor);
+    QCOMPARE(asst->get_value(), values.assist_factor);
+    QCOMPARE(dock.findChild<RGBHSVCkb*>(QStringLiteral("cbox_ctp"))->get_values(),
+             QString::fromStdString(values.ctp));
 
     QSignalSpy spy(&dock, &Mode::ps_assistp_changed);
     QTest::keyClick(col->findChild<QSlider*>(QStringLiteral("sdr_local")), Qt::Key_End);

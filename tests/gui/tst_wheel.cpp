@@ -72,6 +72,7 @@ private slots:
     void initTestCase();
     void init();
     void cleanup();
+    void hover_marks_follow_a_resize();
     void drag_color_data();
     void drag_color();
     void press_move_data();
@@ -340,6 +341,26 @@ void TestWheel::plus_circle_inserts()
     QVERIFY(std::hypot(moved.x - to.x(), moved.y - to.y()) < 2.0);
     QVERIFY(!_wheel->hover_result().has_value());
     check_table();
+}
+
+// The wheel grows under a still pointer (docks hidden): the marks follow the new geometry.
+void TestWheel::hover_marks_follow_a_resize()
+{
+    _args->show_info_pts[0] = 1;
+    _wheel->setMouseTracking(true);
+    const WheelGeometry g = _wheel->geometry_now();
+    const Point p = color_point(1);
+    const QPoint near(int(p.x), int(p.y - g.pt_radius * 1.5));
+    move(_wheel.get(), near, Qt::NoButton);
+    QVERIFY(_wheel->hover_result().has_value());
+
+    _wheel->resize(1600, 1200); // every point moves far from the pointer
+    QVERIFY(!_wheel->hover_result().has_value());
+
+    // Back to the old size the pointer is near the point again.
+    _wheel->resize(800, 600);
+    QVERIFY(_wheel->hover_result().has_value());
+    QCOMPARE(_wheel->hover_result()->main_idx, 1);
 }
 
 void TestWheel::limit_from_every_entry_data()

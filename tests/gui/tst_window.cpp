@@ -117,6 +117,9 @@ private slots:
     void add_more_colors_offsets();
     void window_menu_toggles();
     void all_docks();
+    void all_docks_keep_the_raised_tabs();
+    void first_window_shows_the_controls_data();
+    void first_window_shows_the_controls();
     void dock_mask_data();
     void dock_mask();
     void input_file_data();
@@ -399,6 +402,91 @@ void TestWindow::all_docks()
     for (const QString& name : names) {
         QVERIFY2(s.dock(name)->isHidden(), qPrintable(name));
         QVERIFY(!s.action("action" + name.left(1).toUpper() + name.mid(1))->isChecked());
+    }
+}
+
+// Hiding and showing every dock brings back the tabs that were raised, also in the saved layout.
+void TestWindow::all_docks_keep_the_raised_tabs()
+{
+    const QStringList behind = {"channel", "script", "transformation"};
+    const auto raised_are = [](const Started& s, const QStringList& raised, const QStringList& hidden) {
+        for (const QString& name : raised)
+            QTRY_VERIFY2(on_top(s.dock(name)), qPrintable(name));
+        for (const QString& name : hidden)
+            QVERIFY2(!on_top(s.dock(name)), qPrintable(name));
+    };
+    Started s;
+    raised_are(s, {"rule", "operation", "mode"}, behind);
+    click_menu(s.window.get(), "Window", "All");
+    click_menu(s.window.get(), "Window", "All");
+    raised_are(s, {"rule", "operation", "mode"}, behind);
+
+    s.dock("script")->raise(); // a tab the user chose stays chosen
+    click_menu(s.window.get(), "Window", "All");
+    click_menu(s.window.get(), "Window", "All");
+    raised_are(s, {"rule", "script", "mode"}, {"channel", "operation", "transformation"});
+
+    Started next;
+    next.window->restoreState(s.window->saveState());
+    raised_are(next, {"rule", "script", "mode"}, {"channel", "operation", "transformation"});
+}
+
+void TestWindow::first_window_shows_the_controls_data()
+{
+    QTest::addColumn<QSize>("size");
+    QTest::newRow("first size") << QSize(900, 640);
+    QTest::newRow("large") << QSize(1600, 1000);
+}
+
+// A newcomer sees every dock's main controls, and per color the hex field and a whole channel
+// group, without scrolling: no ancestor clips them. In the first window the narrow result table
+// may still cut the side of the last cubes; their rows must be in sight all the same.
+void TestWindow::first_window_shows_the_controls()
+{
+    QFETCH(QSize, size);
+    Started s;
+    s.window->resize(size);
+    QTRY_COMPARE(s.window->size(), size);
+    QTest::qWait(50);
+    QStringList names = {"import_btn", "export_btn", "functn_0",     "functn_1", "functn_2",
+                         "functn_3",   "rbtn_rgb",   "rbtn_rev_rgb", "rbtn_ryb", "rbtn_rev_ryb"};
+    for (int i = 0; i < 8; ++i)
+        names << QStringLiteral("rbtn_rule_%1").arg(i);
+    for (int i = 0; i < 7; ++i)
+        names << QStringLiteral("rbtn_sync_%1").arg(i);
+    QList<QPair<QWidget*, bool>> controls; // (control, whole: else its rows only)
+    for (const QString& name : names)
+        controls.append({s.find<QWidget>(name), true});
+    auto* table = s.find<CubeTable>();
+    const bool narrow = !table->numeric_boxes_shown();
+    for (int idx = 0; idx < 5; ++idx) {
+        QWidget* cube = table->cube(idx);
+        controls.append({cube->findChild<QWidget*>("le_hec"), !narrow});
+        for (const char* name : {"gbox_rgb", "hs_rgb_b"})
+            controls.append({cube->findChild<QWidget*>(name), !narrow});
+        if (!narrow) // a narrow table hides the numeric boxes on purpose
+            controls.append({cube->findChild<QWidget*>("sp_rgb_b"), true});
+    }
+    for (const auto& [control, whole] : controls) {
+        QVERIFY(control);
+        QVERIFY2(control->isVisible(), qPrintable(control->objectName()));
+        QRect rect = control->rect();
+        for (QWidget* w = control; !w->isWindow(); w = w->parentWidget()) {
+            rect.translate(w->pos());
+            const QRect outer = w->parentWidget()->rect();
+            const bool shown = whole ? outer.contains(rect)
+                                     : rect.top() >= outer.top() && rect.bottom() <= outer.bottom();
+            QVERIFY2(shown,
+                     qPrintable(QStringLiteral("%1 clipped by %2 (%3): %4,%5 %6x%7 in %8x%9")
+                                    .arg(control->objectName(), w->parentWidget()->objectName(),
+                                         w->parentWidget()->metaObject()->className())
+                                    .arg(rect.x())
+                                    .arg(rect.y())
+                                    .arg(rect.width())
+                                    .arg(rect.height())
+                                    .arg(outer.width())
+                                    .arg(outer.height())));
+        }
     }
 }
 

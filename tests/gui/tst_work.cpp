@@ -6,8 +6,11 @@
 #include <memory>
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QDir>
+#include <QDoubleSpinBox>
 #include <QMessageBox>
+#include <QSlider>
 #include <QTimer>
 #include <QFile>
 #include <QStandardPaths>
@@ -19,7 +22,9 @@
 #include "pacore/documents/doc_source.h"
 #include "wgets/board.h"
 #include "wgets/depot.h"
+#include "wgets/general.h"
 #include "wgets/image.h"
+#include "wgets/mode.h"
 #include "wgets/operation.h"
 #include "wgets/wheel.h"
 #include "support/test_env.h"
@@ -66,6 +71,28 @@ private:
     QTimer _timer;
 };
 
+// Every grid control of the Mode dock shows the value the shared state holds.
+void compare_mode_with_state(Pallisto& window)
+{
+    const GridValues& values = window.args().sys_grid_values;
+    auto* mode = window.findChild<Mode*>();
+    QVERIFY(mode);
+    QCOMPARE(mode->findChild<RGBHSVCkb*>("cbox_ctp")->get_values(), QString::fromStdString(values.ctp));
+    QCOMPARE(mode->findChild<QCheckBox*>("ckb_rev")->isChecked(), values.rev_grid);
+    const std::pair<const char*, double> controls[] = {{"sdt_col", values.col},
+                                                       {"sdt_sum", values.sum_factor},
+                                                       {"sdt_dim", values.dim_factor},
+                                                       {"sdt_asst", values.assist_factor}};
+    for (const auto& [name, value] : controls) {
+        auto* control = mode->findChild<SlideText*>(name);
+        QVERIFY2(control, name);
+        const double shown = control->findChild<QDoubleSpinBox*>("dsp_local")->value();
+        QVERIFY2(qAbs(shown - value) < 0.005, qPrintable(QStringLiteral("%1 shows %2, state %3")
+                                                             .arg(name).arg(shown).arg(value)));
+        QVERIFY2(qAbs(control->get_value() - value) < 0.005, name);
+    }
+}
+
 } // namespace
 
 class TestWork : public QObject
@@ -84,6 +111,10 @@ private slots:
     void refusedWorkIsKeptAside();
     void failedBackupKeepsThePreviousWork();
     void fullDiskAtExitKeepsTheOldFiles();
+
+    void modeDockShowsTheStateAtStart_data();
+    void modeDockShowsTheStateAtStart();
+    void modeDockFollowsUndoAndRedo();
 
 private:
     std::unique_ptr<Pallisto> start(SysArgv argv = {})
@@ -341,6 +372,62 @@ void TestWork::fullDiskAtExitKeepsTheOldFiles()
     QCOMPARE(read(store() + "/depot.json"), old_depot);
     QVERIFY(QDir(store()).entryList({"*.temp"}).isEmpty());
     QVERIFY2(boxes.saw("Export color file error."), qPrintable(boxes.texts.join('|')));
+
+void TestWork::modeDockShowsTheStateAtStart_data()
+{
+    QTest::addColumn<bool>("temporary");
+    QTest::addColumn<QString>("reset");
+    QTest::newRow("-t") << true << QString();
+    QTest::newRow("first run") << false << QString();
+    QTest::newRow("-r set") << false << "set";
+    QTest::newRow("-r work") << false << "work";
+    QTest::newRow("-r all") << false << "all";
+}
+
+void TestWork::modeDockShowsTheStateAtStart()
+{
+    QFETCH(bool, temporary);
+    QFETCH(QString, reset);
+    SysArgv argv;
+    argv.temporary = temporary;
+    argv.reset = reset;
+    auto window = start(argv);
+    compare_mode_with_state(*window);
+}
+
+// Column moved to 20 on the Mode dock's slider, a step recorded by a click on the wheel, then the
+// undo and redo shortcuts: the dock follows, and the next touch of the control starts from there.
+void TestWork::modeDockFollowsUndoAndRedo()
+{
+    SysArgv temporary;
+    temporary.temporary = true;
+    auto window = start(temporary);
+    GridValues& values = window->args().sys_grid_values;
+    QCOMPARE(values.col, 9);
+    auto* column =
+        window->findChild<Mode*>()->findChild<SlideText*>("sdt_col")->findChild<QDoubleSpinBox*>("dsp_local");
+    column->setFocus();
+    column->selectAll();
+    QTest::keyClicks(column, "20");
+    QCOMPARE(values.col, 20);
+    auto* wheel = window->findChild<Wheel*>();
+    QTest::mouseClick(wheel, Qt::LeftButton, {}, QPoint(2, 2)); // the release records a step
+
+    wheel->setFocus();
+    QTest::keyClick(window.get(), Qt::Key_Z, Qt::ControlModifier); // Withdraw
+    QCOMPARE(values.col, 9);
+    compare_mode_with_state(*window);
+    QTest::keyClick(window.get(), Qt::Key_Z, Qt::ShiftModifier); // Redo
+    QCOMPARE(values.col, 20);
+    compare_mode_with_state(*window);
+
+    // The next touch of the control starts from the value in use.
+    QTest::keyClick(window.get(), Qt::Key_Z, Qt::ControlModifier);
+    column->setFocus();
+    column->selectAll();
+    QTest::keyClicks(column, "1");
+    QCOMPARE(values.col, 1);
+    compare_mode_with_state(*window);
 }
 
 QTEST_MAIN(TestWork)

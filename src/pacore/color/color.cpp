@@ -4,6 +4,7 @@
 #include <atomic>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 
 #include <nlohmann/json.hpp>
 
@@ -455,10 +456,34 @@ template <typename Keep> std::vector<std::string> runs_of(std::string_view text,
     return runs;
 }
 
+// A run of digits as a number that behaves like the exact one wherever a color component goes:
+// exact up to 10^9; a longer run becomes 360 * 10^6 plus its remainder modulo 360, which lies
+// above every component's range and turns into the same hue. The digits never pass through a
+// double, so no length loses precision or overflows.
+double read_whole_number(const std::string& digits)
+{
+    constexpr std::uint64_t exact_limit = 1000000000;
+    std::uint64_t value = 0;
+    unsigned remainder = 0; // modulo 360
+    bool exact = true;
+    for (const char c : digits) {
+        const unsigned digit = unsigned(c - '0');
+        remainder = (remainder * 10 + digit) % 360;
+        if (exact) {
+            value = value * 10 + digit;
+            exact = value <= exact_limit;
+        }
+    }
+    return exact ? double(value) : 360.0e6 + remainder;
+}
+
 // A run of digits and dots read as a number: with a dot, its first two dot-separated pieces form
 // a decimal ("1.2.3" is 1.2, ".5" is 0.5, "5." is 5.0); without, the digits as a whole number.
 std::optional<double> read_number(const std::string& run)
 {
+    if (run.find('.') == std::string::npos) {
+        return read_whole_number(run);
+    }
     std::string text = run;
     const auto dot = run.find('.');
     if (dot != std::string::npos) {

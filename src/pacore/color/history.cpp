@@ -76,16 +76,17 @@ void History::backup()
         if (size() > 0)
             _history_line.erase(_history_line.begin() + _curr_idx + 1, _history_line.end());
     }
+    HistorySnapshot snapshot = _snapshot();
+    std::string fingerprint = history_fingerprint(snapshot);
+    if (!_history_line.empty() && _history_line.back().second == fingerprint)
+        return;
+    // Trimmed only when a step is added, so a request that records nothing costs no old step.
     const int max_steps = std::max(0, _args.max_history_steps);
     if (size() > max_steps) {
         const int dropped = size() - max_steps;
         _history_line.erase(_history_line.begin(), _history_line.begin() + dropped);
         _curr_idx -= dropped;
     }
-    HistorySnapshot snapshot = _snapshot();
-    std::string fingerprint = history_fingerprint(snapshot);
-    if (!_history_line.empty() && _history_line.back().second == fingerprint)
-        return;
     _recording = true;
     _history_line.emplace_back(std::move(snapshot), std::move(fingerprint));
     _curr_idx = size() - 1;

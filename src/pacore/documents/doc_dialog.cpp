@@ -29,30 +29,24 @@ FileDialogSpec file_dialog_spec(FileCommand command, const QString& folder, cons
                                   QCoreApplication::translate("Operation", "GIMP Palette File"),
                                   QCoreApplication::translate("Operation", "Pencil Palette File")};
     const QString exchange_filter =
-        QStringLiteral("{} (*.txt);; {} (*.aco);; {} (*.ase);; {} (*.gpl);; {} (*.xml)");
+        QStringLiteral("{} (*.txt);;{} (*.aco);;{} (*.ase);;{} (*.gpl);;{} (*.xml)");
     using window_rules::fill_places;
     switch (command) {
     case FileCommand::Open:
         return {false, QCoreApplication::translate("Operation", "Open"), folder,
-                fill_places(QStringLiteral("{} (*.ztc; *.json);; {} (*.ztc);; {} (*.json)"),
+                fill_places(QStringLiteral("{} (*.ztc *.json);;{} (*.ztc);;{} (*.json)"),
                             {all, depot, json})};
     case FileCommand::Save:
-        return {true, QCoreApplication::translate("Operation", "Save"),
-                in_folder(folder, QStringLiteral("Pallisto_Depot_%1.ztc").arg(date)),
-                fill_places(QStringLiteral("{} (*.ztc);; ") + exchange_filter,
-                            QStringList{depot} + exchange)};
+        return {true, QCoreApplication::translate("Operation", "Save"), in_folder(folder, QStringLiteral("Pallisto_Depot_%1.ztc").arg(date)),
+                fill_places(QStringLiteral("{} (*.ztc);;") + exchange_filter, QStringList{depot} + exchange)};
     case FileCommand::Import:
-        return {
-            false, QCoreApplication::translate("Operation", "Import"), folder,
-            fill_places(QStringLiteral("{} (*.zts; *.json; *.txt; *.aco; *.ase; *.gpl; *.xml);; "
-                                       "{} (*.zts);; {} (*.json);; ") +
-                            exchange_filter,
-                        QStringList{all, set, json} + exchange)};
+        return {false, QCoreApplication::translate("Operation", "Import"), folder,
+                fill_places(QStringLiteral("{} (*.zts *.json *.txt *.aco *.ase *.gpl *.xml);;"
+                                           "{} (*.zts);;{} (*.json);;") + exchange_filter,
+                            QStringList{all, set, json} + exchange)};
     case FileCommand::Export:
-        return {true, QCoreApplication::translate("Operation", "Export"),
-                in_folder(folder, QStringLiteral("Pallisto_Set_%1.zts").arg(date)),
-                fill_places(QStringLiteral("{} (*.zts);; ") + exchange_filter,
-                            QStringList{set} + exchange)};
+        return {true, QCoreApplication::translate("Operation", "Export"), in_folder(folder, QStringLiteral("Pallisto_Set_%1.zts").arg(date)),
+                fill_places(QStringLiteral("{} (*.zts);;") + exchange_filter, QStringList{set} + exchange)};
     }
     return {};
 }

@@ -18,7 +18,9 @@ struct FileDialogSpec
     bool save = false; // a save dialog (else an open dialog)
     QString title;
     QString start;     // the folder, or for save dialogs the suggested file in that folder
-    QString filter;    // ";; "-separated "Description (*.ext; ...)" entries
+    // ";;"-separated "Description (*.ext *.ext2)" entries: Qt takes the patterns between the
+    // parentheses apart at spaces only.
+    QString filter;
 };
 
 // The dialog of `command`, starting in `folder`; save dialogs suggest

@@ -69,7 +69,15 @@ int cube_hit_assist(const std::vector<Box>& boxes, const std::vector<int>& order
 
 int cube_area_height(int width)
 {
-    return static_cast<int>(std::max(0, width) * 0.72);
+    return std::min(cube_area_max_height, static_cast<int>(std::max(0, width) * 0.72));
+}
+
+int cube_number_text_width(const std::array<int, 10>& digit_advances, int dot_advance,
+                           int int_digits, int decimals)
+{
+    const int digit = *std::max_element(digit_advances.begin(), digit_advances.end());
+    const int digits = std::max(0, int_digits) + std::max(0, decimals);
+    return digits * digit + (decimals > 0 ? dot_advance : 0);
 }
 
 bool cube_numeric_boxes_shown(int table_width, bool shown)

@@ -45,8 +45,19 @@ bool inside_or_on(const Box& box, Point pt);
 // `boxes` is indexed by assistant index, `order` as cube_assist_order gives it.
 int cube_hit_assist(const std::vector<Box>& boxes, const std::vector<int>& order, Point pt);
 
-// The height of a cube's color area for its width: 0.72 of it, in whole pixels.
+// The tallest a cube's color area grows (pixels): in a wide window the swatches stop growing, so
+// that the hex field and the channel sliders below them stay in sight.
+inline constexpr int cube_area_max_height = 60;
+
+// The height of a cube's color area for its width: 0.72 of it in whole pixels, at most
+// cube_area_max_height.
 int cube_area_height(int width);
+
+// The width in pixels of the widest text a numeric box can show: `int_digits` digits, then for
+// `decimals` > 0 a dot and that many digits, each digit as wide as the widest of the font's ten
+// (`digit_advances`, by digit).
+int cube_number_text_width(const std::array<int, 10>& digit_advances, int dot_advance,
+                           int int_digits, int decimals);
 
 // Whether the numeric boxes show at this table width: hidden below cube_narrow_width, shown
 // above it, unchanged (`shown`) at exactly that width.

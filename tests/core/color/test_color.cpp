@@ -515,6 +515,33 @@ TEST(ColorText, Stri2color)
     EXPECT_EQ(Color::stri2color("99999999999999999999 1 1")->hsv()[1], 1.0f);
 }
 
+// Whole-number runs of any length are exact: a hue is their remainder modulo 360, and S, V and
+// RGB channels above their range are cut to it.
+TEST(ColorText, Stri2colorReadsLongWholeNumbersExactly)
+{
+    struct Case
+    {
+        std::string text;
+        float hue;
+    };
+    const Case cases[] = {
+        {std::string(20, '9') + " 1 1", 279.0f},
+        {"1234567890123456789 1 1", 189.0f},
+        {"9007199254740993, 1, 1", 33.0f}, // 2^53 + 1: the first integer a double cannot hold
+        {std::string(400, '7') + " 1 1", 217.0f},
+        {"1" + std::string(330, '0') + "7 1 1", 287.0f},
+        {"000000000000000000000000000000000000000000000000000000000000000000300 1 1", 300.0f},
+    };
+    for (const Case& c : cases) {
+        const auto color = Color::stri2color(c.text);
+        ASSERT_TRUE(color.has_value()) << c.text.substr(0, 40);
+        EXPECT_EQ(color->hsv(), (Hsv{c.hue, 1.0f, 1.0f})) << c.text.substr(0, 40);
+    }
+    const std::string huge(400, '9');
+    EXPECT_EQ(Color::stri2color("300 " + huge + " " + huge)->hsv(), (Hsv{300.0f, 1.0f, 1.0f}));
+    EXPECT_EQ(Color::stri2color("10, " + huge + ", 3")->rgb(), (Rgb{10, 255, 3}));
+}
+
 TEST(ColorText, FindallHecLst)
 {
     using List = std::vector<std::string>;

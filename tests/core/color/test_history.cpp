@@ -166,6 +166,31 @@ TEST_F(HistoryTest, LineIsTrimmedToTheStepLimit)
     }
 }
 
+TEST_F(HistoryTest, UnchangedWorkAtTheStepLimitKeepsTheOldestStep)
+{
+    args.max_history_steps = 3;
+    history.backup();
+    const std::string oldest = hex0();
+    for (int i = 1; i <= 3; ++i) {
+        change(i * 50.0);
+        history.backup();
+    }
+    ASSERT_EQ(history.size(), 4);
+    history.backup(); // a click that changes nothing
+    history.backup();
+    EXPECT_EQ(history.size(), 4);
+    for (int i = 0; i < 3; ++i)
+        history.undo();
+    EXPECT_EQ(hex0(), oldest);
+
+    // After undos, a backup of the unchanged work cuts the redo steps but drops nothing older.
+    history.redo();
+    history.backup();
+    EXPECT_EQ(history.size(), 2);
+    history.undo();
+    EXPECT_EQ(hex0(), oldest);
+}
+
 TEST(HistoryFingerprint, TenHexDigitsThatFollowEveryCoveredValue)
 {
     HistorySnapshot base;

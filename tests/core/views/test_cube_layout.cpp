@@ -92,9 +92,32 @@ TEST(CubeLayout, NarrowTableAndAreaHeight)
     EXPECT_TRUE(cube_numeric_boxes_shown(651, false));
     EXPECT_TRUE(cube_numeric_boxes_shown(650, true));
     EXPECT_FALSE(cube_numeric_boxes_shown(650, false));
-    EXPECT_EQ(cube_area_height(100), 72);
-    EXPECT_EQ(cube_area_height(115), 82); // 82.8 cut to whole pixels
+    EXPECT_EQ(cube_area_height(50), 36);
+    EXPECT_EQ(cube_area_height(80), 57); // 57.6 cut to whole pixels
     EXPECT_EQ(cube_area_height(-4), 0);
+    EXPECT_EQ(cube_area_height(84), 60);
+    EXPECT_EQ(cube_area_height(300), cube_area_max_height); // wide cubes: the swatch stops growing
+}
+
+TEST(CubeLayout, NumberTextWidthTakesTheWidestDigitEverywhere)
+{
+    const std::array<int, 10> even{7, 7, 7, 7, 7, 7, 7, 7, 7, 7};
+    const std::array<int, 10> proportional{8, 4, 7, 7, 8, 7, 7, 6, 9, 7}; // "8" widest
+    struct Case
+    {
+        const std::array<int, 10>& digits;
+        int dot, int_digits, decimals, width;
+    };
+    const Case cases[] = {
+        {even, 3, 3, 0, 21},         // "255"
+        {even, 3, 3, 3, 45},         // "359.999"
+        {proportional, 3, 1, 3, 39}, // "1.000" sized as "8.888"
+        {proportional, 2, 3, 0, 27}, // "143" sized as "888": wider than its own digits
+        {proportional, 2, 0, 0, 0},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(cube_number_text_width(c.digits, c.dot, c.int_digits, c.decimals), c.width)
+            << c.int_digits << "." << c.decimals;
 }
 
 TEST(CubeLayout, HsvSliderPositions)

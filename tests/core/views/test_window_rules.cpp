@@ -123,30 +123,30 @@ TEST(DocDialog, Specs)
     EXPECT_TRUE(save.save);
     EXPECT_EQ(save.title, "Save");
     EXPECT_EQ(save.start, "/colors/Pallisto_Depot_2023_06_25.ztc");
-    EXPECT_EQ(save.filter, "Pallisto Depot File (*.ztc);; Plain Text File (*.txt);; Adobe Swatch File "
-                           "(*.aco);; Adobe Exchange File (*.ase);; GIMP Palette File (*.gpl);; "
+    EXPECT_EQ(save.filter, "Pallisto Depot File (*.ztc);;Plain Text File (*.txt);;Adobe Swatch File "
+                           "(*.aco);;Adobe Exchange File (*.ase);;GIMP Palette File (*.gpl);;"
                            "Pencil Palette File (*.xml)");
 
     const FileDialogSpec exported = file_dialog_spec(FileCommand::Export, "/colors", QDate(2024, 1, 2));
     EXPECT_TRUE(exported.save);
     EXPECT_EQ(exported.title, "Export");
     EXPECT_EQ(exported.start, "/colors/Pallisto_Set_2024_01_02.zts");
-    EXPECT_TRUE(exported.filter.startsWith("Pallisto Set File (*.zts);; Plain Text File (*.txt)"));
+    EXPECT_TRUE(exported.filter.startsWith("Pallisto Set File (*.zts);;Plain Text File (*.txt)"));
 
     const FileDialogSpec open = file_dialog_spec(FileCommand::Open, "/colors", day);
     EXPECT_FALSE(open.save);
     EXPECT_EQ(open.title, "Open");
     EXPECT_EQ(open.start, "/colors");
-    EXPECT_EQ(open.filter, "All Acceptable Files (*.ztc; *.json);; Pallisto Depot File (*.ztc);; "
+    EXPECT_EQ(open.filter, "All Acceptable Files (*.ztc *.json);;Pallisto Depot File (*.ztc);;"
                            "Pallisto Json File (*.json)");
 
     const FileDialogSpec imported = file_dialog_spec(FileCommand::Import, "/colors", day);
     EXPECT_FALSE(imported.save);
     EXPECT_EQ(imported.title, "Import");
     EXPECT_EQ(imported.filter,
-              "All Acceptable Files (*.zts; *.json; *.txt; *.aco; *.ase; *.gpl; *.xml);; Pallisto Set "
-              "File (*.zts);; Pallisto Json File (*.json);; Plain Text File (*.txt);; Adobe Swatch File "
-              "(*.aco);; Adobe Exchange File (*.ase);; GIMP Palette File (*.gpl);; Pencil Palette File "
+              "All Acceptable Files (*.zts *.json *.txt *.aco *.ase *.gpl *.xml);;Pallisto Set "
+              "File (*.zts);;Pallisto Json File (*.json);;Plain Text File (*.txt);;Adobe Swatch File "
+              "(*.aco);;Adobe Exchange File (*.ase);;GIMP Palette File (*.gpl);;Pencil Palette File "
               "(*.xml)");
 }
 
