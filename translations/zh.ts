@@ -43,6 +43,37 @@
         <source>Un-Fix Ref Point (DK)</source>
         <translation>取消固定参考点（双击）</translation>
     </message>
+    <message>
+        <source>Zoom In</source>
+        <translation>放大</translation>
+    </message>
+    <message>
+        <source>Zoom Out</source>
+        <translation>缩小</translation>
+    </message>
+</context>
+<context>
+    <name>BoxDialog</name>
+    <message>
+        <source>Information</source>
+        <translation>信息</translation>
+    </message>
+    <message>
+        <source>Color Box Information</source>
+        <translation>色块信息</translation>
+    </message>
+    <message>
+        <source>Name:</source>
+        <translation>名称：</translation>
+    </message>
+    <message>
+        <source>Color:</source>
+        <translation>颜色：</translation>
+    </message>
+    <message>
+        <source>Index:</source>
+        <translation>序号：</translation>
+    </message>
 </context>
 <context>
     <name>Channel</name>
@@ -53,6 +84,102 @@
     <message>
         <source>Synchronization</source>
         <translation>同步</translation>
+    </message>
+    <message>
+        <source>Category</source>
+        <translation>类别</translation>
+    </message>
+    <message>
+        <source>Channel</source>
+        <translation>通道</translation>
+    </message>
+    <message>
+        <source>Norm RGB</source>
+        <translation>常规 RGB</translation>
+    </message>
+    <message>
+        <source>Vtcl RGB</source>
+        <translation>纵向 RGB</translation>
+    </message>
+    <message>
+        <source>Horz RGB</source>
+        <translation>横向 RGB</translation>
+    </message>
+    <message>
+        <source>Finl RGB</source>
+        <translation>综合 RGB</translation>
+    </message>
+    <message>
+        <source>Norm HSV</source>
+        <translation>常规 HSV</translation>
+    </message>
+    <message>
+        <source>Vtcl HSV</source>
+        <translation>纵向 HSV</translation>
+    </message>
+    <message>
+        <source>Horz HSV</source>
+        <translation>横向 HSV</translation>
+    </message>
+    <message>
+        <source>Finl HSV</source>
+        <translation>综合 HSV</translation>
+    </message>
+    <message>
+        <source>Full RGB</source>
+        <translation>全部 RGB</translation>
+    </message>
+    <message>
+        <source>Chnnel R</source>
+        <translation>R 通道</translation>
+    </message>
+    <message>
+        <source>Chnnel G</source>
+        <translation>G 通道</translation>
+    </message>
+    <message>
+        <source>Chnnel B</source>
+        <translation>B 通道</translation>
+    </message>
+    <message>
+        <source>Not R</source>
+        <translation>非 R</translation>
+    </message>
+    <message>
+        <source>Not G</source>
+        <translation>非 G</translation>
+    </message>
+    <message>
+        <source>Not B</source>
+        <translation>非 B</translation>
+    </message>
+    <message>
+        <source>Full HSV</source>
+        <translation>全部 HSV</translation>
+    </message>
+    <message>
+        <source>Chnnel H</source>
+        <translation>H 通道</translation>
+    </message>
+    <message>
+        <source>Chnnel S</source>
+        <translation>S 通道</translation>
+    </message>
+    <message>
+        <source>Chnnel V</source>
+        <translation>V 通道</translation>
+    </message>
+    <message>
+        <source>Not H</source>
+        <translation>非 H</translation>
+    </message>
+    <message>
+        <source>Not S</source>
+        <translation>非 S</translation>
+    </message>
+    <message>
+        <source>Not V</source>
+        <translation>非 V</translation>
     </message>
 </context>
 <context>
@@ -88,6 +215,46 @@
         <source>Show Detail</source>
         <translation>显示详情</translation>
     </message>
+    <message>
+        <source>Copy RGB</source>
+        <translation>复制 RGB</translation>
+    </message>
+    <message>
+        <source>Copy HSV</source>
+        <translation>复制 HSV</translation>
+    </message>
+    <message>
+        <source>Copy Hex Code</source>
+        <translation>复制十六进制码</translation>
+    </message>
+    <message>
+        <source>Replace Color (DK)</source>
+        <translation>替换颜色（双击）</translation>
+    </message>
+    <message>
+        <source>Rev-Replace Color (Alt+DK)</source>
+        <translation>反向替换颜色（Alt+双击）</translation>
+    </message>
+    <message>
+        <source>Insert Color Set  (Shift+DK)</source>
+        <translation>插入色组（Shift+双击）</translation>
+    </message>
+    <message>
+        <source>Append Color Set</source>
+        <translation>追加色组</translation>
+    </message>
+    <message>
+        <source>Delete Color Set</source>
+        <translation>删除色组</translation>
+    </message>
+    <message>
+        <source>Link with Result (Ctrl+DK)</source>
+        <translation>与结果链接（Ctrl+双击）</translation>
+    </message>
+    <message>
+        <source>Un-Link with Result (Ctrl+DK)</source>
+        <translation>取消与结果链接（Ctrl+双击）</translation>
+    </message>
 </context>
 <context>
     <name>Image</name>
@@ -98,6 +265,162 @@
     <message>
         <source>Save Image</source>
         <translation>保存图像</translation>
+    </message>
+    <message>
+        <source>Copy Image</source>
+        <translation>复制图像</translation>
+    </message>
+    <message>
+        <source>Freeze Image</source>
+        <translation>定格图像</translation>
+    </message>
+    <message>
+        <source>Finishing.</source>
+        <translation>即将完成。</translation>
+    </message>
+    <message>
+        <source>Loading RGB data.</source>
+        <translation>正在加载 RGB 数据。</translation>
+    </message>
+    <message>
+        <source>Saving RGB data.</source>
+        <translation>正在保存 RGB 数据。</translation>
+    </message>
+    <message>
+        <source>Loading HSV data.</source>
+        <translation>正在加载 HSV 数据。</translation>
+    </message>
+    <message>
+        <source>Saving HSV data.</source>
+        <translation>正在保存 HSV 数据。</translation>
+    </message>
+    <message>
+        <source>Loading RGB vertical edge data.</source>
+        <translation>正在加载 RGB 纵向边缘数据。</translation>
+    </message>
+    <message>
+        <source>Saving RGB vertical edge data.</source>
+        <translation>正在保存 RGB 纵向边缘数据。</translation>
+    </message>
+    <message>
+        <source>Loading RGB horizontal edge data.</source>
+        <translation>正在加载 RGB 横向边缘数据。</translation>
+    </message>
+    <message>
+        <source>Saving RGB horizontal edge data.</source>
+        <translation>正在保存 RGB 横向边缘数据。</translation>
+    </message>
+    <message>
+        <source>Loading RGB final edge data.</source>
+        <translation>正在加载 RGB 综合边缘数据。</translation>
+    </message>
+    <message>
+        <source>Saving RGB final edge data.</source>
+        <translation>正在保存 RGB 综合边缘数据。</translation>
+    </message>
+    <message>
+        <source>Loading HSV vertical edge data.</source>
+        <translation>正在加载 HSV 纵向边缘数据。</translation>
+    </message>
+    <message>
+        <source>Saving HSV vertical edge data.</source>
+        <translation>正在保存 HSV 纵向边缘数据。</translation>
+    </message>
+    <message>
+        <source>Loading HSV horizontal edge data.</source>
+        <translation>正在加载 HSV 横向边缘数据。</translation>
+    </message>
+    <message>
+        <source>Saving HSV horizontal edge data.</source>
+        <translation>正在保存 HSV 横向边缘数据。</translation>
+    </message>
+    <message>
+        <source>Loading HSV final edge data.</source>
+        <translation>正在加载 HSV 综合边缘数据。</translation>
+    </message>
+    <message>
+        <source>Saving HSV final edge data.</source>
+        <translation>正在保存 HSV 综合边缘数据。</translation>
+    </message>
+    <message>
+        <source>Applying filter to image data.</source>
+        <translation>正在对图像数据应用滤镜。</translation>
+    </message>
+    <message>
+        <source>Double click here to open an image.</source>
+        <translation>双击此处打开图像。</translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation>错误</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>确定</translation>
+    </message>
+    <message>
+        <source>Could not process image. There is a process of image not finished.</source>
+        <translation>无法处理图像。有图像处理尚未完成。</translation>
+    </message>
+    <message>
+        <source>Could not create temporary dir. Dir is not created.</source>
+        <translation>无法创建临时文件夹。文件夹未创建。</translation>
+    </message>
+    <message>
+        <source>Could not open image. This image is broken.</source>
+        <translation>无法打开图像。此图像已损坏。</translation>
+    </message>
+    <message>
+        <source>Could not process image. Translation is not completed.</source>
+        <translation>无法处理图像。转换未完成。</translation>
+    </message>
+    <message>
+        <source>Could not process image. The size of image is not suitable.</source>
+        <translation>无法处理图像。图像尺寸不合适。</translation>
+    </message>
+    <message>
+        <source>Could not process image. This image is invalid.</source>
+        <translation>无法处理图像。此图像无效。</translation>
+    </message>
+    <message>
+        <source>Could not save image. The file %1 could not be written.</source>
+        <translation>无法保存图像。无法写入文件 %1。</translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation>打开</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>保存</translation>
+    </message>
+    <message>
+        <source>Cover</source>
+        <translation>覆盖</translation>
+    </message>
+    <message>
+        <source>All Acceptable Images</source>
+        <translation>所有可接受的图像</translation>
+    </message>
+    <message>
+        <source>PNG Image</source>
+        <translation>PNG 图像</translation>
+    </message>
+    <message>
+        <source>BMP Image</source>
+        <translation>BMP 图像</translation>
+    </message>
+    <message>
+        <source>JPG Image</source>
+        <translation>JPG 图像</translation>
+    </message>
+    <message>
+        <source>TIF Image</source>
+        <translation>TIF 图像</translation>
+    </message>
+    <message>
+        <source>WEBP Image</source>
+        <translation>WEBP 图像</translation>
     </message>
 </context>
 <context>
@@ -125,6 +448,93 @@
     <message>
         <source>The selected assistant point will be removed from board.</source>
         <translation>选中的辅助点将从色板中移除。</translation>
+    </message>
+    <message>
+        <source>Another Pallisto is using the store folder %1. The work of this window will not be saved there.</source>
+        <translation>另一个 Pallisto 正在使用存储文件夹 %1。此窗口的工作将不会保存到该处。</translation>
+    </message>
+    <message>
+        <source>%1 could not be read, and no copy of it could be kept. It will be replaced at exit.</source>
+        <translation>无法读取 %1，也无法保留其副本。退出时将替换该文件。</translation>
+    </message>
+    <message>
+        <source>%1 could not be read. It is kept unchanged as %2.</source>
+        <translation>无法读取 %1。已将其原样保留为 %2。</translation>
+    </message>
+    <message>
+        <source>Another Pallisto is using the store folder %1. The work was not saved there.</source>
+        <translation>另一个 Pallisto 正在使用存储文件夹 %1。工作未保存到该处。</translation>
+    </message>
+    <message>
+        <source>%1 could not be saved; the previous file is unchanged.</source>
+        <translation>无法保存 %1；原有文件保持不变。</translation>
+    </message>
+    <message>
+        <source>The backup of %1 could not be made in %2. The previous file is kept as %3.</source>
+        <translation>无法在 %2 中创建 %1 的备份。原有文件已保留为 %3。</translation>
+    </message>
+    <message>
+        <source>The backup of %1 could not be made in %2, so it was not replaced: this work is not saved.</source>
+        <translation>无法在 %2 中创建 %1 的备份，因此未替换该文件：此次工作未保存。</translation>
+    </message>
+    <message>
+        <source>Information</source>
+        <translation>信息</translation>
+    </message>
+    <message>
+        <source>Apply</source>
+        <translation>应用</translation>
+    </message>
+    <message>
+        <source>Reset</source>
+        <translation>重置</translation>
+    </message>
+    <message>
+        <source>Uninitialized Color Box</source>
+        <translation>未初始化的色块</translation>
+    </message>
+    <message>
+        <source>Pallisto Color Set</source>
+        <translation>Pallisto 色组</translation>
+    </message>
+    <message>
+        <source>Uninitialized Color Set</source>
+        <translation>未初始化的色组</translation>
+    </message>
+    <message>
+        <source>Double Click The Blank Set to Initialize.</source>
+        <translation>双击空白色组以初始化。</translation>
+    </message>
+    <message>
+        <source>Unknown</source>
+        <translation>未知</translation>
+    </message>
+    <message>
+        <source>The selected color set will be removed from depot.</source>
+        <translation>选中的色组将从色库中移除。</translation>
+    </message>
+</context>
+<context>
+    <name>InfoDialog</name>
+    <message>
+        <source>Color Set Information</source>
+        <translation>色组信息</translation>
+    </message>
+    <message>
+        <source>Name:</source>
+        <translation>名称：</translation>
+    </message>
+    <message>
+        <source>Rule:</source>
+        <translation>规则：</translation>
+    </message>
+    <message>
+        <source>Time:</source>
+        <translation>时间：</translation>
+    </message>
+    <message>
+        <source>Description</source>
+        <translation>描述</translation>
     </message>
 </context>
 <context>
@@ -639,6 +1049,10 @@
         <source>Could not load settings. Version does not exist. Old settings file has been backed up as &apos;settings_bak.json&apos;.</source>
         <translation>无法加载设置。版本不存在。旧的设置文件已备份为“settings_bak.json”。</translation>
     </message>
+    <message>
+        <source>Refused to write over a link or a special file.</source>
+        <translation>拒绝覆盖链接或特殊文件。</translation>
+    </message>
 </context>
 <context>
     <name>Pallisto</name>
@@ -908,6 +1322,20 @@ Press ESC to cancel</source>
     </message>
 </context>
 <context>
+    <name>QCoreApplication</name>
+    <message>
+        <source>Open Image</source>
+        <translation>打开图像</translation>
+    </message>
+</context>
+<context>
+    <name>QCoreApplication::QCoreApplication</name>
+    <message>
+        <source>Reset</source>
+        <translation>重置</translation>
+    </message>
+</context>
+<context>
     <name>QLineEdit</name>
     <message>
         <source>&amp;Undo</source>
@@ -1074,6 +1502,117 @@ Press ESC to cancel</source>
     <message>
         <source>Symmetrical</source>
         <translation>对称</translation>
+    </message>
+</context>
+<context>
+    <name>Script</name>
+    <message>
+        <source>Extract</source>
+        <translation>提取</translation>
+    </message>
+    <message>
+        <source>Filter</source>
+        <translation>滤镜</translation>
+    </message>
+    <message>
+        <source>Snap</source>
+        <translation>截取</translation>
+    </message>
+    <message>
+        <source>Crop</source>
+        <translation>裁剪</translation>
+    </message>
+    <message>
+        <source>Zoom</source>
+        <translation>缩放</translation>
+    </message>
+    <message>
+        <source>Bright Colorful</source>
+        <translation>明亮多彩</translation>
+    </message>
+    <message>
+        <source>Light Colorful</source>
+        <translation>浅淡多彩</translation>
+    </message>
+    <message>
+        <source>Dark Colorful</source>
+        <translation>深暗多彩</translation>
+    </message>
+    <message>
+        <source>Bright</source>
+        <translation>明亮</translation>
+    </message>
+    <message>
+        <source>Light</source>
+        <translation>浅淡</translation>
+    </message>
+    <message>
+        <source>Dark</source>
+        <translation>深暗</translation>
+    </message>
+    <message>
+        <source>Blur</source>
+        <translation>模糊</translation>
+    </message>
+    <message>
+        <source>Contour</source>
+        <translation>轮廓</translation>
+    </message>
+    <message>
+        <source>Detail</source>
+        <translation>细节</translation>
+    </message>
+    <message>
+        <source>Edge Enhance</source>
+        <translation>边缘增强</translation>
+    </message>
+    <message>
+        <source>Edge Enhance More</source>
+        <translation>强边缘增强</translation>
+    </message>
+    <message>
+        <source>Emboss</source>
+        <translation>浮雕</translation>
+    </message>
+    <message>
+        <source>Find Edges</source>
+        <translation>查找边缘</translation>
+    </message>
+    <message>
+        <source>Sharpen</source>
+        <translation>锐化</translation>
+    </message>
+    <message>
+        <source>Smooth</source>
+        <translation>平滑</translation>
+    </message>
+    <message>
+        <source>Smooth More</source>
+        <translation>强平滑</translation>
+    </message>
+    <message>
+        <source>Freeze Image</source>
+        <translation>定格图像</translation>
+    </message>
+    <message>
+        <source>Save Image</source>
+        <translation>保存图像</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>Zoom In</source>
+        <translation>放大</translation>
+    </message>
+    <message>
+        <source>Zoom Out</source>
+        <translation>缩小</translation>
+    </message>
+    <message>
+        <source>Ratio - </source>
+        <translation>比例 - </translation>
     </message>
 </context>
 <context>
@@ -1687,6 +2226,57 @@ Press ESC to cancel</source>
     <message>
         <source>Reset</source>
         <translation>重置</translation>
+    </message>
+</context>
+<context>
+    <name>Transformation</name>
+    <message>
+        <source>Move</source>
+        <translation>移动</translation>
+    </message>
+    <message>
+        <source>Zoom</source>
+        <translation>缩放</translation>
+    </message>
+    <message>
+        <source>Enhance</source>
+        <translation>增强</translation>
+    </message>
+    <message>
+        <source>Inverse</source>
+        <translation>反相</translation>
+    </message>
+    <message>
+        <source>Cover</source>
+        <translation>覆盖</translation>
+    </message>
+    <message>
+        <source>Reserve Result</source>
+        <translation>保留结果</translation>
+    </message>
+    <message>
+        <source>Use Result Color</source>
+        <translation>使用结果颜色</translation>
+    </message>
+    <message>
+        <source>Width - </source>
+        <translation>宽度 - </translation>
+    </message>
+    <message>
+        <source>Space - </source>
+        <translation>间距 - </translation>
+    </message>
+    <message>
+        <source>Factor - </source>
+        <translation>因子 - </translation>
+    </message>
+    <message>
+        <source>Link</source>
+        <translation>链接</translation>
+    </message>
+    <message>
+        <source>Linked: </source>
+        <translation>已链接：</translation>
     </message>
 </context>
 <context>
