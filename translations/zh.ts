@@ -51,6 +51,66 @@
         <source>Zoom Out</source>
         <translation>缩小</translation>
     </message>
+    <message>
+        <source>Copy as Image</source>
+        <translation>复制为图像</translation>
+    </message>
+    <message>
+        <source>Replace Color (DK)</source>
+        <translation>替换颜色（双击）</translation>
+    </message>
+    <message>
+        <source>Rev-Replace Color (Alt+DK)</source>
+        <translation>反向替换颜色（Alt+双击）</translation>
+    </message>
+    <message>
+        <source>Delete Color Box</source>
+        <translation>删除色块</translation>
+    </message>
+    <message>
+        <source>Insert Color Box (Shift+DK)</source>
+        <translation>插入色块（Shift+双击）</translation>
+    </message>
+    <message>
+        <source>Append Color Box</source>
+        <translation>追加色块</translation>
+    </message>
+    <message>
+        <source>Switch Color Boxes</source>
+        <translation>交换色块</translation>
+    </message>
+    <message>
+        <source>Hide Points</source>
+        <translation>隐藏控制点</translation>
+    </message>
+    <message>
+        <source>Show Points</source>
+        <translation>显示控制点</translation>
+    </message>
+    <message>
+        <source>Link with Result (Ctrl+DK)</source>
+        <translation>与结果链接（Ctrl+双击）</translation>
+    </message>
+    <message>
+        <source>Un-Link with Result (Ctrl+DK)</source>
+        <translation>取消与结果链接（Ctrl+双击）</translation>
+    </message>
+    <message>
+        <source>Make Gradient Board</source>
+        <translation>生成渐变色板</translation>
+    </message>
+    <message>
+        <source>Make Fixed Board</source>
+        <translation>生成固定色板</translation>
+    </message>
+    <message>
+        <source>Make Ref Board</source>
+        <translation>生成参考色板</translation>
+    </message>
+    <message>
+        <source>Show Detail</source>
+        <translation>显示详情</translation>
+    </message>
 </context>
 <context>
     <name>BoxDialog</name>
@@ -512,6 +572,46 @@
     <message>
         <source>The selected color set will be removed from depot.</source>
         <translation>选中的色组将从色库中移除。</translation>
+    </message>
+    <message>
+        <source>This color set includes: {}, {}, {}, {} and {}.</source>
+        <translation>此色组包含：{}、{}、{}、{} 和 {}。</translation>
+    </message>
+    <message>
+        <source>A gradient color board is attached.</source>
+        <translation>附带一个渐变色板。</translation>
+    </message>
+    <message>
+        <source> etc.</source>
+        <translation>等</translation>
+    </message>
+    <message>
+        <source>A fixed color board is attached, including: {}.</source>
+        <translation>附带一个固定色板，包含：{}。</translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation>错误</translation>
+    </message>
+    <message>
+        <source>The selected color box will be removed from board.</source>
+        <translation>选中的色块将从色板中移除。</translation>
+    </message>
+    <message>
+        <source>The image could not be written to {}.</source>
+        <translation>无法将图像写入 {}。</translation>
+    </message>
+    <message>
+        <source>Pallisto Color Box</source>
+        <translation>Pallisto 色块</translation>
+    </message>
+    <message>
+        <source>Main Color</source>
+        <translation>主色</translation>
+    </message>
+    <message>
+        <source>Reference Color</source>
+        <translation>参考色</translation>
     </message>
 </context>
 <context>

@@ -38,6 +38,12 @@
 
 namespace {
 
+// tr_in(context, text) is a short form of QCoreApplication::translate that lupdate reads.
+QString tr_in(const char* context, const char* text)
+{
+    return QCoreApplication::translate(context, text);
+}
+
 QPointF qpoint(Point p)
 {
     return {p.x, p.y};
@@ -1253,57 +1259,55 @@ void Board::update_action_text()
 
 void Board::_func_tr_()
 {
-    const auto board = [](const char* text) { return QCoreApplication::translate("Board", text); };
-    const auto info = [](const char* text) { return QCoreApplication::translate("Info", text); };
-    const auto image = [](const char* text) { return QCoreApplication::translate("Image", text); };
     _tr.undo = QCoreApplication::translate("Wheel", "Undo");
     _tr.redo = QCoreApplication::translate("Wheel", "Redo");
     _tr.paste = QCoreApplication::translate("Wheel", "Paste");
-    _tr.reset = board("Reset");
-    _tr.copy_rgb = board("Copy RGB");
-    _tr.copy_hsv = board("Copy HSV");
-    _tr.copy_hec = board("Copy Hex Code");
-    _tr.copy_img = board("Copy as Image");
-    _tr.freeze = image("Freeze Image");
-    _tr.save = image("Save Image");
-    _tr.zoom_in = board("Zoom In");
-    _tr.zoom_out = board("Zoom Out");
-    _tr.replace = board("Replace Color (DK)");
-    _tr.insert_ref = board("Insert Ref Point (Ctrl+MV)");
-    _tr.fix = board("Fix Ref Point (DK)");
-    _tr.unfix = board("Un-Fix Ref Point (DK)");
-    _tr.rev_replace = board("Rev-Replace Color (Alt+DK)");
-    _tr.del_box = board("Delete Color Box");
-    _tr.del_ref = board("Delete Ref Point");
-    _tr.insert_beside = board("Insert Color Box (Shift+DK)");
-    _tr.append = board("Append Color Box");
-    _tr.switch_boxes = board("Switch Color Boxes");
-    _tr.hide = board("Hide Points");
-    _tr.show = board("Show Points");
-    _tr.link = board("Link with Result (Ctrl+DK)");
-    _tr.unlink = board("Un-Link with Result (Ctrl+DK)");
-    _tr.make_gradient = board("Make Gradient Board");
-    _tr.make_fixed = board("Make Fixed Board");
-    _tr.make_ref = board("Make Ref Board");
-    _tr.detail = board("Show Detail");
-    _tr.warning = info("Warning");
-    _tr.ok = info("OK");
-    _tr.cancel = info("Cancel");
-    _tr.error = info("Error");
-    _tr.delete_box_question = info("The selected color box will be removed from board.");
-    _tr.delete_ref_question = info("The selected assistant point will be removed from board.");
-    _tr.save_failed = info("The image could not be written to {}.")
+    _tr.reset = tr_in("Board", "Reset");
+    _tr.copy_rgb = tr_in("Board", "Copy RGB");
+    _tr.copy_hsv = tr_in("Board", "Copy HSV");
+    _tr.copy_hec = tr_in("Board", "Copy Hex Code");
+    _tr.copy_img = tr_in("Board", "Copy as Image");
+    _tr.freeze = tr_in("Image", "Freeze Image");
+    _tr.save = tr_in("Image", "Save Image");
+    _tr.zoom_in = tr_in("Board", "Zoom In");
+    _tr.zoom_out = tr_in("Board", "Zoom Out");
+    _tr.replace = tr_in("Board", "Replace Color (DK)");
+    _tr.insert_ref = tr_in("Board", "Insert Ref Point (Ctrl+MV)");
+    _tr.fix = tr_in("Board", "Fix Ref Point (DK)");
+    _tr.unfix = tr_in("Board", "Un-Fix Ref Point (DK)");
+    _tr.rev_replace = tr_in("Board", "Rev-Replace Color (Alt+DK)");
+    _tr.del_box = tr_in("Board", "Delete Color Box");
+    _tr.del_ref = tr_in("Board", "Delete Ref Point");
+    _tr.insert_beside = tr_in("Board", "Insert Color Box (Shift+DK)");
+    _tr.append = tr_in("Board", "Append Color Box");
+    _tr.switch_boxes = tr_in("Board", "Switch Color Boxes");
+    _tr.hide = tr_in("Board", "Hide Points");
+    _tr.show = tr_in("Board", "Show Points");
+    _tr.link = tr_in("Board", "Link with Result (Ctrl+DK)");
+    _tr.unlink = tr_in("Board", "Un-Link with Result (Ctrl+DK)");
+    _tr.make_gradient = tr_in("Board", "Make Gradient Board");
+    _tr.make_fixed = tr_in("Board", "Make Fixed Board");
+    _tr.make_ref = tr_in("Board", "Make Ref Board");
+    _tr.detail = tr_in("Board", "Show Detail");
+    _tr.warning = tr_in("Info", "Warning");
+    _tr.ok = tr_in("Info", "OK");
+    _tr.cancel = tr_in("Info", "Cancel");
+    _tr.error = tr_in("Info", "Error");
+    _tr.delete_box_question = tr_in("Info", "The selected color box will be removed from board.");
+    _tr.delete_ref_question =
+        tr_in("Info", "The selected assistant point will be removed from board.");
+    _tr.save_failed = tr_in("Info", "The image could not be written to {}.")
                           .replace(QStringLiteral("{}"), QStringLiteral("%1"));
-    _tr.box_default = info("Pallisto Color Box");
-    _tr.main_color = info("Main Color");
-    _tr.ref_color = info("Reference Color");
-    _tr.save_title = image("Save");
-    _tr.all_images = image("All Acceptable Images");
-    _tr.png = image("PNG Image");
-    _tr.bmp = image("BMP Image");
-    _tr.jpg = image("JPG Image");
-    _tr.tif = image("TIF Image");
-    _tr.webp = image("WEBP Image");
+    _tr.box_default = tr_in("Info", "Pallisto Color Box");
+    _tr.main_color = tr_in("Info", "Main Color");
+    _tr.ref_color = tr_in("Info", "Reference Color");
+    _tr.save_title = tr_in("Image", "Save");
+    _tr.all_images = tr_in("Image", "All Acceptable Images");
+    _tr.png = tr_in("Image", "PNG Image");
+    _tr.bmp = tr_in("Image", "BMP Image");
+    _tr.jpg = tr_in("Image", "JPG Image");
+    _tr.tif = tr_in("Image", "TIF Image");
+    _tr.webp = tr_in("Image", "WEBP Image");
 }
 
 void Board::update_text()

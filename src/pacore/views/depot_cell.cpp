@@ -27,9 +27,10 @@ QString first_piece(const QString& text, const QString& cuts)
     return piece.trimmed();
 }
 
-QString info_tr(const char* text)
+// tr_in(context, text) is a short form of QCoreApplication::translate that lupdate reads.
+QString tr_in(const char* context, const char* text)
 {
-    return QCoreApplication::translate("Info", text);
+    return QCoreApplication::translate(context, text);
 }
 
 } // namespace
@@ -93,12 +94,12 @@ QString generated_description(const PaletteRecord& record)
     for (const int i : display_order)
         names << color_word(record.colors[size_t(i)]);
     QString text = window_rules::fill_places(
-                       info_tr("This color set includes: {}, {}, {}, {} and {}."), names) +
+                       tr_in("Info", "This color set includes: {}, {}, {}, {} and {}."), names) +
                    QLatin1Char('\n');
 
     const GridList& list = record.grid_list;
     if (list.colors.empty())
-        return text + info_tr("A gradient color board is attached.");
+        return text + tr_in("Info", "A gradient color board is attached.");
 
     QStringList entries;
     for (size_t i = 0; i < list.colors.size(); ++i) {
@@ -110,17 +111,17 @@ QString generated_description(const PaletteRecord& record)
     }
     QString listed;
     const int n = entries.size();
+    const QString comma = tr_in("Info", ", ");
     if (n > 5)
-        listed =
-            QStringList(entries.mid(0, 5)).join(QStringLiteral(", ")) + QStringLiteral(" etc.");
+        listed = QStringList(entries.mid(0, 5)).join(comma) + tr_in("Info", " etc.");
     else if (n >= 2)
-        listed = QStringList(entries.mid(0, n - 1)).join(QStringLiteral(", ")) +
-                 QStringLiteral(" and ") + entries.last();
+        listed = QStringList(entries.mid(0, n - 1)).join(comma) + tr_in("Info", " and ") +
+                 entries.last();
     else
         listed = entries.first();
     return text +
-           window_rules::fill_places(info_tr("A fixed color board is attached, including: {}."),
-                                     {listed}) +
+           window_rules::fill_places(
+               tr_in("Info", "A fixed color board is attached, including: {}."), {listed}) +
            QLatin1Char('\n');
 }
 
