@@ -482,6 +482,10 @@
         <source>WEBP Image</source>
         <translation>WEBP 图像</translation>
     </message>
+    <message>
+        <source>Reset</source>
+        <translation>重置</translation>
+    </message>
 </context>
 <context>
     <name>Info</name>
@@ -1419,20 +1423,6 @@ Press ESC to cancel</source>
     <message>
         <source>&amp;Add to Custom Colors</source>
         <translation>添加到自定义颜色(&amp;A)</translation>
-    </message>
-</context>
-<context>
-    <name>QCoreApplication</name>
-    <message>
-        <source>Open Image</source>
-        <translation>打开图像</translation>
-    </message>
-</context>
-<context>
-    <name>QCoreApplication::QCoreApplication</name>
-    <message>
-        <source>Reset</source>
-        <translation>重置</translation>
     </message>
 </context>
 <context>

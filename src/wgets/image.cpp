@@ -1366,14 +1366,15 @@ void Image::init_icon()
 void Image::_func_tr_()
 {
     auto tr = [](const char* text) { return QCoreApplication::translate("Image", text); };
+    // Each with its context spelled out: lupdate misreads a tr() that follows a qualified call.
     _tr.actions = QStringList{QCoreApplication::translate("Wheel", "Undo"),
                               QCoreApplication::translate("Wheel", "Redo"),
-                              tr("Reset"),
+                              QCoreApplication::translate("Image", "Reset"),
                               QCoreApplication::translate("Wheel", "Paste"),
-                              tr("Open Image"),
-                              tr("Copy Image"),
-                              tr("Freeze Image"),
-                              tr("Save Image"),
+                              QCoreApplication::translate("Image", "Open Image"),
+                              QCoreApplication::translate("Image", "Copy Image"),
+                              QCoreApplication::translate("Image", "Freeze Image"),
+                              QCoreApplication::translate("Image", "Save Image"),
                               QCoreApplication::translate("Board", "Zoom In"),
                               QCoreApplication::translate("Board", "Zoom Out")};
     _tr.stages = QStringList{tr("Finishing."),
