@@ -25,7 +25,7 @@ fail() {
 run_and_exit() {
     local port
     port="$(python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')"
-    "$bin" -t -p "$port" "$@" >"$work/out" 2>"$work/err" &
+    "$bin" -t -l en -p "$port" "$@" >"$work/out" 2>"$work/err" &
     pid=$!
     python3 - "$port" <<'PY' || fail "no service on port $port"
 import socket, sys, time

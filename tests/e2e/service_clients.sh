@@ -40,7 +40,7 @@ PY
 
 # ---- An exit sent the moment the port opens ends the program (it used to run on forever).
 port="$(free_port)"
-"$bin" -p "$port" >"$work/out" 2>"$work/err" &
+"$bin" -l en -p "$port" >"$work/out" 2>"$work/err" &
 pid=$!
 half_close "exitF" 3000 >/dev/null || fail "no service came up"
 wait_for_exit 30
@@ -50,7 +50,7 @@ wait_for_exit 30
 mkdir -p "$store"
 printf '{' >"$store/set.json"
 port="$(free_port)"
-"$bin" -p "$port" >"$work/out" 2>"$work/err" &
+"$bin" -l en -p "$port" >"$work/out" 2>"$work/err" &
 pid=$!
 wait_for_window "^Error$"
 box="$window"
@@ -76,7 +76,7 @@ python3 -c 'import json,sys; json.load(open(sys.argv[1]))' "$store/set.json" ||
 
 # ---- Ordinary clients: every one gets its reply; oset refuses a planted link.
 port="$(free_port)"
-"$bin" -p "$port" >"$work/out" 2>"$work/err" &
+"$bin" -l en -p "$port" >"$work/out" 2>"$work/err" &
 pid=$!
 wait_for_window "Pallisto"
 [ "$(printf stat | nc -N 127.0.0.1 "$port")" = "0" ] || fail "nc -N got no stat reply"

@@ -372,6 +372,7 @@ void TestWork::fullDiskAtExitKeepsTheOldFiles()
     QCOMPARE(read(store() + "/depot.json"), old_depot);
     QVERIFY(QDir(store()).entryList({"*.temp"}).isEmpty());
     QVERIFY2(boxes.saw("Export color file error."), qPrintable(boxes.texts.join('|')));
+}
 
 void TestWork::modeDockShowsTheStateAtStart_data()
 {

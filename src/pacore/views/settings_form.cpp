@@ -14,22 +14,40 @@ namespace settings_form {
 
 namespace {
 
+Field row(const char* tab, const char* group, const char* label, const char* key, Kind kind)
+{
+    Field field;
+    field.tab = tab;
+    field.group = group;
+    field.label = label;
+    field.key = key;
+    field.kind = kind;
+    return field;
+}
+
 Field int_field(const char* tab, const char* group, const char* label, const char* key, int low,
                 int high)
 {
-    return Field{tab, group, label, key, Kind::Int, double(low), double(high)};
+    Field field = row(tab, group, label, key, Kind::Int);
+    field.low = low;
+    field.high = high;
+    return field;
 }
 
 Field real_field(const char* tab, const char* group, const char* label, const char* key,
                  double low, double high, double step)
 {
-    return Field{tab, group, label, key, Kind::Real, low, high, step};
+    Field field = row(tab, group, label, key, Kind::Real);
+    field.low = low;
+    field.high = high;
+    field.step = step;
+    return field;
 }
 
 Field plain(const char* tab, const char* group, const char* label, const char* key, Kind kind,
             int count = 0)
 {
-    Field field{tab, group, label, key, kind};
+    Field field = row(tab, group, label, key, kind);
     field.count = count;
     return field;
 }
@@ -37,7 +55,7 @@ Field plain(const char* tab, const char* group, const char* label, const char* k
 Field choice(const char* tab, const char* group, const char* label, const char* key,
              QStringList items, ChoiceMap map = ChoiceMap::Position, QStringList values = {})
 {
-    Field field{tab, group, label, key, Kind::Choice};
+    Field field = row(tab, group, label, key, Kind::Choice);
     field.items = std::move(items);
     field.map = map;
     field.values = std::move(values);
@@ -46,7 +64,7 @@ Field choice(const char* tab, const char* group, const char* label, const char* 
 
 Field info_flags(const char* group, const char* major, const char* minor, int entry)
 {
-    Field field{"Rule", group, major, "show_info_pts", Kind::InfoFlags};
+    Field field = row("Rule", group, major, "show_info_pts", Kind::InfoFlags);
     field.count = entry;
     field.items = QStringList{QString::fromLatin1(minor)};
     return field;
@@ -54,7 +72,7 @@ Field info_flags(const char* group, const char* major, const char* minor, int en
 
 Field button(const char* label, const char* request, const char* text)
 {
-    Field field{"System", "Display", label, request, Kind::Button};
+    Field field = row("System", "Display", label, request, Kind::Button);
     field.items = QStringList{QString::fromLatin1(text)};
     return field;
 }

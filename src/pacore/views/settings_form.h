@@ -46,11 +46,11 @@ enum class ChoiceMap
 
 struct Field
 {
-    const char* tab;   // "Interface", "Rule", "System"
-    const char* group; // the group box's title
-    const char* label; // the row's label; for InfoFlags the major box's text
-    const char* key;   // the setting's key (for Button: what it asks for)
-    Kind kind;
+    const char* tab = "";   // "Interface", "Rule", "System"
+    const char* group = ""; // the group box's title
+    const char* label = ""; // the row's label; for InfoFlags the major box's text
+    const char* key = "";   // the setting's key (for Button: what it asks for)
+    Kind kind = Kind::Int;
     double low = 0;
     double high = 0;
     double step = 1;
