@@ -57,7 +57,19 @@ run() { # $1: output document, $2: 1 to extract
     wait_visible_count 1 || fail "the splash screen did not close"
     sleep 5 # the worker prepares the photograph
     [ "$2" -eq 1 ] && { locate; sleep 4; }
-    choose 0 6 # File: ..., Quit
+    # Under load a menu key can go astray or a late warning box can take it: close any box and
+    # ask again when the program is still there.
+    for _ in 1 2 3; do
+        if [ "$(visible_count)" -gt 1 ]; then
+            xdotool key Return
+            wait_visible_count 1 || true
+        fi
+        choose 0 6 # File: ..., Quit
+        for _ in $(seq 150); do
+            kill -0 "$pid" 2>/dev/null || break 2
+            sleep 0.1
+        done
+    done
     wait_for_exit 20
     [ "$rc" -eq 0 ] || fail "exit status $rc, expected 0"
     [ -s "$1" ] || fail "no set exported to $1"
