@@ -96,13 +96,19 @@ Pallisto::Pallisto(const QString& resource_dir, const SysArgv& sys_argv, QWidget
     if (_args->load_settings_failed != 0)
         _wget_operation->warning(_wget_operation->settings_failure_text(_args->load_settings_failed));
 
-    // The side columns run the full height, so that every rule, file and view button and color
-    // space is in sight; the result table below the wheel gets room for its hex codes and one
-    // channel group.
-    setCorner(Qt::BottomLeftCorner, Qt::LeftDockWidgetArea);
+    // The right column runs the full height, so that every file and view button and color space
+    // is in sight; the result table spans the wheel and the left column, wide enough for five hex
+    // codes and channel groups; above it the Rule dock stands its two groups side by side.
+    setCorner(Qt::BottomLeftCorner, Qt::BottomDockWidgetArea);
     setCorner(Qt::BottomRightCorner, Qt::RightDockWidgetArea);
     resizeDocks({_ui->result_dock_widget}, {258}, Qt::Vertical);
     resizeDocks({_ui->operation_dock_widget, _ui->mode_dock_widget}, {342, 238}, Qt::Vertical);
+    const int rule_dock_frame =
+        _ui->rule_dock_widget->minimumSizeHint().width() - _wget_rule->minimumSizeHint().width();
+    resizeDocks({_ui->rule_dock_widget, _ui->operation_dock_widget},
+                {rule_dock_frame + _wget_rule->side_by_side_width(),
+                 _ui->operation_dock_widget->minimumSizeHint().width()},
+                Qt::Horizontal);
     _default_state = saveState();
     _default_size = size();
     _restore_layout();

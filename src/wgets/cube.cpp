@@ -277,6 +277,7 @@ CubeTable::CubeTable(Args* args, QWidget* parent) : QWidget(parent), _args(args)
     auto* contents = new QWidget(_scroll);
     auto* row = new QHBoxLayout(contents);
     row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(2); // the cubes' own margins keep them apart; five fit the first window
     for (int idx = 0; idx < 5; ++idx) {
         _cubes[idx] = new Cube(_args, idx, contents);
         _cubes[idx]->setObjectName(QStringLiteral("cube_%1").arg(idx));

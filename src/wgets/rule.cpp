@@ -5,6 +5,9 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QRadioButton>
+#include <QResizeEvent>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSpacerItem>
 
 #include "pacore/state/args.h"
@@ -40,21 +43,20 @@ Rule::Rule(Args* args, QWidget* parent) : QWidget(parent), _args(args)
 {
     setAttribute(Qt::WA_AcceptTouchEvents);
 
-    QWidget* contents = build_dock_scroll_area(this);
-    auto* grid = new QGridLayout(contents);
-    grid->setContentsMargins(3, 3, 3, 3);
-    grid->setHorizontalSpacing(3);
-    grid->setVerticalSpacing(6);
+    _contents = build_dock_scroll_area(this);
+    _grid = new QGridLayout(_contents);
+    _grid->setContentsMargins(3, 3, 3, 3);
+    _grid->setHorizontalSpacing(3);
+    _grid->setVerticalSpacing(6);
 
     // The two groups are independent: each button group is exclusive on its own.
     _rule_group = new QButtonGroup(this);
     _sync_group = new QButtonGroup(this);
-    _gbox_rule = build_group(contents, _rule_buttons, _rule_group, "rbtn_rule");
-    _gbox_sync = build_group(contents, _sync_buttons, _sync_group, "rbtn_sync");
+    _gbox_rule = build_group(_contents, _rule_buttons, _rule_group, "rbtn_rule");
+    _gbox_sync = build_group(_contents, _sync_buttons, _sync_group, "rbtn_sync");
     _gbox_rule->setObjectName(QStringLiteral("gbox_rule"));
     _gbox_sync->setObjectName(QStringLiteral("gbox_sync"));
-    grid->addWidget(_gbox_rule, 0, 1);
-    grid->addWidget(_gbox_sync, 1, 1);
+    _arrange_groups(false);
 
     update_rule();
     const int sync = _args->sys_color_set.synchronization;
@@ -72,6 +74,47 @@ Rule::Rule(Args* args, QWidget* parent) : QWidget(parent), _args(args)
 QSize Rule::sizeHint() const
 {
     return QSize(210, 90);
+}
+
+int Rule::_scroll_frame_width() const
+{
+    const auto* scroll = findChild<QScrollArea*>(QString(), Qt::FindDirectChildrenOnly);
+    return 2 * scroll->frameWidth() + scroll->verticalScrollBar()->sizeHint().width();
+}
+
+QSize Rule::minimumSizeHint() const
+{
+    const QMargins margins = _grid->contentsMargins();
+    const int groups = std::max(_gbox_rule->minimumSizeHint().width(),
+                                _gbox_sync->minimumSizeHint().width());
+    return QSize(margins.left() + groups + margins.right() + _scroll_frame_width(),
+                 QWidget::minimumSizeHint().height());
+}
+
+int Rule::side_by_side_width() const
+{
+    const QMargins margins = _grid->contentsMargins();
+    return margins.left() + _gbox_rule->minimumSizeHint().width() + _grid->horizontalSpacing() +
+           _gbox_sync->minimumSizeHint().width() + margins.right() + _scroll_frame_width();
+}
+
+// In a short, wide dock (the first window's left column) the groups stand side by side, so that
+// every rule and mode is in sight; otherwise one under the other.
+void Rule::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    const bool side_by_side = width() >= side_by_side_width();
+    if (side_by_side != _side_by_side)
+        _arrange_groups(side_by_side);
+}
+
+void Rule::_arrange_groups(bool side_by_side)
+{
+    _side_by_side = side_by_side;
+    _grid->removeWidget(_gbox_rule);
+    _grid->removeWidget(_gbox_sync);
+    _grid->addWidget(_gbox_rule, 0, 1);
+    _grid->addWidget(_gbox_sync, side_by_side ? 0 : 1, side_by_side ? 2 : 1);
 }
 
 void Rule::update_rule()

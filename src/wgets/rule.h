@@ -6,6 +6,7 @@
 #include <QWidget>
 
 class QButtonGroup;
+class QGridLayout;
 class QGroupBox;
 class QRadioButton;
 class Args;
@@ -20,6 +21,11 @@ public:
     explicit Rule(Args* args, QWidget* parent = nullptr);
 
     QSize sizeHint() const override;
+    // As narrow as the groups one under the other, whichever way they stand now, so that the
+    // dock can always be narrowed back.
+    QSize minimumSizeHint() const override;
+    // The width at which the two groups stand side by side.
+    int side_by_side_width() const;
 
     // Checks the button of the current rule without announcing anything (after undo, redo,
     // opening a document, extraction and settings changes).
@@ -33,13 +39,22 @@ signals:
     // regenerates the set under the new rule.
     void ps_rule_changed(bool changed);
 
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
+    void _arrange_groups(bool side_by_side);
+    // What the scroll area adds around its contents: its frame and the vertical scroll bar.
+    int _scroll_frame_width() const;
     void _rule_clicked(int idx);
     void _sync_clicked(int idx);
 
     Args* _args;
     QGroupBox* _gbox_rule = nullptr;
     QGroupBox* _gbox_sync = nullptr;
+    QWidget* _contents = nullptr;
+    QGridLayout* _grid = nullptr;
+    bool _side_by_side = false;
     std::array<QRadioButton*, 8> _rule_buttons{};
     std::array<QRadioButton*, 7> _sync_buttons{};
     QButtonGroup* _rule_group = nullptr;

@@ -120,6 +120,7 @@ private slots:
     void all_docks_keep_the_raised_tabs();
     void first_window_shows_the_controls_data();
     void first_window_shows_the_controls();
+    void rule_groups_follow_the_dock_width();
     void dock_mask_data();
     void dock_mask();
     void input_file_data();
@@ -439,8 +440,7 @@ void TestWindow::first_window_shows_the_controls_data()
 }
 
 // A newcomer sees every dock's main controls, and per color the hex field and a whole channel
-// group, without scrolling: no ancestor clips them. In the first window the narrow result table
-// may still cut the side of the last cubes; their rows must be in sight all the same.
+// group, without scrolling: no ancestor clips them.
 void TestWindow::first_window_shows_the_controls()
 {
     QFETCH(QSize, size);
@@ -454,29 +454,25 @@ void TestWindow::first_window_shows_the_controls()
         names << QStringLiteral("rbtn_rule_%1").arg(i);
     for (int i = 0; i < 7; ++i)
         names << QStringLiteral("rbtn_sync_%1").arg(i);
-    QList<QPair<QWidget*, bool>> controls; // (control, whole: else its rows only)
+    QList<QWidget*> controls;
     for (const QString& name : names)
-        controls.append({s.find<QWidget>(name), true});
+        controls.append(s.find<QWidget>(name));
     auto* table = s.find<CubeTable>();
-    const bool narrow = !table->numeric_boxes_shown();
     for (int idx = 0; idx < 5; ++idx) {
         QWidget* cube = table->cube(idx);
-        controls.append({cube->findChild<QWidget*>("le_hec"), !narrow});
-        for (const char* name : {"gbox_rgb", "hs_rgb_b"})
-            controls.append({cube->findChild<QWidget*>(name), !narrow});
-        if (!narrow) // a narrow table hides the numeric boxes on purpose
-            controls.append({cube->findChild<QWidget*>("sp_rgb_b"), true});
+        for (const char* name : {"le_hec", "gbox_rgb", "hs_rgb_b"})
+            controls.append(cube->findChild<QWidget*>(name));
+        if (table->numeric_boxes_shown()) // a narrow table hides them on purpose
+            controls.append(cube->findChild<QWidget*>("sp_rgb_b"));
     }
-    for (const auto& [control, whole] : controls) {
+    for (QWidget* control : controls) {
         QVERIFY(control);
         QVERIFY2(control->isVisible(), qPrintable(control->objectName()));
         QRect rect = control->rect();
         for (QWidget* w = control; !w->isWindow(); w = w->parentWidget()) {
             rect.translate(w->pos());
             const QRect outer = w->parentWidget()->rect();
-            const bool shown = whole ? outer.contains(rect)
-                                     : rect.top() >= outer.top() && rect.bottom() <= outer.bottom();
-            QVERIFY2(shown,
+            QVERIFY2(outer.contains(rect),
                      qPrintable(QStringLiteral("%1 clipped by %2 (%3): %4,%5 %6x%7 in %8x%9")
                                     .arg(control->objectName(), w->parentWidget()->objectName(),
                                          w->parentWidget()->metaObject()->className())
@@ -488,6 +484,25 @@ void TestWindow::first_window_shows_the_controls()
                                     .arg(outer.height())));
         }
     }
+}
+
+// The Rule dock stands its groups side by side where the first window makes it short and wide,
+// and one under the other again when the user narrows it (it can always be narrowed back).
+void TestWindow::rule_groups_follow_the_dock_width()
+{
+    Started s;
+    auto* dock = s.find<QDockWidget>("rule_dock_widget");
+    auto* first_rule = s.find<QWidget>("rbtn_rule_0");
+    auto* first_sync = s.find<QWidget>("rbtn_sync_0");
+    const auto side_by_side = [&] {
+        return first_sync->mapTo(dock, QPoint()).x() > first_rule->mapTo(dock, QPoint()).x();
+    };
+    QVERIFY(side_by_side());
+    s.window->resizeDocks({dock}, {dock->minimumSizeHint().width()}, Qt::Horizontal);
+    QTRY_VERIFY(!side_by_side());
+    QTRY_COMPARE(dock->width(), dock->minimumSizeHint().width());
+    s.window->resizeDocks({dock}, {400}, Qt::Horizontal);
+    QTRY_VERIFY(side_by_side());
 }
 
 void TestWindow::dock_mask_data()
