@@ -1,10 +1,13 @@
 // Start-up time: from a fresh process to its main window shown on the offscreen platform. Each
 // iteration forks a child that creates the application object, builds the window, shows it and
-// waits until it is exposed; the parent times the child from fork to exit. The baseline child
-// shows a bare QMainWindow, so the ratio of the two is the cost of Pallisto's own construction.
+// waits until it is exposed; the child reports that moment through a pipe, and the parent takes
+// the time from the fork to it (the tear-down that follows is no part of starting). The baseline
+// child shows a bare QMainWindow, so the ratio of the two is the cost of Pallisto's own
+// construction.
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <functional>
 
@@ -23,6 +26,18 @@
 
 namespace {
 
+// An empty resource folder for the windows.
+QString resources_folder;
+// In a child, where it writes the moment its window was shown.
+int shown_pipe = -1;
+
+std::int64_t now_ns()
+{
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
 // Shows the window and processes events until the platform reports it exposed (5 s at most).
 bool show_and_wait(QWidget& window)
 {
@@ -34,32 +49,47 @@ bool show_and_wait(QWidget& window)
             return false;
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     }
-    return true;
+    const std::int64_t shown = now_ns();
+    return write(shown_pipe, &shown, sizeof shown) == sizeof shown;
 }
 
-// Runs `show_window` in a child process with its own application object; false on failure.
-bool run_child(const std::function<bool()>& show_window)
+// Runs `show_window` in a child process with its own application object; the nanoseconds from
+// the fork to the window shown, or -1 on failure.
+std::int64_t run_child(const std::function<bool()>& show_window)
 {
+    int fds[2];
+    if (pipe(fds) != 0)
+        return -1;
+    const std::int64_t start = now_ns();
     const pid_t child = fork();
-    if (child < 0)
-        return false;
     if (child == 0) {
+        close(fds[0]);
+        shown_pipe = fds[1];
         static char name[] = "pallisto";
         static char* argv[] = {name, nullptr};
         int argc = 1;
         QApplication app(argc, argv);
         _exit(show_window() ? 0 : 1);
     }
+    close(fds[1]);
+    std::int64_t shown = -1;
+    const bool reported = child > 0 && read(fds[0], &shown, sizeof shown) == sizeof shown;
+    close(fds[0]);
     int status = 0;
-    waitpid(child, &status, 0);
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    if (child > 0)
+        waitpid(child, &status, 0);
+    const bool ok = reported && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    return ok ? shown - start : -1;
 }
 
 void time_children(benchmark::State& state, const std::function<bool()>& show_window)
 {
-    for (auto _ : state)
-        if (!run_child(show_window))
+    for (auto _ : state) {
+        const std::int64_t ns = run_child(show_window);
+        if (ns < 0)
             state.SkipWithError("the child process failed");
+        state.SetIterationTime(double(ns) / 1e9);
+    }
 }
 
 bool show_bare_window()
@@ -72,10 +102,9 @@ bool show_bare_window()
 bool show_pallisto()
 {
     init_app_resources();
-    QTemporaryDir resources;
     SysArgv argv;
     argv.temporary = true;
-    Pallisto window(resources.path(), argv);
+    Pallisto window(resources_folder, argv);
     return show_and_wait(window);
 }
 
@@ -83,13 +112,13 @@ void BM_StartToShown_BareWindow(benchmark::State& state)
 {
     time_children(state, show_bare_window);
 }
-BENCHMARK(BM_StartToShown_BareWindow)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
+BENCHMARK(BM_StartToShown_BareWindow)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(10);
 
 void BM_StartToShown_Pallisto(benchmark::State& state)
 {
     time_children(state, show_pallisto);
 }
-BENCHMARK(BM_StartToShown_Pallisto)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
+BENCHMARK(BM_StartToShown_Pallisto)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(10);
 
 // Both children in turn within each iteration, so that a busy machine weighs on both alike; the
 // counter "ratio_to_bare" is Pallisto's start time over the bare window's.
@@ -98,20 +127,18 @@ void BM_StartToShown_RatioToBareWindow(benchmark::State& state)
     double bare = 0.0;
     double pallisto = 0.0;
     for (auto _ : state) {
-        QElapsedTimer timer;
-        timer.start();
-        if (!run_child(show_bare_window))
-            state.SkipWithError("the bare child failed");
-        bare += double(timer.nsecsElapsed());
-        timer.restart();
-        if (!run_child(show_pallisto))
-            state.SkipWithError("the Pallisto child failed");
-        pallisto += double(timer.nsecsElapsed());
+        const std::int64_t bare_ns = run_child(show_bare_window);
+        const std::int64_t pallisto_ns = run_child(show_pallisto);
+        if (bare_ns < 0 || pallisto_ns < 0)
+            state.SkipWithError("a child process failed");
+        bare += double(bare_ns);
+        pallisto += double(pallisto_ns);
+        state.SetIterationTime(double(bare_ns + pallisto_ns) / 1e9);
     }
     state.counters["ratio_to_bare"] = bare > 0.0 ? pallisto / bare : 0.0;
     state.counters["extra_ms"] = (pallisto - bare) / 1e6 / double(state.iterations());
 }
-BENCHMARK(BM_StartToShown_RatioToBareWindow)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(20);
+BENCHMARK(BM_StartToShown_RatioToBareWindow)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(20);
 
 } // namespace
 
@@ -121,6 +148,8 @@ int main(int argc, char** argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QTemporaryDir home;
     qputenv("HOME", home.path().toLocal8Bit());
+    QTemporaryDir resources;
+    resources_folder = resources.path();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -155,6 +155,7 @@ private:
     // Keyboard shortcuts and the settings dialog (main_window_keys.cpp).
     void _setup_skey();
     void _setup_settings();
+    Settings* _settings_dialog();
     void _apply_settings();
 
     // Work between runs, exit, undo history and the local service (main_window_work.cpp).
@@ -180,7 +181,7 @@ private:
     ResultServer* _server = nullptr;       // only with a port
     Choice* _choice = nullptr;             // only with a port
     std::unique_ptr<KeyBinder> _keys;   // the window-wide entries of the keymap
-    Settings* _settings = nullptr;         // made once, shown by the Settings action
+    Settings* _settings = nullptr;         // made at its first showing by the Settings action
     bool _choice_showup_pending = false;   // one refresh of the choice dialog for many requests
     std::unique_ptr<QLockFile> _store_lock; // held while this window may save into the store
     QString _locked_store;                  // the lock file's path

@@ -89,10 +89,18 @@ void Pallisto::_chg_win_on_top()
         show(); // changing the flag hides a shown window
 }
 
+// The dialog is built when the user first opens it: it holds hundreds of controls that the
+// window does not need to show itself.
 void Pallisto::_setup_settings()
 {
+    connect(_ui->actionSettings, &QAction::triggered, this, [this] { _settings_dialog()->showup(); });
+}
+
+Settings* Pallisto::_settings_dialog()
+{
+    if (_settings)
+        return _settings;
     _settings = new Settings(_args.get(), this);
-    connect(_ui->actionSettings, &QAction::triggered, _settings, &Settings::showup);
     connect(_settings, &Settings::ps_rule_changed, _wget_cube_table, &CubeTable::modify_rule);
     connect(_settings, &Settings::ps_skey_changed, this, &Pallisto::_setup_skey);
     connect(_settings, &Settings::ps_lang_changed, this, &Pallisto::_install_translator);
@@ -106,6 +114,7 @@ void Pallisto::_setup_settings()
     connect(_settings, &Settings::ps_refused, this, [this](const QString& text) {
         QMessageBox::warning(_settings, tr("Error"), text);
     });
+    return _settings;
 }
 
 // After the settings dialog applied its values: every view and dock shows them at once.

@@ -112,11 +112,6 @@ Board::Board(Args* args, QWidget* parent)
     _tip_last = new QLabel(this);
     _tip_selected->hide();
     _tip_last->hide();
-    _color_box = new ColorBox(args, this);
-    connect(_color_box, &ColorBox::ps_value_changed, this, [this] {
-        update();
-        emit ps_history_backup(true);
-    });
     _build_menu();
     _func_tr_();
     update_text();
@@ -626,7 +621,8 @@ void Board::update_select_idx()
                              int(_args->sys_grid_list.colors.size()), _args->sys_grid_values.col);
     _selecting_idx = s.selecting;
     _last_selecting_idx = s.last;
-    _color_box->set_context(_selecting_idx);
+    if (_color_box)
+        _color_box->set_context(_selecting_idx);
     emit ps_history_backup(true);
 }
 
@@ -695,15 +691,38 @@ void Board::update_index()
                                                     _args->sys_grid_values.col);
         _selecting_idx = s.selecting;
         _last_selecting_idx = s.last;
-        _color_box->set_context(_selecting_idx);
+        if (_color_box)
+            _color_box->set_context(_selecting_idx);
     }
     emit ps_value_changed(true);
     update();
 }
 
+// The box dialog is built when it is first needed, not while the window starts.
+ColorBox* Board::color_box()
+{
+    if (_color_box)
+        return _color_box;
+    _color_box = new ColorBox(_args, this);
+    connect(_color_box, &ColorBox::ps_value_changed, this, [this] {
+        update();
+        emit ps_history_backup(true);
+    });
+    _color_box->set_default_name(_tr.box_default);
+    _color_box->_func_tr_();
+    _color_box->update_text();
+    _color_box->set_context(_selecting_idx);
+    return _color_box;
+}
+
+bool Board::_color_box_shown() const
+{
+    return _color_box && _color_box->isVisible();
+}
+
 bool Board::hide_detail()
 {
-    if (!_color_box->isVisible())
+    if (!_color_box_shown())
         return false;
     _color_box->hide();
     return true;
@@ -875,7 +894,7 @@ void Board::detail_point()
 {
     if (isHidden() || !is_fixed() || !_selected_holds_color())
         return;
-    _color_box->set_context(_selecting_idx);
+    color_box()->set_context(_selecting_idx);
     _color_box->show();
     _color_box->raise();
 }
@@ -914,7 +933,7 @@ void Board::_to_gradient_board()
 
 void Board::clear_or_gen_grid_list()
 {
-    if (isHidden() || _color_box->isVisible())
+    if (isHidden() || _color_box_shown())
         return;
     _args->sys_link_colors[0] = false;
     emit ps_linked(true);
@@ -933,7 +952,7 @@ void Board::clear_or_gen_grid_list()
 
 void Board::clear_or_gen_assit_color_list()
 {
-    if (isHidden() || _color_box->isVisible())
+    if (isHidden() || _color_box_shown())
         return;
     _args->sys_link_colors[0] = false;
     emit ps_linked(true);
@@ -953,7 +972,7 @@ void Board::clear_or_gen_assit_color_list()
 
 void Board::reset_locations()
 {
-    if (_color_box->isVisible())
+    if (_color_box_shown())
         return;
     if (is_fixed())
         _to_gradient_board();
@@ -1313,6 +1332,8 @@ void Board::_func_tr_()
 void Board::update_text()
 {
     update_action_text();
+    if (!_color_box)
+        return;
     _color_box->set_default_name(_tr.box_default);
     _color_box->_func_tr_();
     _color_box->update_text();

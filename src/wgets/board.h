@@ -102,7 +102,7 @@ public:
     const RgbArray& color_grid();
     // The grid scaled to the board square (cs x cs), cell by cell without smoothing.
     QImage board_image();
-    ColorBox* color_box() const { return _color_box; }
+    ColorBox* color_box();
     QMenu* context_menu() const { return _menu; }
     QShortcut* shortcut(const QString& key) const;
     const std::optional<OuterCircles>& hover_result() const { return _outer_circles; }
@@ -186,7 +186,8 @@ private:
 
     QLabel* _tip_selected = nullptr;
     QLabel* _tip_last = nullptr;
-    ColorBox* _color_box = nullptr;
+    ColorBox* _color_box = nullptr; // made at its first use
+    bool _color_box_shown() const;
     std::unique_ptr<KeyBinder> _keys;
 
     QMenu* _menu = nullptr;

@@ -292,8 +292,6 @@ Depot::Depot(Args* args, QWidget* parent)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(_scroll);
 
-    _info = new Info(this, _args);
-    connect(_info, &Info::ps_applied, this, [this] { _canvas->update(); });
 
     _build_menu();
     _func_tr_();
@@ -377,7 +375,8 @@ void Depot::showEvent(QShowEvent* event)
 void Depot::update_all()
 {
     _relayout();
-    _info->clone_cell(_current_idx);
+    if (_info)
+        _info->clone_cell(_current_idx);
 }
 
 // ---- Activation and navigation. ----
@@ -392,7 +391,8 @@ void Depot::activate_idx(std::optional<int> index)
     }
     _canvas->update();
     _emit_status();
-    if (_current_idx) {
+    if (!_info) {
+    } else if (_current_idx) {
         _info->clone_cell(_current_idx);
     } else {
         _info->hide();
@@ -459,8 +459,10 @@ void Depot::initialize()
         record = depot_cell::cell_record(std::move(record));
     _held.reset();
     _current_idx.reset();
-    _info->hide();
-    _info->clone_cell(std::nullopt);
+    if (_info) {
+        _info->hide();
+        _info->clone_cell(std::nullopt);
+    }
     emit ps_history_backup(true);
     _relayout();
 }
@@ -479,7 +481,7 @@ void Depot::_take_result(int index)
 {
     depot_cell::take_result(_args->stab_ucells[size_t(index)], current_record(*_args),
                             now_seconds());
-    if (_info->isVisible())
+    if (detail_state())
         _info->update_values();
     _canvas->update();
 }
@@ -538,7 +540,7 @@ void Depot::detail_set()
 {
     if (_blocked() || !_set_activated())
         return;
-    _info->clone_cell(_current_idx);
+    info()->clone_cell(_current_idx);
     _info->show();
     _info->raise();
 }
@@ -586,12 +588,22 @@ void Depot::update_index()
 
 bool Depot::detail_state() const
 {
-    return _info->isVisible();
+    return _info && _info->isVisible();
+}
+
+// The information dialog is built when it is first needed, not while the window starts.
+Info* Depot::info()
+{
+    if (!_info) {
+        _info = new Info(this, _args);
+        connect(_info, &Info::ps_applied, this, [this] { _canvas->update(); });
+    }
+    return _info;
 }
 
 bool Depot::hide_detail()
 {
-    if (!_info->isVisible())
+    if (!detail_state())
         return false;
     _info->hide();
     return true;
@@ -1064,7 +1076,8 @@ void Depot::_func_tr_()
     _tr.cancel = QCoreApplication::translate("Info", "Cancel");
     _tr.delete_question =
         QCoreApplication::translate("Info", "The selected color set will be removed from depot.");
-    _info->_func_tr_();
+    if (_info)
+        _info->_func_tr_();
 }
 
 void Depot::update_text()
@@ -1085,8 +1098,10 @@ void Depot::update_text()
     _act_delete->setText(_tr.del);
     _act_link->setText(_args->sys_link_colors[1] ? _tr.unlink : _tr.link);
     _act_detail->setText(_tr.detail);
-    _info->update_text();
-    _info->clone_cell(_info->target());
+    if (_info) {
+        _info->update_text();
+        _info->clone_cell(_info->target());
+    }
 }
 
 void Depot::update_skey()

@@ -168,7 +168,7 @@ public:
     // For tests and benchmarks.
     QWidget* canvas() const { return _canvas; }
     QScrollArea* scroll_area() const { return _scroll; }
-    Info* info() const { return _info; }
+    Info* info();
     QMenu* context_menu() const { return _menu; }
     QShortcut* shortcut(const QString& key) const;
     const depot_layout::Grid& grid() const { return _grid; }
@@ -235,7 +235,7 @@ private:
     Args* _args;
     QScrollArea* _scroll = nullptr;
     QWidget* _canvas = nullptr;
-    Info* _info = nullptr;
+    Info* _info = nullptr; // made at its first use
     depot_layout::Grid _grid;
     std::optional<int> _current_idx;
     std::optional<int> _preferred_cell;

@@ -406,6 +406,8 @@ void Image::_on_failed(const QString& message)
 void Image::_show_loading(bool loading)
 {
     _bar->setVisible(loading);
+    if (loading)
+        _load_icon_if_needed();
     _icon->setVisible(loading);
     if (loading) {
         const LoadingLayout layout = loading_layout(width(), height());
@@ -1358,9 +1360,17 @@ void Image::update_skey()
     }
 }
 
+// The large picture takes long to decode and shows only while an image loads, so it is read
+// when the loading screen first needs it, not while the window starts.
 void Image::init_icon()
 {
-    _icon->setPixmap(QPixmap(QStringLiteral(":/images/images/icon_trans_1024.png")));
+    _icon->setPixmap(QPixmap());
+}
+
+void Image::_load_icon_if_needed()
+{
+    if (_icon->pixmap() == nullptr || _icon->pixmap()->isNull())
+        _icon->setPixmap(QPixmap(QStringLiteral(":/images/images/icon_trans_1024.png")));
 }
 
 void Image::_func_tr_()

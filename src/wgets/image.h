@@ -76,7 +76,7 @@ public:
 
     // Drops markers whose pixel no longer matches their color.
     void update_color_loc();
-    // Reloads the loading screen's picture (after an interface style change).
+    // Reloads the loading screen's picture (after an interface style change), at its next use.
     void init_icon();
 
     // Editing.
@@ -159,6 +159,7 @@ private:
     void _paint_info_circles(QPainter& p);
     void _emit_status();
     void _show_loading(bool loading);
+    void _load_icon_if_needed();
 
     // Markers and picking.
     std::optional<Point> _color_marker(int i, bool exact) const;

@@ -316,6 +316,9 @@ void TestFace::language_switch_retranslates_the_running_window()
     const QString english_operation = operation_texts();
     const QString english_rules = rule_texts();
     QVERIFY(english_operation.contains("Import"));
+    // The settings dialog, once opened, follows the language too.
+    started.action("actionSettings")->trigger();
+    started.window->findChild<Settings*>()->hide();
 
     started.set_language("zh");
     QCOMPARE(started.menu_titles(), QString("文件|编辑|视图|窗口|帮助"));
