@@ -165,7 +165,7 @@ private:
     void _inner_undo_or_redo(bool undo);
     void _inner_modify_color(const ServiceColor& color);
     void _print_console_result();
-    bool _lock_store(const QString& store);
+    bool _store_in_use(const QString& store);
     void _keep_refused(const QString& store, const QString& kind);
     void _report_work_failure(const QString& text, bool box = true);
     void _save_geometry(const QString& path);

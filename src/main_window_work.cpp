@@ -43,7 +43,7 @@ void Pallisto::_load_last_work()
         return;
     const QString store = _args->store_folder();
     QDir(store).mkpath(QStringLiteral("MyColors"));
-    if (!_lock_store(store)) {
+    if (_store_in_use(store)) {
         // Two programs saving into one store would overwrite each other's work.
         _sys_argv.temporary = true;
         _wget_operation->warning(
@@ -70,19 +70,22 @@ void Pallisto::_load_last_work()
         _keep_refused(store, QStringLiteral("set"));
 }
 
-// True when this window holds the store folder's lock (taken now if needed).
-bool Pallisto::_lock_store(const QString& store)
+// True when another running Pallisto holds the store folder's lock; otherwise this window takes
+// it now if it does not hold it yet. A lock that cannot be made at all (a full disk, a read-only
+// folder) is no sign of another program: the work is read and saved as usual, and a save that
+// fails there is reported as such.
+bool Pallisto::_store_in_use(const QString& store)
 {
     const QString path = QDir(store).filePath(QStringLiteral(".pallisto.lock"));
     if (_store_lock && _locked_store == path)
-        return true;
+        return false;
     auto lock = std::make_unique<QLockFile>(path);
     lock->setStaleLockTime(0); // a lock is stale only when its program is gone
     if (!lock->tryLock(0))
-        return false;
+        return lock->error() == QLockFile::LockFailedError;
     _store_lock = std::move(lock);
     _locked_store = path;
-    return true;
+    return false;
 }
 
 // A set.json or depot.json that could not be read would be overwritten at exit: a copy is kept.
@@ -281,7 +284,7 @@ void Pallisto::save_main_settings()
 {
     const QString store = _args->store_folder();
     const QDateTime now = QDateTime::currentDateTime();
-    if (!_lock_store(store)) { // portable mode switched to a store another Pallisto uses
+    if (_store_in_use(store)) { // portable mode switched to a store another Pallisto uses
         _report_work_failure(
             QCoreApplication::translate("Info", "Another Pallisto is using the store folder %1. "
                                                 "The work was not saved there.")

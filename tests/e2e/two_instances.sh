@@ -34,7 +34,8 @@ while s.recv(65536):
 PY
 }
 
-# exit_both PORT PORT: "exitT" to both services at the same moment.
+# exit_both PORT PORT: "exitT" to both services at the same moment, then both replies read to
+# their end (a client that closes before the service took its connection cannot be checked).
 exit_both() {
     python3 - "$1" "$2" <<'PY'
 import socket, sys
@@ -43,6 +44,9 @@ for s in clients:
     s.sendall(b"exitT")
 for s in clients:
     s.shutdown(socket.SHUT_WR)
+for s in clients:
+    while s.recv(65536):
+        pass
 PY
 }
 
@@ -83,7 +87,7 @@ for round in 1 2 3; do
     exit_both "$first_port" "$second_port"
     ends_within "$pid" 30 || fail "round $round: the first program did not end"
     pid=""
-    ends_within "$second" 30 || fail "round $round: the second program did not end"
+    ends_within "$second" 30 || { cat "$work/err2" >&2; fail "round $round: the second program did not end"; }
     second=""
 
     python3 - "$store/set.json" <<'PY' || fail "round $round: set.json does not hold the first program's work"
