@@ -166,7 +166,7 @@ private:
     void _inner_modify_color(const ServiceColor& color);
     void _print_console_result();
     bool _store_in_use(const QString& store);
-    void _keep_refused(const QString& store, const QString& kind);
+    void _keep_refused(const QString& store, const QString& kind, bool in_part);
     void _report_work_failure(const QString& text, bool box = true);
     void _save_geometry(const QString& path);
 

@@ -61,13 +61,15 @@ void Pallisto::_load_last_work()
         return false;
     };
     const QString depot = QDir(store).filePath(QStringLiteral("depot.json"));
-    if (QFileInfo(depot).isFile() && !resets({"depot", "work", "all"}) &&
-        !_wget_operation->zt_open(DocSource::file(depot)))
-        _keep_refused(store, QStringLiteral("depot"));
+    if (QFileInfo(depot).isFile() && !resets({"depot", "work", "all"})) {
+        const Operation::Opened opened = _wget_operation->zt_open(DocSource::file(depot));
+        if (opened != Operation::Opened::Whole) // the discarded sets would go at exit
+            _keep_refused(store, QStringLiteral("depot"), opened == Operation::Opened::InPart);
+    }
     const QString set = QDir(store).filePath(QStringLiteral("set.json"));
     if (QFileInfo(set).isFile() && !resets({"set", "work", "all"}) &&
         !_wget_operation->zt_import(DocSource::file(set)))
-        _keep_refused(store, QStringLiteral("set"));
+        _keep_refused(store, QStringLiteral("set"), false);
 }
 
 // True when another running Pallisto holds the store folder's lock; otherwise this window takes
@@ -88,20 +90,26 @@ bool Pallisto::_store_in_use(const QString& store)
     return false;
 }
 
-// A set.json or depot.json that could not be read would be overwritten at exit: a copy is kept.
-void Pallisto::_keep_refused(const QString& store, const QString& kind)
+// A set.json or depot.json that could not be read, or a depot read `in_part`, would be
+// overwritten at exit: a copy is kept.
+void Pallisto::_keep_refused(const QString& store, const QString& kind, bool in_part)
 {
-    const QString file = kind + QStringLiteral(".json");
+    const QString file =
+        QDir::toNativeSeparators(QDir(store).filePath(kind + QStringLiteral(".json")));
     const QString kept = keep_refused_document(store, kind, QDateTime::currentDateTime());
-    const QString text =
-        kept.isEmpty()
-            ? QCoreApplication::translate("Info", "%1 could not be read, and no copy of it could "
-                                                  "be kept. It will be replaced at exit.")
-                  .arg(QDir::toNativeSeparators(QDir(store).filePath(file)))
-            : QCoreApplication::translate("Info", "%1 could not be read. It is kept unchanged "
-                                                  "as %2.")
-                  .arg(QDir::toNativeSeparators(QDir(store).filePath(file)),
-                       QDir::toNativeSeparators(kept));
+    QString text;
+    if (kept.isEmpty())
+        text = QCoreApplication::translate("Info", "%1 could not be read, and no copy of it could "
+                                                   "be kept. It will be replaced at exit.")
+                   .arg(file);
+    else if (in_part)
+        text = QCoreApplication::translate("Info", "Some color sets of %1 could not be read. The "
+                                                   "file is kept unchanged as %2.")
+                   .arg(file, QDir::toNativeSeparators(kept));
+    else
+        text = QCoreApplication::translate("Info", "%1 could not be read. It is kept unchanged "
+                                                   "as %2.")
+                   .arg(file, QDir::toNativeSeparators(kept));
     _wget_operation->warning(text);
 }
 

@@ -617,6 +617,10 @@
         <source>Reference Color</source>
         <translation>参考色</translation>
     </message>
+    <message>
+        <source>Some color sets of %1 could not be read. The file is kept unchanged as %2.</source>
+        <translation>%1 中的部分色彩组无法读取。已将该文件原样保留为 %2。</translation>
+    </message>
 </context>
 <context>
     <name>InfoDialog</name>

@@ -192,7 +192,7 @@ std::optional<PaletteRecord> Operation::zt_import(const DocSource& source, bool 
     return result.record;
 }
 
-bool Operation::zt_open(const DocSource& source, const QString& folder)
+Operation::Opened Operation::zt_open(const DocSource& source, const QString& folder)
 {
     const DepotReadResult result =
         source.direct ? read_depot_document(source.document, folder) : read_depot_file(source.path);
@@ -200,10 +200,10 @@ bool Operation::zt_open(const DocSource& source, const QString& folder)
     if (result.message)
         warning(document_message_text(*result.message));
     if (result.message && result.message->number != 14)
-        return false;
+        return Opened::No;
     _args->stab_ucells = result.records;
     emit ps_opened(true);
-    return true;
+    return result.message ? Opened::InPart : Opened::Whole;
 }
 
 std::optional<DocumentMessage> Operation::write_set(const QString& path, std::optional<int> cell,

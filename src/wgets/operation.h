@@ -44,7 +44,13 @@ public:
     // read and leaves the shared state alone. zt_open replaces the depot's sets (then emits
     // ps_opened); `folder` stands for "$curr_path$" in a parsed document.
     std::optional<PaletteRecord> zt_import(const DocSource& source, bool return_set = false);
-    bool zt_open(const DocSource& source, const QString& folder = QString());
+    enum class Opened
+    {
+        No,     // refused: the depot is unchanged
+        Whole,  // every set was read
+        InPart, // some sets were discarded (message 14), the good ones are in the depot
+    };
+    Opened zt_open(const DocSource& source, const QString& folder = QString());
     bool zt_export(const QString& path, std::optional<int> cell = std::nullopt,
                    SaveTarget target = SaveTarget::UserPath);
     // Writes as zt_export does but shows nothing: the message on failure, no value on success.

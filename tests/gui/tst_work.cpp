@@ -108,6 +108,7 @@ private slots:
     void outputFileAndCloseShortcuts();
     void undoAndRedoFromShortcutsAndViews();
     void secondWindowOnTheStoreSavesNothing();
+    void refusedWorkIsKeptAside_data();
     void refusedWorkIsKeptAside();
     void failedBackupKeepsThePreviousWork();
     void fullDiskAtExitKeepsTheOldFiles();
@@ -310,27 +311,46 @@ void TestWork::secondWindowOnTheStoreSavesNothing()
     QVERIFY(!third->sys_argv().temporary);
 }
 
-// A depot.json the program cannot read (here of a newer format) must survive the exit that
-// replaces it, even without backups.
+void TestWork::refusedWorkIsKeptAside_data()
+{
+    QTest::addColumn<QByteArray>("depot");
+    QTest::addColumn<QString>("told");
+    QTest::newRow("newer format")
+        << QByteArray(R"({"version": "v9.0.0-x9d9s9-pre", "type": "depot", "palettes": []})")
+        << QString("could not be read. It is kept unchanged");
+    // One good set and one without color 3: the good one is used, the other would go at exit.
+    const QByteArray good = R"({"color_0": {"hex_code": "E05A2B"}, "color_1": {"hex_code": "F2B134"},
+        "color_2": {"hex_code": "3B7DD8"}, "color_3": {"hex_code": "2BAE66"},
+        "color_4": {"hex_code": "9B59B6"}})";
+    const QByteArray broken = R"({"color_0": {"hex_code": "E05A2B"}, "color_1": {"hex_code": "F2B134"},
+        "color_2": {"hex_code": "3B7DD8"}, "color_4": {"hex_code": "9B59B6"}})";
+    QTest::newRow("some sets discarded")
+        << QByteArray(R"({"version": "v2.8.27-x2d3s3-pre", "type": "depot", "palettes": [)" + good +
+                      ", " + broken + "]}")
+        << QString("Some color sets of");
+}
+
+// A depot.json the program cannot read whole must survive the exit that replaces it, even
+// without backups.
 void TestWork::refusedWorkIsKeptAside()
 {
+    QFETCH(QByteArray, depot);
+    QFETCH(QString, told);
     QDir().mkpath(store());
-    const QByteArray newer =
-        R"({"version": "v9.0.0-x9d9s9-pre", "type": "depot", "palettes": []})";
     QFile file(store() + "/depot.json");
     QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(newer);
+    file.write(depot);
     file.close();
 
     BoxCatcher boxes;
     auto window = start();
     const QStringList kept = QDir(store()).entryList({"depot_refused_*.json"});
     QCOMPARE(kept.size(), 1);
-    QVERIFY2(boxes.saw(kept[0]), qPrintable(boxes.texts.join('|')));
+    QVERIFY2(boxes.saw(kept[0]) && boxes.saw(told), qPrintable(boxes.texts.join('|')));
     window->args().max_history_files = 0;
     window->close();
-    QVERIFY(read(store() + "/depot.json") != newer);
-    QCOMPARE(read(store() + "/" + kept[0]), newer);
+    QVERIFY(read(store() + "/depot.json") != depot);
+    QCOMPARE(read(store() + "/" + kept[0]), depot);
 }
 
 void TestWork::failedBackupKeepsThePreviousWork()
