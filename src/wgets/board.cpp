@@ -8,7 +8,6 @@
 #include <QCoreApplication>
 #include <QDate>
 #include <QDir>
-#include <QDrag>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileDialog>
@@ -22,9 +21,7 @@
 #include <QPainter>
 #include <QPolygonF>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QShortcut>
-#include <QUrl>
 
 #include "pacore/color/uniform.h"
 #include "pacore/documents/export.h"
@@ -34,6 +31,8 @@
 #include "pacore/views/board_boxes.h"
 #include "pacore/views/wheel_geom.h"
 #include "wgets/color_box.h"
+#include "pacore/save_file.h"
+#include "wgets/general.h"
 #include "wgets/key_binder.h"
 
 namespace {
@@ -1042,15 +1041,7 @@ void Board::save_image()
 
 bool Board::save_image_to(const QString& path)
 {
-    const QImage image = board_image();
-    if (image.isNull())
-        return false;
-    const QByteArray format = QFileInfo(path).suffix().toLower().toLatin1();
-    // Through a temporary file, so a failed write never leaves a cut picture in its place.
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || !image.save(&file, format.constData()))
-        return false;
-    return file.commit();
+    return !save_image_file(path, board_image());
 }
 
 void Board::clipboard_img()
@@ -1100,17 +1091,7 @@ void Board::clipboard_in()
 
 QString Board::write_drag_document() const
 {
-    if (!_args->check_temp_dir())
-        return QString();
-    const QByteArray bytes = QByteArray::fromStdString(write_json(
-        document_json(QStringLiteral("set"), {current_record(*_args)}, document_settings(*_args)),
-        4));
-    const QString path =
-        QDir(_args->global_temp_dir->path()).filePath(drag_document_name(false, bytes));
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        return QString();
-    return path;
+    return ::write_drag_document(*_args, {current_record(*_args)}, false);
 }
 
 void Board::_drag_out()
@@ -1118,17 +1099,8 @@ void Board::_drag_out()
     const QString path = write_drag_document();
     if (path.isEmpty())
         return;
-    auto* mime = new QMimeData;
-    mime->setUrls({QUrl::fromLocalFile(path)});
-    auto* drag = new QDrag(this);
-    drag->setMimeData(mime);
-    const QPixmap picture(QStringLiteral(":/images/images/file_set_128.png"));
-    if (!picture.isNull()) {
-        drag->setPixmap(picture);
-        drag->setHotSpot(QPoint(picture.width() / 2, picture.height() / 2));
-    }
     _dragging_out = true;
-    drag->exec(Qt::CopyAction | Qt::MoveAction);
+    drag_document_out(this, path, false);
     _dragging_out = false;
     setCursor(Qt::ArrowCursor);
 }

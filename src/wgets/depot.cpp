@@ -6,7 +6,6 @@
 #include <QClipboard>
 #include <QDateTime>
 #include <QDialogButtonBox>
-#include <QDrag>
 #include <QDragEnterEvent>
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -21,7 +20,6 @@
 #include <QShortcut>
 #include <QStyle>
 #include <QToolTip>
-#include <QUrl>
 #include <QVBoxLayout>
 
 #include "pacore/documents/json_writer.h"
@@ -29,6 +27,7 @@
 #include "pacore/state/keymap.h"
 #include "pacore/views/depot_cell.h"
 #include "ui_info_dialog.h"
+#include "wgets/general.h"
 #include "wgets/key_binder.h"
 
 namespace {
@@ -666,25 +665,11 @@ void Depot::clipboard_in()
 
 QString Depot::write_drag_document(std::optional<int> index) const
 {
-    if (!_args->check_temp_dir())
+    if (!index)
+        return ::write_drag_document(*_args, _args->stab_ucells, true);
+    if (*index < 0 || *index >= _set_count())
         return QString();
-    if (index && (*index < 0 || *index >= _set_count()))
-        return QString();
-    const DocumentSettings settings = document_settings(*_args);
-    std::vector<PaletteRecord> records;
-    if (index)
-        records.push_back(_args->stab_ucells[size_t(*index)]);
-    else
-        records = _args->stab_ucells;
-    const QString type = index ? QStringLiteral("set") : QStringLiteral("depot");
-    const QByteArray text =
-        QByteArray::fromStdString(write_json(document_json(type, records, settings), 4));
-    const QString path =
-        QDir(_args->global_temp_dir->path()).filePath(drag_document_name(!index, text));
-    const std::optional<DocumentMessage> failed =
-        index ? write_set_file(path, records.front(), settings)
-              : write_depot_file(path, records, settings);
-    return failed ? QString() : path;
+    return ::write_drag_document(*_args, {_args->stab_ucells[size_t(*index)]}, false);
 }
 
 void Depot::_drag_out(std::optional<int> index)
@@ -692,18 +677,8 @@ void Depot::_drag_out(std::optional<int> index)
     const QString path = write_drag_document(index);
     if (path.isEmpty())
         return;
-    auto* mime = new QMimeData;
-    mime->setUrls({QUrl::fromLocalFile(path)});
-    auto* drag = new QDrag(this);
-    drag->setMimeData(mime);
-    const QPixmap picture(index ? QStringLiteral(":/images/images/file_set_128.png")
-                                : QStringLiteral(":/images/images/file_depot_128.png"));
-    if (!picture.isNull()) {
-        drag->setPixmap(picture);
-        drag->setHotSpot(QPoint(picture.width() / 2, picture.height() / 2));
-    }
     _own_drag = true;
-    drag->exec(Qt::CopyAction | Qt::MoveAction);
+    drag_document_out(this, path, !index);
     _own_drag = false;
 }
 

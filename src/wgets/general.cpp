@@ -4,6 +4,10 @@
 #include <string>
 
 #include <QCheckBox>
+#include <QDir>
+#include <QDrag>
+#include <QMimeData>
+#include <QUrl>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
@@ -13,6 +17,9 @@
 #include <QSpacerItem>
 #include <QWheelEvent>
 
+#include "pacore/documents/export.h"
+#include "pacore/documents/json_writer.h"
+#include "pacore/state/args.h"
 #include "pacore/views/channel_pick.h"
 
 QSize VerticalScrollArea::minimumSizeHint() const
@@ -238,21 +245,10 @@ void RGBHSVCkb::_update_label()
 QGridLayout* dock_scroll_grid(QWidget* dock)
 {
     dock->setAttribute(Qt::WA_AcceptTouchEvents);
-    auto* outer = new QGridLayout(dock);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->setSpacing(0);
-    auto* scroll = new QScrollArea(dock);
-    scroll->setFrameShape(QFrame::Box);
-    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setWidgetResizable(true);
-    outer->addWidget(scroll, 0, 0);
-    auto* contents = new QWidget(scroll);
-    auto* grid = new QGridLayout(contents);
+    auto* grid = new QGridLayout(build_dock_scroll_area(dock));
     grid->setContentsMargins(3, 9, 3, 3);
     grid->setHorizontalSpacing(3);
     grid->setVerticalSpacing(12);
-    scroll->setWidget(contents);
     return grid;
 }
 
@@ -268,4 +264,35 @@ void push_to_top(QGridLayout* grid, int row, int columns)
 {
     grid->addItem(new QSpacerItem(5, 5, QSizePolicy::Minimum, QSizePolicy::Expanding), row, 0);
     grid->addItem(new QSpacerItem(5, 5, QSizePolicy::Expanding, QSizePolicy::Minimum), 0, columns);
+}
+
+QString write_drag_document(const Args& args, const std::vector<PaletteRecord>& records, bool depot)
+{
+    if (!args.check_temp_dir() || (!depot && records.empty()))
+        return QString();
+    const DocumentSettings settings = document_settings(args);
+    const QString type = depot ? QStringLiteral("depot") : QStringLiteral("set");
+    const QByteArray text =
+        QByteArray::fromStdString(write_json(document_json(type, records, settings), 4));
+    const QString path =
+        QDir(args.global_temp_dir->path()).filePath(drag_document_name(depot, text));
+    const std::optional<DocumentMessage> failed = depot
+                                                      ? write_depot_file(path, records, settings)
+                                                      : write_set_file(path, records.front(), settings);
+    return failed ? QString() : path;
+}
+
+void drag_document_out(QWidget* source, const QString& path, bool depot)
+{
+    auto* mime = new QMimeData;
+    mime->setUrls({QUrl::fromLocalFile(path)});
+    auto* drag = new QDrag(source);
+    drag->setMimeData(mime);
+    const QPixmap picture(depot ? QStringLiteral(":/images/images/file_depot_128.png")
+                                : QStringLiteral(":/images/images/file_set_128.png"));
+    if (!picture.isNull()) {
+        drag->setPixmap(picture);
+        drag->setHotSpot(QPoint(picture.width() / 2, picture.height() / 2));
+    }
+    drag->exec(Qt::CopyAction | Qt::MoveAction);
 }

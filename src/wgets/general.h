@@ -2,6 +2,7 @@
 
 #include <array>
 #include <utility>
+#include <vector>
 
 #include <QDoubleSpinBox>
 #include <QScrollArea>
@@ -13,6 +14,8 @@
 
 class QCheckBox;
 class QLabel;
+class Args;
+struct PaletteRecord;
 
 // A scroll area that scrolls only up and down: it asks for the width of its contents, so that a
 // dock never cuts its controls at the side.
@@ -147,3 +150,12 @@ class QGroupBox;
 QGroupBox* dock_group_box(QWidget* parent, QGridLayout*& grid);
 // Spacers after the last row of a group's grid that push its contents to the top left.
 void push_to_top(QGridLayout* grid, int row, int columns);
+
+// The temporary document that a drag out of a view carries: `records` as a set document (one
+// record) or, with `depot`, a depot document, written into the shared temporary folder under a
+// name made from its text. The path, or empty when it cannot be written.
+QString write_drag_document(const Args& args, const std::vector<PaletteRecord>& records,
+                            bool depot);
+// Drags the document file at `path` out of `source`, into another program or a folder, shown by
+// the picture of a set or (with `depot`) a depot document; returns once it was dropped.
+void drag_document_out(QWidget* source, const QString& path, bool depot);

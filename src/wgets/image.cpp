@@ -34,6 +34,7 @@
 #include "pacore/color/grid.h"
 #include "pacore/image/image_decode.h"
 #include "pacore/state/args.h"
+#include "pacore/save_file.h"
 #include "pacore/views/wheel_geom.h"
 
 namespace {
@@ -1287,7 +1288,7 @@ void Image::save_image()
         return;
     _args->usr_image = QFileInfo(path).absolutePath();
     // A failed write is reported: the user would otherwise believe the picture was kept.
-    if (!_frame.save(path))
+    if (save_image_file(path, _frame))
         _warning(_tr.save_failed.arg(path));
 }
 

@@ -10,7 +10,6 @@
 #include <QContextMenuEvent>
 #include <QCoreApplication>
 #include <QDir>
-#include <QDrag>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileInfo>
@@ -26,7 +25,6 @@
 #include <QPushButton>
 #include <QRadialGradient>
 #include <QShortcut>
-#include <QUrl>
 
 #include "pacore/state/args.h"
 #include "pacore/documents/export.h"
@@ -36,6 +34,7 @@
 #include "pacore/json_depth.h"
 #include "pacore/save_file.h"
 #include "pacore/state/keymap.h"
+#include "wgets/general.h"
 #include "wgets/key_binder.h"
 
 namespace {
@@ -729,24 +728,7 @@ void Wheel::clipboard_in()
 
 QString Wheel::write_drag_document() const
 {
-    if (!_args->check_temp_dir())
-        return QString();
-    const std::string text =
-        write_json(document_json(QStringLiteral("set"), {current_record(*_args)},
-                                 document_settings(*_args)),
-                   4);
-    const QByteArray bytes = QByteArray::fromStdString(text);
-    // FNV-1a over the text: distinct documents rarely share a name.
-    std::uint64_t hash = 14695981039346656037ull;
-    for (const char ch : text) {
-        hash ^= std::uint8_t(ch);
-        hash *= 1099511628211ull;
-    }
-    const QString path = QDir(_args->global_temp_dir->path())
-                             .filePath(QStringLiteral("Pallisto_Set_%1.zts").arg(hash));
-    if (save_file(path, bytes))
-        return QString();
-    return path;
+    return ::write_drag_document(*_args, {current_record(*_args)}, false);
 }
 
 void Wheel::_drag_out()
@@ -754,17 +736,8 @@ void Wheel::_drag_out()
     const QString path = write_drag_document();
     if (path.isEmpty())
         return;
-    auto* mime = new QMimeData;
-    mime->setUrls({QUrl::fromLocalFile(path)});
-    auto* drag = new QDrag(this);
-    drag->setMimeData(mime);
-    const QPixmap picture(QStringLiteral(":/images/images/file_set_128.png"));
-    if (!picture.isNull()) {
-        drag->setPixmap(picture);
-        drag->setHotSpot(QPoint(picture.width() / 2, picture.height() / 2));
-    }
     _dragging_out = true;
-    drag->exec(Qt::CopyAction | Qt::MoveAction);
+    drag_document_out(this, path, false);
     _dragging_out = false;
     setCursor(Qt::ArrowCursor);
 }

@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
 #include <QTemporaryDir>
 
 #include <sys/stat.h>
@@ -69,6 +70,31 @@ TEST(SaveFile, FullDiskKeepsTheOldFileByteForByte)
         }
         EXPECT_FALSE(QFileInfo::exists(fresh));
     }
+}
+
+// Pictures (the board's and the image view's Save Image) take the same way: a full disk leaves
+// the old picture as it was; a good save writes a picture that reads back.
+TEST(SaveFile, ImagesGoThroughTheSameSave)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("board.png");
+    const QByteArray old_bytes(300, 'o');
+    write(path, old_bytes);
+    QImage image(64, 64, QImage::Format_RGB32);
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 64; ++x)
+            image.setPixel(x, y, qRgb(x * 4, y * 4, (x * y) % 256)); // hard to compress
+    {
+        const FileSizeLimit limit(1000);
+        EXPECT_TRUE(save_image_file(path, image));
+    }
+    EXPECT_EQ(read(path), old_bytes);
+    EXPECT_EQ(entries(dir), QStringList{"board.png"});
+
+    EXPECT_FALSE(save_image_file(path, image));
+    EXPECT_EQ(QImage(path).convertToFormat(QImage::Format_RGB32), image);
+    EXPECT_TRUE(save_image_file(dir.filePath("board.unknown"), image)); // no such format
+    EXPECT_TRUE(save_image_file(dir.filePath("empty.png"), QImage()));
 }
 
 TEST(SaveFile, WritesNewAndExistingFiles)
