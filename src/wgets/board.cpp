@@ -27,6 +27,7 @@
 #include "pacore/documents/export.h"
 #include "pacore/documents/json_writer.h"
 #include "pacore/state/args.h"
+#include "pacore/views/window_rules.h"
 #include "pacore/state/keymap.h"
 #include "pacore/views/board_boxes.h"
 #include "pacore/views/wheel_geom.h"
@@ -586,22 +587,12 @@ void Board::_set_press_key(int key)
 void Board::keyPressEvent(QKeyEvent* event)
 {
     _clear_hover(true);
-    switch (event->key()) {
-    case Qt::Key_Shift:
-        _set_press_key(1);
-        break;
-    case Qt::Key_Control:
-        _set_press_key(2);
-        break;
-    case Qt::Key_Alt:
-        _set_press_key(4);
-        break;
-    default:
-        _set_press_key(0);
+    const int state = window_rules::held_key_state(event->key(), false);
+    _set_press_key(state);
+    if (state == 0)
         event->ignore();
-        return;
-    }
-    event->accept();
+    else
+        event->accept();
 }
 
 void Board::keyReleaseEvent(QKeyEvent* event)

@@ -24,6 +24,7 @@
 
 #include "pacore/documents/json_writer.h"
 #include "pacore/state/args.h"
+#include "pacore/views/window_rules.h"
 #include "pacore/state/keymap.h"
 #include "pacore/views/depot_cell.h"
 #include "ui_info_dialog.h"
@@ -737,25 +738,12 @@ void Depot::_set_key_state(int state)
 
 void Depot::keyPressEvent(QKeyEvent* event)
 {
-    switch (event->key()) {
-    case Qt::Key_Shift:
-        _set_key_state(1);
-        break;
-    case Qt::Key_Control:
-        _set_key_state(2);
-        break;
-    case Qt::Key_Space:
-        _set_key_state(3);
-        break;
-    case Qt::Key_Alt:
-        _set_key_state(4);
-        break;
-    default:
-        _set_key_state(0);
+    const int state = window_rules::held_key_state(event->key(), true);
+    _set_key_state(state);
+    if (state == 0)
         event->ignore();
-        return;
-    }
-    event->accept();
+    else
+        event->accept();
 }
 
 void Depot::keyReleaseEvent(QKeyEvent* event)

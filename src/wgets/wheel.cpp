@@ -27,6 +27,7 @@
 #include <QShortcut>
 
 #include "pacore/state/args.h"
+#include "pacore/views/window_rules.h"
 #include "pacore/documents/export.h"
 #include "pacore/color/grid.h"
 #include "pacore/documents/json_writer.h"
@@ -582,22 +583,12 @@ void Wheel::_set_mode(int mode)
 void Wheel::keyPressEvent(QKeyEvent* event)
 {
     _clear_hover(true);
-    switch (event->key()) {
-    case Qt::Key_Shift:
-        _set_mode(1);
-        break;
-    case Qt::Key_Control:
-        _set_mode(2);
-        break;
-    case Qt::Key_Alt:
-        _set_mode(4);
-        break;
-    default:
-        _set_mode(0);
+    const int state = window_rules::held_key_state(event->key(), false);
+    _set_mode(state);
+    if (state == 0)
         event->ignore();
-        return;
-    }
-    event->accept();
+    else
+        event->accept();
 }
 
 void Wheel::keyReleaseEvent(QKeyEvent* event)

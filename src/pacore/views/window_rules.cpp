@@ -154,4 +154,20 @@ InputKind input_kind(const QString& path)
     return image_extensions.contains(extension) ? InputKind::Image : InputKind::Document;
 }
 
+int held_key_state(int qt_key, bool with_space)
+{
+    switch (qt_key) {
+    case Qt::Key_Shift:
+        return 1;
+    case Qt::Key_Control:
+        return 2;
+    case Qt::Key_Space:
+        return with_space ? 3 : 0;
+    case Qt::Key_Alt:
+        return 4;
+    default:
+        return 0;
+    }
+}
+
 } // namespace window_rules

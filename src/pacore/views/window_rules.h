@@ -59,4 +59,9 @@ enum class InputKind
 };
 InputKind input_kind(const QString& path);
 
+// The key held down that changes what a click does in the wheel, the board and the depot, from
+// the Qt key code of a key press: Shift 1, Ctrl 2, Space 3 (only `with_space`, the depot's hand),
+// Alt 4; any other key 0, which leaves the key to the window.
+int held_key_state(int qt_key, bool with_space);
+
 } // namespace window_rules

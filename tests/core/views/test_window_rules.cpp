@@ -157,3 +157,19 @@ TEST(DocDialog, ChosenFolder)
 }
 
 } // namespace
+
+TEST(WindowRules, HeldKeyState)
+{
+    struct Case
+    {
+        int key;
+        bool with_space;
+        int state;
+    };
+    const Case cases[] = {{Qt::Key_Shift, false, 1}, {Qt::Key_Control, false, 2},
+                          {Qt::Key_Alt, true, 4},    {Qt::Key_Space, true, 3},
+                          {Qt::Key_Space, false, 0}, {Qt::Key_Meta, true, 0},
+                          {Qt::Key_A, false, 0},     {Qt::Key_Delete, true, 0}};
+    for (const Case& c : cases)
+        EXPECT_EQ(window_rules::held_key_state(c.key, c.with_space), c.state) << c.key;
+}
