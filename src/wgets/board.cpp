@@ -27,6 +27,7 @@
 #include "pacore/documents/export.h"
 #include "pacore/documents/json_writer.h"
 #include "pacore/state/args.h"
+#include "pacore/views/info_circles.h"
 #include "pacore/views/window_rules.h"
 #include "pacore/state/keymap.h"
 #include "pacore/views/board_boxes.h"
@@ -42,46 +43,6 @@ namespace {
 QString tr_in(const char* context, const char* text)
 {
     return QCoreApplication::translate(context, text);
-}
-
-QPointF qpoint(Point p)
-{
-    return {p.x, p.y};
-}
-
-Point point(const QPoint& p)
-{
-    return {double(p.x()), double(p.y())};
-}
-
-QRectF qrect(const Box& b)
-{
-    return {b.left, b.top, b.width, b.height};
-}
-
-QColor qcolor(const std::array<int, 3>& rgb, int alpha = 255)
-{
-    return QColor(rgb[0], rgb[1], rgb[2], alpha);
-}
-
-QColor qcolor(const Color& color, int alpha = 255)
-{
-    return QColor(color.r(), color.g(), color.b(), alpha);
-}
-
-// Color files the board hands on to the import: set documents and palette formats.
-bool accepted_color_file(const QString& path)
-{
-    static const QStringList extensions = {"zts", "json", "txt", "aco", "ase", "gpl", "xml"};
-    const int dot = path.lastIndexOf(QLatin1Char('.'));
-    return dot >= 0 && extensions.contains(path.mid(dot + 1).toLower());
-}
-
-QString first_local_path(const QMimeData* mime)
-{
-    if (!mime || !mime->hasUrls() || mime->urls().isEmpty())
-        return QString();
-    return mime->urls().first().toLocalFile();
 }
 
 // The grid as a col x col image, row by row, in the form the painter draws fastest.
@@ -342,40 +303,8 @@ void Board::_paint_gradient(QPainter& p, const BoardGeometry& geom)
 
 void Board::_paint_info_circles(QPainter& p)
 {
-    if (!_outer_circles)
-        return;
-    const OuterCircles& hover = *_outer_circles;
-    const bool on = hover.main_idx == _args->sys_activated_idx &&
-                    (hover.assit_idx == -1 || hover.assit_idx == _args->sys_activated_assit_idx);
-    const std::array<int, 3> frame = on ? _args->positive_color : _args->negative_color;
-    bool relative = true;
-    if (hover.assit_idx >= 0 && hover.main_idx >= 0 && hover.main_idx < 5) {
-        const auto& records = _args->sys_grid_assitlocs[std::size_t(hover.main_idx)];
-        if (hover.assit_idx < int(records.size()))
-            relative = records[std::size_t(hover.assit_idx)].relativity;
-    }
-    const double wid = _args->negative_wid * 2.0 / 3.0;
-    for (std::size_t j = 0; j < hover.circles.size(); ++j) {
-        const InfoCircle& circle = hover.circles[j];
-        const bool under = int(j) == hover.info_idx;
-        p.setPen(QPen(qcolor(frame, under ? 255 : 100), wid));
-        p.setBrush(under ? QBrush(qcolor(frame, 120)) : QBrush(Qt::NoBrush));
-        p.drawEllipse(qrect(circle.box));
-        p.setBrush(Qt::NoBrush);
-        for (std::size_t n = 0; n < circle.strokes.size(); ++n) {
-            const auto& stroke = circle.strokes[n];
-            if (j == 2 && n == 0 && !relative)
-                continue; // the pin's diagonal marks a relative point
-            if (stroke.size() == 2) {
-                p.drawLine(qpoint(stroke[0]), qpoint(stroke[1]));
-            } else {
-                QPolygonF polygon;
-                for (const Point& pt : stroke)
-                    polygon << qpoint(pt);
-                p.drawPolygon(polygon);
-            }
-        }
-    }
+    if (_outer_circles)
+        paint_info_circles(p, info_circles_drawing(*_outer_circles, *_args, 255));
 }
 
 // ---- Pointer. ----
@@ -1067,7 +996,7 @@ void Board::clipboard_in()
         return;
     if (mime->hasUrls() && !mime->urls().isEmpty()) {
         const QString path = first_local_path(mime);
-        if (!path.isEmpty() && accepted_color_file(path) && QFileInfo::exists(path)) {
+        if (!path.isEmpty() && window_rules::accepted_color_file(path) && QFileInfo::exists(path)) {
             emit ps_dropped(DocSource::file(path));
             emit ps_history_backup(true);
         }
@@ -1100,7 +1029,7 @@ void Board::dragEnterEvent(QDragEnterEvent* event)
 {
     _clear_hover(true);
     const QString path = first_local_path(event->mimeData());
-    if (_dragging_out || path.isEmpty() || !accepted_color_file(path)) {
+    if (_dragging_out || path.isEmpty() || !window_rules::accepted_color_file(path)) {
         event->ignore();
         return;
     }

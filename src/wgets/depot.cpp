@@ -33,17 +33,7 @@
 
 namespace {
 
-QColor qcolor(const std::array<int, 3>& rgb)
-{
-    return QColor(rgb[0], rgb[1], rgb[2]);
-}
-
-QColor qcolor(const Color& color)
-{
-    return QColor(color.r(), color.g(), color.b());
-}
-
-QRectF qrect(const Box& box, QPointF offset = {})
+QRectF qrect(const Box& box, QPointF offset)
 {
     return QRectF(box.left + offset.x(), box.top + offset.y(), box.width, box.height);
 }
@@ -57,13 +47,6 @@ QString local_time(double seconds)
 {
     return QDateTime::fromMSecsSinceEpoch(qint64(std::llround(seconds * 1000.0)))
         .toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-}
-
-QString first_local_path(const QMimeData* mime)
-{
-    if (!mime || !mime->hasUrls() || mime->urls().isEmpty())
-        return QString();
-    return mime->urls().first().toLocalFile();
 }
 
 // The translated rule name ("Analogous") of a rule key ("analogous").

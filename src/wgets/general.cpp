@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QDrag>
 #include <QMimeData>
+#include <QPainter>
 #include <QUrl>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -21,6 +22,7 @@
 #include "pacore/documents/json_writer.h"
 #include "pacore/state/args.h"
 #include "pacore/views/channel_pick.h"
+#include "pacore/views/info_circles.h"
 
 QSize VerticalScrollArea::minimumSizeHint() const
 {
@@ -295,4 +297,32 @@ void drag_document_out(QWidget* source, const QString& path, bool depot)
         drag->setHotSpot(QPoint(picture.width() / 2, picture.height() / 2));
     }
     drag->exec(Qt::CopyAction | Qt::MoveAction);
+}
+
+void paint_info_circles(QPainter& painter, const InfoCirclesDrawing& drawing)
+{
+    for (const InfoCircleDrawing& circle : drawing.circles) {
+        painter.setPen(QPen(qcolor(drawing.frame, circle.pen_alpha), drawing.pen_width));
+        painter.setBrush(circle.fill_alpha > 0 ? QBrush(qcolor(drawing.frame, circle.fill_alpha))
+                                               : QBrush(Qt::NoBrush));
+        painter.drawEllipse(qrect(circle.box));
+        painter.setBrush(Qt::NoBrush);
+        for (const std::vector<Point>& stroke : circle.strokes) {
+            if (stroke.size() == 2) {
+                painter.drawLine(qpoint(stroke[0]), qpoint(stroke[1]));
+            } else {
+                QPolygonF polygon;
+                for (const Point& pt : stroke)
+                    polygon << qpoint(pt);
+                painter.drawPolygon(polygon);
+            }
+        }
+    }
+}
+
+QString first_local_path(const QMimeData* mime)
+{
+    if (!mime || !mime->hasUrls() || mime->urls().isEmpty())
+        return QString();
+    return mime->urls().first().toLocalFile();
 }

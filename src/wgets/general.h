@@ -4,18 +4,54 @@
 #include <utility>
 #include <vector>
 
+#include <QColor>
 #include <QDoubleSpinBox>
+#include <QPointF>
+#include <QRectF>
 #include <QScrollArea>
 #include <QSlider>
 #include <QString>
 #include <QWidget>
 
+#include "pacore/color/color.h"
+#include "pacore/color/transpt.h"
 #include "pacore/views/slide_map.h"
 
 class QCheckBox;
 class QLabel;
+class QMimeData;
+class QPainter;
 class Args;
 struct PaletteRecord;
+struct InfoCirclesDrawing;
+
+// The core's plain points, boxes and colors in Qt's terms, and back.
+inline QPointF qpoint(Point p)
+{
+    return {p.x, p.y};
+}
+inline Point point(const QPointF& p)
+{
+    return {p.x(), p.y()};
+}
+inline QRectF qrect(const Box& b)
+{
+    return {b.left, b.top, b.width, b.height};
+}
+inline QColor qcolor(const std::array<int, 3>& rgb, int alpha = 255)
+{
+    return QColor(rgb[0], rgb[1], rgb[2], alpha);
+}
+inline QColor qcolor(const Color& color, int alpha = 255)
+{
+    return QColor(color.r(), color.g(), color.b(), alpha);
+}
+
+// The local file of the first URL a drag or the clipboard carries; empty when there is none.
+QString first_local_path(const QMimeData* mime);
+
+// Paints the info circles as the core describes them (pacore/views/info_circles.h).
+void paint_info_circles(QPainter& painter, const InfoCirclesDrawing& drawing);
 
 // A scroll area that scrolls only up and down: it asks for the width of its contents, so that a
 // dock never cuts its controls at the side.

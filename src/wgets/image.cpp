@@ -34,6 +34,8 @@
 #include "pacore/color/grid.h"
 #include "pacore/image/image_decode.h"
 #include "pacore/state/args.h"
+#include "wgets/general.h"
+#include "pacore/views/info_circles.h"
 #include "pacore/save_file.h"
 #include "pacore/views/wheel_geom.h"
 
@@ -42,41 +44,9 @@ namespace {
 // Shortcut indexes of the keymap that the view binds: copy the displayed image, paste.
 constexpr std::array<int, 2> kShortcutOrder{45, 46};
 
-QPointF qpoint(Point p)
-{
-    return {p.x, p.y};
-}
-
-Point point(const QPointF& p)
-{
-    return {p.x(), p.y()};
-}
-
-QRectF qrect(const Box& b)
-{
-    return {b.left, b.top, b.width, b.height};
-}
-
-QColor qcolor(const std::array<int, 3>& rgb, int alpha = 255)
-{
-    return QColor(rgb[0], rgb[1], rgb[2], alpha);
-}
-
-QColor qcolor(const Color& color, int alpha = 255)
-{
-    return QColor(color.r(), color.g(), color.b(), alpha);
-}
-
 QString percent_text(double fraction)
 {
     return QString::number(fraction * 100.0, 'f', 1);
-}
-
-QString first_local_path(const QMimeData* mime)
-{
-    if (!mime || !mime->hasUrls() || mime->urls().isEmpty())
-        return {};
-    return mime->urls().first().toLocalFile();
 }
 
 QVariantList script_args(const ImageScript& script)
@@ -617,40 +587,8 @@ void Image::_paint_crop(QPainter& p)
 
 void Image::_paint_info_circles(QPainter& p)
 {
-    if (!_hover)
-        return;
-    const OuterCircles& hover = *_hover;
-    const bool on = hover.main_idx == _args->sys_activated_idx &&
-                    (hover.assit_idx == -1 || hover.assit_idx == _args->sys_activated_assit_idx);
-    const std::array<int, 3> frame = on ? _args->positive_color : _args->negative_color;
-    bool relative = true;
-    if (hover.assit_idx >= 0 && hover.main_idx >= 0 && hover.main_idx < 5) {
-        const auto& records = _args->sys_grid_assitlocs[std::size_t(hover.main_idx)];
-        if (hover.assit_idx < int(records.size()))
-            relative = records[std::size_t(hover.assit_idx)].relativity;
-    }
-    const double wid = _args->negative_wid * 2.0 / 3.0;
-    for (std::size_t j = 0; j < hover.circles.size(); ++j) {
-        const InfoCircle& circle = hover.circles[j];
-        const bool under = int(j) == hover.info_idx;
-        p.setPen(QPen(qcolor(frame, under ? 255 : 100), wid));
-        p.setBrush(under ? QBrush(qcolor(frame, 120)) : QBrush(Qt::NoBrush));
-        p.drawEllipse(qrect(circle.box));
-        p.setBrush(Qt::NoBrush);
-        for (std::size_t n = 0; n < circle.strokes.size(); ++n) {
-            const auto& stroke = circle.strokes[n];
-            if (j == 2 && n == 0 && !relative)
-                continue; // the pin's stroke marks a relative (un-fixed) point
-            if (stroke.size() == 2) {
-                p.drawLine(qpoint(stroke[0]), qpoint(stroke[1]));
-            } else {
-                QPolygonF polygon;
-                for (const Point& pt : stroke)
-                    polygon << qpoint(pt);
-                p.drawPolygon(polygon);
-            }
-        }
-    }
+    if (_hover)
+        paint_info_circles(p, info_circles_drawing(*_hover, *_args, 255));
 }
 
 void Image::_emit_status()

@@ -27,6 +27,7 @@
 #include <QShortcut>
 
 #include "pacore/state/args.h"
+#include "pacore/views/info_circles.h"
 #include "pacore/views/window_rules.h"
 #include "pacore/documents/export.h"
 #include "pacore/color/grid.h"
@@ -40,45 +41,10 @@
 
 namespace {
 
-QPointF qpoint(Point p)
-{
-    return {p.x, p.y};
-}
-
-Point point(const QPoint& p)
-{
-    return {double(p.x()), double(p.y())};
-}
-
-QColor qcolor(const std::array<int, 3>& rgb, int alpha = 255)
-{
-    return QColor(rgb[0], rgb[1], rgb[2], alpha);
-}
-
-QColor qcolor(const Color& color)
-{
-    return QColor(color.r(), color.g(), color.b());
-}
-
 QColor hsv_color(double h, double s, double v)
 {
     const Rgb rgb = Color::hsv2rgb(Triple{h, s, v});
     return QColor(rgb[0], rgb[1], rgb[2]);
-}
-
-// Color files the wheel hands on to the import: documents and palette formats.
-bool accepted_color_file(const QString& path)
-{
-    static const QStringList extensions = {"zts", "json", "txt", "aco", "ase", "gpl", "xml"};
-    const int dot = path.lastIndexOf(QLatin1Char('.'));
-    return dot >= 0 && extensions.contains(path.mid(dot + 1).toLower());
-}
-
-QString first_local_path(const QMimeData* mime)
-{
-    if (!mime || !mime->hasUrls() || mime->urls().isEmpty())
-        return QString();
-    return mime->urls().first().toLocalFile();
 }
 
 const char* radial_letter(WheelSpace space)
@@ -298,40 +264,8 @@ void Wheel::paintEvent(QPaintEvent*)
 
 void Wheel::_paint_info_circles(QPainter& p)
 {
-    if (!_hover)
-        return;
-    const OuterCircles& hover = *_hover;
-    const bool on = hover.main_idx == _args->sys_activated_idx &&
-                    (hover.assit_idx == -1 || hover.assit_idx == _args->sys_activated_assit_idx);
-    const std::array<int, 3> frame = on ? _args->positive_color : _args->negative_color;
-    bool relative = true;
-    if (hover.assit_idx >= 0 && hover.main_idx >= 0 && hover.main_idx < 5) {
-        const auto& records = _args->sys_grid_assitlocs[std::size_t(hover.main_idx)];
-        if (hover.assit_idx < int(records.size()))
-            relative = records[std::size_t(hover.assit_idx)].relativity;
-    }
-    const double wid = _args->negative_wid * 2.0 / 3.0;
-    for (std::size_t j = 0; j < hover.circles.size(); ++j) {
-        const InfoCircle& circle = hover.circles[j];
-        const bool under = int(j) == hover.info_idx;
-        p.setPen(QPen(qcolor(frame, under ? 160 : 100), wid));
-        p.setBrush(under ? QBrush(qcolor(frame, 120)) : QBrush(Qt::NoBrush));
-        p.drawEllipse(QRectF(circle.box.left, circle.box.top, circle.box.width, circle.box.height));
-        p.setBrush(Qt::NoBrush);
-        for (std::size_t n = 0; n < circle.strokes.size(); ++n) {
-            const auto& stroke = circle.strokes[n];
-            if (j == 2 && n == 0 && !relative)
-                continue; // the pin's stroke marks a relative (un-fixed) point
-            if (stroke.size() == 2) {
-                p.drawLine(qpoint(stroke[0]), qpoint(stroke[1]));
-            } else {
-                QPolygonF polygon;
-                for (const Point& pt : stroke)
-                    polygon << qpoint(pt);
-                p.drawPolygon(polygon);
-            }
-        }
-    }
+    if (_hover)
+        paint_info_circles(p, info_circles_drawing(*_hover, *_args, 160));
 }
 
 // ---- Mouse. ----
@@ -699,7 +633,7 @@ void Wheel::clipboard_in()
         return;
     if (mime->hasUrls() && !mime->urls().isEmpty()) {
         const QString path = first_local_path(mime);
-        if (!path.isEmpty() && accepted_color_file(path) && QFileInfo::exists(path)) {
+        if (!path.isEmpty() && window_rules::accepted_color_file(path) && QFileInfo::exists(path)) {
             emit ps_dropped(DocSource::file(path));
             emit ps_history_backup(true);
         }
@@ -737,7 +671,7 @@ void Wheel::dragEnterEvent(QDragEnterEvent* event)
 {
     _clear_hover(true);
     const QString path = first_local_path(event->mimeData());
-    if (_dragging_out || path.isEmpty() || !accepted_color_file(path)) {
+    if (_dragging_out || path.isEmpty() || !window_rules::accepted_color_file(path)) {
         event->ignore();
         return;
     }

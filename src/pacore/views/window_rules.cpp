@@ -170,4 +170,11 @@ int held_key_state(int qt_key, bool with_space)
     }
 }
 
+bool accepted_color_file(const QString& path)
+{
+    static const QStringList extensions = {"zts", "json", "txt", "aco", "ase", "gpl", "xml"};
+    const int dot = path.lastIndexOf(QLatin1Char('.'));
+    return dot >= 0 && extensions.contains(path.mid(dot + 1).toLower());
+}
+
 } // namespace window_rules

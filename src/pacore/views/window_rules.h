@@ -59,6 +59,10 @@ enum class InputKind
 };
 InputKind input_kind(const QString& path);
 
+// Whether the wheel and the board take a dropped file as colors: set documents and the palette
+// formats, by extension (any letter case).
+bool accepted_color_file(const QString& path);
+
 // The key held down that changes what a click does in the wheel, the board and the depot, from
 // the Qt key code of a key press: Shift 1, Ctrl 2, Space 3 (only `with_space`, the depot's hand),
 // Alt 4; any other key 0, which leaves the key to the window.

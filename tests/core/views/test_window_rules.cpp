@@ -173,3 +173,11 @@ TEST(WindowRules, HeldKeyState)
     for (const Case& c : cases)
         EXPECT_EQ(window_rules::held_key_state(c.key, c.with_space), c.state) << c.key;
 }
+
+TEST(WindowRules, AcceptedColorFile)
+{
+    for (const char* path : {"a.zts", "b.JSON", "/x/c.Gpl", "d.aco", "e.ase", "f.txt", "g.xml"})
+        EXPECT_TRUE(window_rules::accepted_color_file(path)) << path;
+    for (const char* path : {"a.ztc", "b.png", "noext", "dir.gpl/file", ""})
+        EXPECT_FALSE(window_rules::accepted_color_file(path)) << path;
+}
