@@ -12,28 +12,15 @@
 #include <QApplication>
 #include <QImage>
 #include <QMouseEvent>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
 #include "pacore/state/args.h"
 #include "wgets/board.h"
+#include "support/offscreen_app.h"
 
 namespace {
-
-QApplication& app()
-{
-    static int argc = 1;
-    static char name[] = "bench_app_board";
-    static char* argv[] = {name, nullptr};
-    static QApplication* instance = [] {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        QStandardPaths::setTestModeEnabled(true);
-        return new QApplication(argc, argv);
-    }();
-    return *instance;
-}
 
 struct Fixture
 {
@@ -44,7 +31,7 @@ struct Fixture
 
     Fixture(int col, int assit_per_color)
     {
-        app();
+        offscreen_app();
         qputenv("HOME", home.path().toUtf8());
         args = std::make_unique<Args>(home.filePath(QStringLiteral("resources")), true);
         args->sys_grid_values.col = col;

@@ -12,7 +12,6 @@
 #include <QMouseEvent>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -21,23 +20,11 @@
 #include "pacore/documents/json_writer.h"
 #include "pacore/state/args.h"
 #include "wgets/depot.h"
+#include "support/offscreen_app.h"
 
 namespace {
 
 constexpr int set_count = 5000;
-
-QApplication& app()
-{
-    static int argc = 1;
-    static char name[] = "bench_app_depot";
-    static char* argv[] = {name, nullptr};
-    static QApplication* instance = [] {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        QStandardPaths::setTestModeEnabled(true);
-        return new QApplication(argc, argv);
-    }();
-    return *instance;
-}
 
 std::vector<PaletteRecord> many_sets()
 {
@@ -66,7 +53,7 @@ struct Fixture
 
     Fixture()
     {
-        app();
+        offscreen_app();
         qputenv("HOME", home.path().toUtf8());
         args = std::make_unique<Args>(home.filePath(QStringLiteral("resources")), true);
         args->stab_column = 3;
@@ -173,7 +160,7 @@ struct WidgetPerCell
 
     WidgetPerCell()
     {
-        app();
+        offscreen_app();
         qputenv("HOME", home.path().toUtf8());
         args = std::make_unique<Args>(home.filePath(QStringLiteral("resources")), true);
         document = QByteArray::fromStdString(write_json(

@@ -12,7 +12,6 @@
 #include <QApplication>
 #include <QImage>
 #include <QMouseEvent>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -21,21 +20,9 @@
 #include "pacore/state/args.h"
 #include "wgets/cube.h"
 #include "wgets/image.h"
+#include "support/offscreen_app.h"
 
 namespace {
-
-QApplication& app()
-{
-    static int argc = 1;
-    static char name[] = "bench_app_image";
-    static char* argv[] = {name, nullptr};
-    static QApplication* instance = [] {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        QStandardPaths::setTestModeEnabled(true);
-        return new QApplication(argc, argv);
-    }();
-    return *instance;
-}
 
 // A photograph-like 4000 x 3000 picture: smooth gradients with grain, so that PNG does not
 // compress it to nothing.
@@ -67,7 +54,7 @@ struct Fixture
 
     Fixture()
     {
-        app();
+        offscreen_app();
         qputenv("HOME", home.path().toUtf8());
         args = std::make_unique<Args>(home.filePath(QStringLiteral("resources")), true);
         args->global_temp_dir = std::make_unique<QTemporaryDir>();

@@ -7,7 +7,6 @@
 #include <QApplication>
 #include <QImage>
 #include <QMouseEvent>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -15,21 +14,9 @@
 #include "pacore/state/args.h"
 #include "wgets/cube.h"
 #include "wgets/wheel.h"
+#include "support/offscreen_app.h"
 
 namespace {
-
-QApplication& app()
-{
-    static int argc = 1;
-    static char name[] = "bench_app_wheel";
-    static char* argv[] = {name, nullptr};
-    static QApplication* instance = [] {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        QStandardPaths::setTestModeEnabled(true);
-        return new QApplication(argc, argv);
-    }();
-    return *instance;
-}
 
 struct Fixture
 {
@@ -41,7 +28,7 @@ struct Fixture
 
     Fixture()
     {
-        app();
+        offscreen_app();
         qputenv("HOME", home.path().toUtf8());
         args = std::make_unique<Args>(home.filePath(QStringLiteral("resources")), true);
         args->hm_rule = QStringLiteral("analogous");
