@@ -314,6 +314,11 @@ void TestWheel::ctrl_insertion()
     QCOMPARE(_args->sys_grid_assitlocs[0].size(), std::size_t(1));
 }
 
+QRect qrect_of(const Box& box)
+{
+    return QRect(int(box.left), int(box.top), int(box.width), int(box.height));
+}
+
 // Hovering near a point shows its plus circle; pressing it inserts a point and drags it.
 void TestWheel::plus_circle_inserts()
 {
@@ -329,6 +334,17 @@ void TestWheel::plus_circle_inserts()
     const QPoint plus(int(box.left + box.width / 2), int(box.top + box.height / 2));
     move(_wheel.get(), plus, Qt::NoButton);
     QVERIFY(_wheel->hover_result().has_value());
+    QCOMPARE(_wheel->hover_result()->info_idx, 0);
+    // The circles are painted: the picture differs where the plus circle lies until a key clears
+    // them.
+    const QImage with_circles = _wheel->grab().toImage();
+    QTest::keyPress(_wheel.get(), Qt::Key_Shift);
+    QTest::keyRelease(_wheel.get(), Qt::Key_Shift);
+    QVERIFY(!_wheel->hover_result().has_value());
+    const QImage without = _wheel->grab().toImage();
+    QVERIFY(with_circles.copy(qrect_of(box)) != without.copy(qrect_of(box)));
+    move(_wheel.get(), near, Qt::NoButton);
+    move(_wheel.get(), plus, Qt::NoButton);
     QCOMPARE(_wheel->hover_result()->info_idx, 0);
     QSignalSpy index(_wheel.get(), &Wheel::ps_index_changed);
     const QPoint to = plus + QPoint(-25, -25);
