@@ -42,6 +42,7 @@
 #include "wgets/settings.h"
 #include "wgets/transformation.h"
 #include "wgets/wheel.h"
+#include "wgets/general.h"
 
 using window_rules::View;
 
@@ -71,7 +72,7 @@ Pallisto::Pallisto(const QString& resource_dir, const SysArgv& sys_argv, QWidget
         _geo_args = std::make_unique<QSettings>(_args->geometry_args, QSettings::IniFormat);
 
     _func_tr_();
-    setWindowIcon(QIcon(QStringLiteral(":/images/images/icon_128.png")));
+    setWindowIcon(app_icon());
     setMinimumSize(600, 460);
 
     _setup_work_area();

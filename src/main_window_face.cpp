@@ -25,6 +25,7 @@
 #include "wgets/board.h"
 #include "wgets/channel.h"
 #include "wgets/choice.h"
+#include "wgets/general.h"
 #include "wgets/cube.h"
 #include "wgets/depot.h"
 #include "wgets/image.h"
@@ -37,8 +38,6 @@
 #include "wgets/wheel.h"
 
 namespace {
-
-const char* const app_icon_path = ":/images/images/icon_128.png";
 
 // Texts of Qt's own dialogs and edit menus, requested here so that the program's translation
 // files carry them: with the program's translator installed, Qt shows them translated too.
@@ -207,13 +206,13 @@ void Pallisto::_setup_interface_style(bool change_pn_colors)
     QString sheet;
     if (!palette) {
         _set_load_failure(QStringLiteral("style"), QString());
-        const QIcon app_icon(QString::fromLatin1(app_icon_path));
+        const QIcon icon = app_icon();
         for (QAction* action :
              {_ui->actionWheel, _ui->actionImage, _ui->actionBoard, _ui->actionDepot,
               _ui->actionSettings, _ui->actionAbout, _ui->actionInfo, _ui->actionSave,
               _ui->actionOpen, _ui->actionSaveImage, _ui->actionOpenImage, _ui->actionImport,
               _ui->actionExport, _ui->actionQuit, _ui->actionDirectQuit})
-            action->setIcon(app_icon);
+            action->setIcon(icon);
     } else {
         const QString path = QDir(_resource_dir).filePath(QStringLiteral("styles/default.qss"));
         bool ok = false;
@@ -241,7 +240,7 @@ void Pallisto::_setup_interface_style(bool change_pn_colors)
 
 void Pallisto::_apply_themed_icons(const QString& forecolor, const QString& backcolor)
 {
-    const QIcon app_icon(QString::fromLatin1(app_icon_path));
+    const QIcon fallback = app_icon();
     const QString temp_dir = _args->global_temp_dir && _args->global_temp_dir->isValid()
                                  ? _args->global_temp_dir->path()
                                  : QString();
@@ -261,7 +260,7 @@ void Pallisto::_apply_themed_icons(const QString& forecolor, const QString& back
     };
     for (const auto& [name, actions] : themed) {
         const QIcon themed_icon =
-            icon::get_icon(QString::fromLatin1(name), forecolor, backcolor, temp_dir, app_icon);
+            icon::get_icon(QString::fromLatin1(name), forecolor, backcolor, temp_dir, fallback);
         for (QAction* action : actions)
             action->setIcon(themed_icon);
     }
@@ -272,7 +271,7 @@ void Pallisto::_apply_themed_icons(const QString& forecolor, const QString& back
     for (size_t i = 0; i < buttons.size(); ++i)
         if (buttons[i])
             buttons[i]->setIcon(icon::get_icon(QString::fromLatin1(move_icons[i]), forecolor,
-                                               backcolor, temp_dir, app_icon));
+                                               backcolor, temp_dir, fallback));
     _wget_image->init_icon();
 }
 

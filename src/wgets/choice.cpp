@@ -9,6 +9,7 @@
 #include <QPushButton>
 
 #include "pacore/state/args.h"
+#include "wgets/general.h"
 
 namespace {
 
@@ -32,7 +33,7 @@ Choice::Choice(QWidget* parent, Args* args) : QDialog(parent), _args(args)
     setObjectName(QStringLiteral("Choice"));
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::CustomizeWindowHint |
                    Qt::WindowCloseButtonHint);
-    setWindowIcon(QIcon(QStringLiteral(":/images/images/icon_128.png")));
+    setWindowIcon(app_icon());
     setAttribute(Qt::WA_AcceptTouchEvents);
     setModal(false);
     resize(300, 200);

@@ -12,6 +12,7 @@
 #include "pacore/state/args.h"
 #include "pacore/views/board_boxes.h"
 #include "ui_box_dialog.h"
+#include "wgets/general.h"
 
 // ---- The color square. ----
 
@@ -69,7 +70,7 @@ ColorBox::ColorBox(Args* args, QWidget* parent)
 {
     _ui->setupUi(this);
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-    setWindowIcon(QIcon(QStringLiteral(":/images/images/icon_128.png")));
+    setWindowIcon(app_icon());
     setModal(false);
 
     auto* layout = new QGridLayout(_ui->color_box);

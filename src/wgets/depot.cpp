@@ -150,7 +150,7 @@ Info::Info(QWidget* parent, Args* args) : QDialog(parent), _args(args), _ui(new 
     _ui->setupUi(this);
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint);
-    setWindowIcon(QIcon(QStringLiteral(":/images/images/icon_128.png")));
+    setWindowIcon(app_icon());
 
     auto* layout = new QHBoxLayout(_ui->colors);
     layout->setContentsMargins(1, 1, 1, 1);

@@ -326,3 +326,10 @@ QString first_local_path(const QMimeData* mime)
         return QString();
     return mime->urls().first().toLocalFile();
 }
+
+QIcon app_icon()
+{
+    QIcon icon;
+    icon.addFile(QStringLiteral(":/images/images/icon_128.png"), QSize(128, 128));
+    return icon;
+}

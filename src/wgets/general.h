@@ -6,6 +6,7 @@
 
 #include <QColor>
 #include <QDoubleSpinBox>
+#include <QIcon>
 #include <QPointF>
 #include <QRectF>
 #include <QScrollArea>
@@ -49,6 +50,10 @@ inline QColor qcolor(const Color& color, int alpha = 255)
 
 // The local file of the first URL a drag or the clipboard carries; empty when there is none.
 QString first_local_path(const QMimeData* mime);
+
+// The program's icon (icon_128.png). Its size is given, so the picture is decoded only when it
+// is first drawn, not while the window starts.
+QIcon app_icon();
 
 // Paints the info circles as the core describes them (pacore/views/info_circles.h).
 void paint_info_circles(QPainter& painter, const InfoCirclesDrawing& drawing);

@@ -21,6 +21,7 @@
 #include "pacore/views/settings_form.h"
 #include "pacore/views/window_rules.h"
 #include "ui_settings_dialog.h"
+#include "wgets/general.h"
 
 namespace form = settings_form;
 using Json = nlohmann::ordered_json;
@@ -78,7 +79,7 @@ Settings::Settings(Args* args, QWidget* parent)
     _ui->setupUi(this);
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint);
-    setWindowIcon(QIcon(QStringLiteral(":/images/images/icon_128.png")));
+    setWindowIcon(app_icon());
     resize(560, 600);
     _build_pages();
     _build_shortcuts();
