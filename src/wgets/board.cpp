@@ -16,7 +16,6 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMessageBox>
-#include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPolygonF>
@@ -991,22 +990,10 @@ void Board::clipboard_in()
     if (isHidden())
         return;
     _clear_hover(true);
-    const QMimeData* mime = QApplication::clipboard()->mimeData();
-    if (!mime)
-        return;
-    if (mime->hasUrls() && !mime->urls().isEmpty()) {
-        const QString path = first_local_path(mime);
-        if (!path.isEmpty() && window_rules::accepted_color_file(path) && QFileInfo::exists(path)) {
-            emit ps_dropped(DocSource::file(path));
-            emit ps_history_backup(true);
-        }
-        return;
+    if (const auto source = window_rules::pasted_colors(QApplication::clipboard()->mimeData())) {
+        emit ps_dropped(*source);
+        emit ps_history_backup(true);
     }
-    const std::optional<nlohmann::ordered_json> document = pasted_document(mime->text());
-    if (!document || (*document)["type"] != "set")
-        return;
-    emit ps_dropped(DocSource::parsed(*document));
-    emit ps_history_backup(true);
 }
 
 QString Board::write_drag_document() const

@@ -12,12 +12,10 @@
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
-#include <QFileInfo>
 #include <QKeyEvent>
 #include <QLinearGradient>
 #include <QMenu>
 #include <QMessageBox>
-#include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -628,27 +626,10 @@ std::function<void()> Wheel::clipboard_all(const QString& kind)
 
 void Wheel::clipboard_in()
 {
-    const QMimeData* mime = QApplication::clipboard()->mimeData();
-    if (!mime)
-        return;
-    if (mime->hasUrls() && !mime->urls().isEmpty()) {
-        const QString path = first_local_path(mime);
-        if (!path.isEmpty() && window_rules::accepted_color_file(path) && QFileInfo::exists(path)) {
-            emit ps_dropped(DocSource::file(path));
-            emit ps_history_backup(true);
-        }
-        return;
+    if (const auto source = window_rules::pasted_colors(QApplication::clipboard()->mimeData())) {
+        emit ps_dropped(*source);
+        emit ps_history_backup(true);
     }
-    const QByteArray text = mime->text().toUtf8();
-    if (!json_nesting_within(text))
-        return;
-    const auto document =
-        nlohmann::ordered_json::parse(text.constData(), text.constData() + text.size(), nullptr, false);
-    if (document.is_discarded() || !document.is_object() || !document.contains("type") ||
-        !document.contains("palettes") || document["type"] != "set")
-        return;
-    emit ps_dropped(DocSource::parsed(document));
-    emit ps_history_backup(true);
 }
 
 QString Wheel::write_drag_document() const

@@ -5,6 +5,10 @@
 
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QMimeData>
+#include <QUrl>
+
+#include "pacore/documents/export.h"
 
 namespace window_rules {
 
@@ -175,6 +179,22 @@ bool accepted_color_file(const QString& path)
     static const QStringList extensions = {"zts", "json", "txt", "aco", "ase", "gpl", "xml"};
     const int dot = path.lastIndexOf(QLatin1Char('.'));
     return dot >= 0 && extensions.contains(path.mid(dot + 1).toLower());
+}
+
+std::optional<DocSource> pasted_colors(const QMimeData* mime)
+{
+    if (!mime)
+        return std::nullopt;
+    if (mime->hasUrls() && !mime->urls().isEmpty()) {
+        const QString path = mime->urls().first().toLocalFile();
+        if (path.isEmpty() || !accepted_color_file(path) || !QFileInfo::exists(path))
+            return std::nullopt;
+        return DocSource::file(path);
+    }
+    const std::optional<nlohmann::ordered_json> document = pasted_document(mime->text());
+    if (!document || (*document)["type"] != "set")
+        return std::nullopt;
+    return DocSource::parsed(*document);
 }
 
 } // namespace window_rules

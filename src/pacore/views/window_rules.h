@@ -10,6 +10,10 @@
 #include <QStringList>
 #include <QVector>
 
+#include "pacore/documents/doc_source.h"
+
+class QMimeData;
+
 // The main window's rules that need no screen: status bar texts, the dock mask of the command
 // line, where a window must go to stay reachable, and how an input file is opened.
 namespace window_rules {
@@ -62,6 +66,11 @@ InputKind input_kind(const QString& path);
 // Whether the wheel and the board take a dropped file as colors: set documents and the palette
 // formats, by extension (any letter case).
 bool accepted_color_file(const QString& path);
+
+// What the wheel and the board take from the clipboard: the first file it names, when that is an
+// accepted color file that exists; otherwise its text, when that is a set document. No value for
+// anything else (a depot document included).
+std::optional<DocSource> pasted_colors(const QMimeData* mime);
 
 // The key held down that changes what a click does in the wheel, the board and the depot, from
 // the Qt key code of a key press: Shift 1, Ctrl 2, Space 3 (only `with_space`, the depot's hand),

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -9,6 +10,10 @@
 
 #include <QDate>
 #include <QDir>
+#include <QFile>
+#include <QMimeData>
+#include <QTemporaryDir>
+#include <QUrl>
 
 #include "pacore/documents/doc_dialog.h"
 
@@ -180,4 +185,42 @@ TEST(WindowRules, AcceptedColorFile)
         EXPECT_TRUE(window_rules::accepted_color_file(path)) << path;
     for (const char* path : {"a.ztc", "b.png", "noext", "dir.gpl/file", ""})
         EXPECT_FALSE(window_rules::accepted_color_file(path)) << path;
+}
+
+// The clipboard of the wheel and the board: an accepted, existing file by its path, a pasted set
+// document as parsed; nothing else.
+TEST(WindowRules, PastedColors)
+{
+    QTemporaryDir dir;
+    const QString palette = dir.filePath("warm.gpl");
+    QFile file(palette);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("GIMP Palette\n255 0 0 red\n");
+    file.close();
+    const auto with_url = [](const QString& path) {
+        auto mime = std::make_unique<QMimeData>();
+        mime->setUrls({QUrl::fromLocalFile(path)});
+        return mime;
+    };
+    const auto with_text = [](const QString& text) {
+        auto mime = std::make_unique<QMimeData>();
+        mime->setText(text);
+        return mime;
+    };
+
+    const std::optional<DocSource> from_file = window_rules::pasted_colors(with_url(palette).get());
+    ASSERT_TRUE(from_file.has_value());
+    EXPECT_FALSE(from_file->direct);
+    EXPECT_EQ(from_file->path, palette);
+    EXPECT_FALSE(window_rules::pasted_colors(with_url(dir.filePath("gone.gpl")).get()));
+    EXPECT_FALSE(window_rules::pasted_colors(with_url(dir.filePath("x.png")).get()));
+
+    const std::optional<DocSource> from_text = window_rules::pasted_colors(
+        with_text(R"({"type": "set", "palettes": [{"color_0": {"hex_code": "FF0000"}}]})").get());
+    ASSERT_TRUE(from_text.has_value());
+    EXPECT_TRUE(from_text->direct);
+    EXPECT_EQ(from_text->document["type"], "set");
+    EXPECT_FALSE(window_rules::pasted_colors(with_text(R"({"type": "depot", "palettes": []})").get()));
+    EXPECT_FALSE(window_rules::pasted_colors(with_text("FF0000").get()));
+    EXPECT_FALSE(window_rules::pasted_colors(nullptr));
 }
