@@ -374,12 +374,13 @@ void Depot::activate_idx(std::optional<int> index)
     }
     _canvas->update();
     _emit_status();
-    if (!_info) {
-    } else if (_current_idx) {
-        _info->clone_cell(_current_idx);
-    } else {
-        _info->hide();
-        _info->clone_cell(std::nullopt);
+    if (_info) { // a dialog not built yet takes the activated set when it is
+        if (_current_idx) {
+            _info->clone_cell(_current_idx);
+        } else {
+            _info->hide();
+            _info->clone_cell(std::nullopt);
+        }
     }
 }
 

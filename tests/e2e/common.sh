@@ -4,6 +4,8 @@
 #   fail MESSAGE          print the message and the program's output ($work/out, $work/err), exit 1
 #   wait_for_window REGEX wait up to 30 s for a visible window whose name matches; sets $window
 #   wait_for_exit [SECS]  wait for $pid to end (default 20 s); sets $rc, fails when it does not end
+#   free_port             print a free loopback port
+#   request PORT TEXT     one service request: half-close, then read the reply to its end
 if [ -z "${PALLISTO_E2E_DISPLAY:-}" ]; then
     exec xvfb-run -a -s "-screen 0 1600x1200x24" env PALLISTO_E2E_DISPLAY=1 bash "$0" "$@"
 fi
@@ -50,4 +52,26 @@ wait_for_exit() {
     wait "$pid"
     rc=$?
     pid=""
+}
+
+free_port() {
+    python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])'
+}
+
+request() {
+    python3 - "$1" "$2" <<'PY'
+import socket, sys, time
+for _ in range(300):
+    try:
+        s = socket.create_connection(("127.0.0.1", int(sys.argv[1])), timeout=20)
+        break
+    except OSError:
+        time.sleep(0.1)
+else:
+    sys.exit("no service on port " + sys.argv[1])
+s.sendall(sys.argv[2].encode())
+s.shutdown(socket.SHUT_WR)
+while s.recv(65536):
+    pass
+PY
 }

@@ -15,24 +15,7 @@ if ! mount -t tmpfs -o size=1m tmpfs "$store" 2>/dev/null; then
 fi
 trap 'umount "$store" 2>/dev/null; e2e_cleanup' EXIT
 
-port="$(python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')"
-request() {
-    python3 - "$port" "$1" <<'PY'
-import socket, sys, time
-for _ in range(300):
-    try:
-        s = socket.create_connection(("127.0.0.1", int(sys.argv[1])), timeout=20)
-        break
-    except OSError:
-        time.sleep(0.1)
-else:
-    sys.exit("no service")
-s.sendall(sys.argv[2].encode())
-s.shutdown(socket.SHUT_WR)
-while s.recv(65536):
-    pass
-PY
-}
+port="$(free_port)"
 
 # Clicks away the program's error boxes until it ends (30 s at most).
 dismiss_boxes_until_exit() {
@@ -54,8 +37,8 @@ dismiss_boxes_until_exit() {
 "$bin" -l en -p "$port" >"$work/out" 2>"$work/err" &
 pid=$!
 wait_for_window '^Pallisto v'
-request "cidx2; 120 0.5 0.8" || fail "no service"
-request "exitT"
+request "$port" "cidx2; 120 0.5 0.8" || fail "no service"
+request "$port" "exitT"
 wait_for_exit 30
 [ "$rc" -eq 0 ] || fail "the first run ended with status $rc"
 for f in set.json depot.json; do
@@ -71,8 +54,8 @@ dd if=/dev/zero of="$store/filler" bs=4k >/dev/null 2>&1
 "$bin" -l en -p "$port" >"$work/out" 2>"$work/err" &
 pid=$!
 wait_for_window '^Pallisto v'
-request "cidx2; 240 0.5 0.8" || fail "no service"
-request "exitT"
+request "$port" "cidx2; 240 0.5 0.8" || fail "no service"
+request "$port" "exitT"
 dismiss_boxes_until_exit
 for f in set.json depot.json; do
     cmp -s "$store/$f" "$work/$f.before" || fail "$f changed on the full disk"

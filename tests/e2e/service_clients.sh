@@ -8,10 +8,6 @@ bin="${1:?usage: service_clients.sh PATH_TO_PALLISTO}"
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 store="$HOME/Documents/Pallisto"
 
-free_port() {
-    python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])'
-}
-
 # half_close REQUEST [TRIES]: connects (retrying while the port is not open yet), writes, ends its
 # sending side and prints everything up to the end of the stream.
 half_close() {

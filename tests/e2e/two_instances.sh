@@ -11,29 +11,6 @@ store="$HOME/Documents/Pallisto"
 second=""
 trap '[ -n "$second" ] && kill "$second" 2>/dev/null; e2e_cleanup' EXIT
 
-free_port() {
-    python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])'
-}
-
-# request PORT TEXT: one request, read to the end of the reply.
-request() {
-    python3 - "$1" "$2" <<'PY'
-import socket, sys, time
-for _ in range(300):
-    try:
-        s = socket.create_connection(("127.0.0.1", int(sys.argv[1])), timeout=20)
-        break
-    except OSError:
-        time.sleep(0.1)
-else:
-    sys.exit("no service on port " + sys.argv[1])
-s.sendall(sys.argv[2].encode())
-s.shutdown(socket.SHUT_WR)
-while s.recv(65536):
-    pass
-PY
-}
-
 # exit_both PORT PORT: "exitT" to both services at the same moment, then both replies read to
 # their end (a client that closes before the service took its connection cannot be checked).
 exit_both() {

@@ -314,11 +314,6 @@ void TestWheel::ctrl_insertion()
     QCOMPARE(_args->sys_grid_assitlocs[0].size(), std::size_t(1));
 }
 
-QRect qrect_of(const Box& box)
-{
-    return QRect(int(box.left), int(box.top), int(box.width), int(box.height));
-}
-
 // Hovering near a point shows its plus circle; pressing it inserts a point and drags it.
 void TestWheel::plus_circle_inserts()
 {
@@ -342,7 +337,8 @@ void TestWheel::plus_circle_inserts()
     QTest::keyRelease(_wheel.get(), Qt::Key_Shift);
     QVERIFY(!_wheel->hover_result().has_value());
     const QImage without = _wheel->grab().toImage();
-    QVERIFY(with_circles.copy(qrect_of(box)) != without.copy(qrect_of(box)));
+    const QRect circle = QRectF(box.left, box.top, box.width, box.height).toRect();
+    QVERIFY(with_circles.copy(circle) != without.copy(circle));
     move(_wheel.get(), near, Qt::NoButton);
     move(_wheel.get(), plus, Qt::NoButton);
     QCOMPARE(_wheel->hover_result()->info_idx, 0);
