@@ -1,9 +1,14 @@
-// Start-up time: from a fresh process to its main window shown on the offscreen platform. Each
-// iteration forks a child that creates the application object, builds the window, shows it and
-// waits until it is exposed; the child reports that moment through a pipe, and the parent takes
-// the time from the fork to it (the tear-down that follows is no part of starting). The baseline
-// child shows a bare QMainWindow, so the ratio of the two is the cost of Pallisto's own
-// construction.
+// Start-up time, measured two ways against a bare QMainWindow of the same size in the same run.
+//
+// As a user sees it (BM_ExecToMapped_*): the real `pallisto` program and a bare-window program are
+// started in turn on a private X server, and the time runs from the fork to the moment the server
+// maps the program's main window. This includes loading the libraries, the splash screen and the
+// store.
+//
+// The window's construction alone (BM_StartToShown_*): each iteration forks a child of this
+// benchmark (libraries already loaded) that creates the application object, builds the window,
+// shows it on the offscreen platform and waits until it is exposed; the child reports that moment
+// through a pipe. The tear-down that follows is no part of starting.
 
 #include <benchmark/benchmark.h>
 
@@ -11,6 +16,8 @@
 #include <cstdlib>
 #include <functional>
 
+#include <fcntl.h>
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -23,6 +30,7 @@
 #include "app_context.h"
 #include "cmdline.h"
 #include "main_window.h"
+#include "support/virtual_display.h"
 
 namespace {
 
@@ -139,6 +147,59 @@ void BM_StartToShown_RatioToBareWindow(benchmark::State& state)
     state.counters["extra_ms"] = (pallisto - bare) / 1e6 / double(state.iterations());
 }
 BENCHMARK(BM_StartToShown_RatioToBareWindow)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(20);
+
+// The program at `path` started with a fresh process on `display`; the nanoseconds from the fork
+// to its main window mapped, or -1.
+std::int64_t run_program(VirtualDisplay& display, const char* path)
+{
+    const std::int64_t start = VirtualDisplay::now_ns();
+    const pid_t child = fork();
+    if (child == 0) {
+        setenv("DISPLAY", display.name().c_str(), 1);
+        unsetenv("QT_QPA_PLATFORM");
+        const int devnull = open("/dev/null", O_WRONLY);
+        dup2(devnull, STDOUT_FILENO);
+        dup2(devnull, STDERR_FILENO);
+        execl(path, path, static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    if (child < 0)
+        return -1;
+    const std::int64_t mapped = display.wait_for_main_window(10000);
+    kill(child, SIGKILL);
+    waitpid(child, nullptr, 0);
+    return mapped < 0 ? -1 : mapped - start;
+}
+
+// Both programs in turn within each iteration, so that a busy machine weighs on both alike; the
+// counter "ratio_to_bare" is Pallisto's time to its main window mapped over the bare window's.
+void BM_ExecToMapped_RatioToBareWindow(benchmark::State& state)
+{
+    VirtualDisplay display;
+    if (!display.ok()) {
+        state.SkipWithError("no private X server (is Xvfb installed?)");
+        return;
+    }
+    // The first start makes the store folder; it is not measured.
+    run_program(display, PALLISTO_PROGRAM);
+    double bare = 0.0;
+    double pallisto = 0.0;
+    for (auto _ : state) {
+        const std::int64_t bare_ns = run_program(display, BARE_WINDOW_PROGRAM);
+        const std::int64_t pallisto_ns = run_program(display, PALLISTO_PROGRAM);
+        if (bare_ns < 0 || pallisto_ns < 0) {
+            state.SkipWithError("a program did not map its main window");
+            break;
+        }
+        bare += double(bare_ns);
+        pallisto += double(pallisto_ns);
+        state.SetIterationTime(double(bare_ns + pallisto_ns) / 1e9);
+    }
+    state.counters["bare_ms"] = bare / 1e6 / double(state.iterations());
+    state.counters["ratio_to_bare"] = bare > 0.0 ? pallisto / bare : 0.0;
+    state.counters["extra_ms"] = (pallisto - bare) / 1e6 / double(state.iterations());
+}
+BENCHMARK(BM_ExecToMapped_RatioToBareWindow)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(20);
 
 } // namespace
 

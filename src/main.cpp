@@ -50,9 +50,14 @@ int main(int argc, char** argv)
     }
     const SysArgv sys_argv = command_line.sys_argv;
 
-    // Both must be set before the application object exists.
+    // These must be set before the application object exists.
     QCoreApplication::setAttribute(Qt::AA_EnableHighDpiScaling);
     QCoreApplication::setAttribute(Qt::AA_UseHighDpiPixmaps);
+    // Every view is drawn by the raster engine. On X11, Qt would otherwise load and probe the
+    // OpenGL libraries when the first window is made, which alone took longer than building the
+    // whole main window; a user's own setting of this variable still wins.
+    if (!qEnvironmentVariableIsSet("QT_XCB_GL_INTEGRATION"))
+        qputenv("QT_XCB_GL_INTEGRATION", "none");
     static char fallback_name[] = "pallisto";
     static char* fallback_argv[] = {fallback_name, nullptr};
     AppContext context(argc > 0 && argv[0] ? argv : fallback_argv);

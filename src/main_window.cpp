@@ -60,9 +60,6 @@ Pallisto::Pallisto(const QString& resource_dir, const SysArgv& sys_argv, QWidget
     : QMainWindow(parent), _ui(std::make_unique<Ui::MainWindow>()), _resource_dir(resource_dir),
       _sys_argv(sys_argv)
 {
-    _ui->setupUi(this);
-    setAttribute(Qt::WA_AcceptTouchEvents);
-
     const QString& reset = _sys_argv.reset;
     const bool resetall = _sys_argv.temporary || reset == QLatin1String("settings") ||
                           reset == QLatin1String("setting") || reset == QLatin1String("all");
@@ -70,6 +67,14 @@ Pallisto::Pallisto(const QString& resource_dir, const SysArgv& sys_argv, QWidget
     _args->global_temp_dir = std::make_unique<QTemporaryDir>();
     if (!_args->geometry_args.isEmpty())
         _geo_args = std::make_unique<QSettings>(_args->geometry_args, QSettings::IniFormat);
+
+    // The theme's style sheet is in force before the widgets exist, so that each is polished once
+    // when shown and the docks are sized for the themed look (set afterwards, it re-polished every
+    // widget, a fifth of the start). The sheet may name the fonts of the resource folder.
+    _register_fonts();
+    _apply_style_sheet(theme::palette(_args->style_id, _args->bakgd_id));
+    _ui->setupUi(this);
+    setAttribute(Qt::WA_AcceptTouchEvents);
 
     _func_tr_();
     setWindowIcon(app_icon());
@@ -121,7 +126,6 @@ Pallisto::Pallisto(const QString& resource_dir, const SysArgv& sys_argv, QWidget
     _sync_window_checks();
     if (_sys_argv.window >= 0)
         _apply_dock_mask(_sys_argv.window);
-    _register_fonts();
     _setup_settings();
     _setup_skey();
     _setup_interface_style(false);

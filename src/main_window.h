@@ -2,6 +2,7 @@
 
 #include <array>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include <QByteArray>
@@ -15,6 +16,7 @@
 #include "cmdline.h"
 #include "pacore/documents/doc_source.h"
 #include "pacore/color/history.h"
+#include "pacore/views/theme.h"
 
 class Args;
 class QDockWidget;
@@ -145,6 +147,10 @@ private:
     void _update_title();
     void _func_tr_();
     void _apply_themed_icons(const QString& forecolor, const QString& backcolor);
+    QString _style_sheet_path() const;
+    // Sets the theme's style sheet (none without a palette) on the application unless it is in
+    // force already; false when the sheet's template could not be read.
+    bool _apply_style_sheet(const std::optional<theme::Palette>& palette);
     // What could not be loaded, by kind ("translation", "style", "language"); an empty text
     // clears the kind. Shown in a label of its own on the status bar, which the views' status
     // messages do not cover.

@@ -203,7 +203,7 @@ void Pallisto::_install_translator()
 void Pallisto::_setup_interface_style(bool change_pn_colors)
 {
     const std::optional<theme::Palette> palette = theme::palette(_args->style_id, _args->bakgd_id);
-    QString sheet;
+    const bool sheet_read = _apply_style_sheet(palette);
     if (!palette) {
         _set_load_failure(QStringLiteral("style"), QString());
         const QIcon icon = app_icon();
@@ -214,14 +214,10 @@ void Pallisto::_setup_interface_style(bool change_pn_colors)
               _ui->actionExport, _ui->actionQuit, _ui->actionDirectQuit})
             action->setIcon(icon);
     } else {
-        const QString path = QDir(_resource_dir).filePath(QStringLiteral("styles/default.qss"));
-        bool ok = false;
-        const QString style_template = read_utf8(path, &ok);
-        if (ok)
-            sheet = theme::fill_style_sheet(style_template, *palette, _args->font_family,
-                                            _args->font_weight, _args->font_size);
         _set_load_failure(QStringLiteral("style"),
-                          ok ? QString() : window_rules::fill_places(_failure_descs[1], {path}));
+                          sheet_read ? QString()
+                                     : window_rules::fill_places(_failure_descs[1],
+                                                                 {_style_sheet_path()}));
         _apply_themed_icons(palette->qc_list_selected, palette->qc_list_over);
     }
 
@@ -234,8 +230,28 @@ void Pallisto::_setup_interface_style(bool change_pn_colors)
         store("negative_color", outlines.negative);
         store("wheel_ed_color", outlines.wheel_edge);
     }
-    qApp->setStyleSheet(sheet);
     update();
+}
+
+QString Pallisto::_style_sheet_path() const
+{
+    return QDir(_resource_dir).filePath(QStringLiteral("styles/default.qss"));
+}
+
+bool Pallisto::_apply_style_sheet(const std::optional<theme::Palette>& palette)
+{
+    bool read = true;
+    QString sheet;
+    if (palette) {
+        const QString style_template = read_utf8(_style_sheet_path(), &read);
+        if (read)
+            sheet = theme::fill_style_sheet(style_template, *palette, _args->font_family,
+                                            _args->font_weight, _args->font_size);
+    }
+    // Setting a sheet polishes every widget anew, even when it is the one in force.
+    if (qApp->styleSheet() != sheet)
+        qApp->setStyleSheet(sheet);
+    return read;
 }
 
 void Pallisto::_apply_themed_icons(const QString& forecolor, const QString& backcolor)

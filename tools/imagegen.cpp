@@ -116,10 +116,12 @@ QImage new_image(int width, int height)
     return image;
 }
 
-// The splash picture, 1560 x 1000; zh adds a Chinese subtitle.
+// The splash picture, 1560 x 1000; zh adds a Chinese subtitle. It is opaque and kept without an
+// alpha channel: the file then decodes into the screen's own pixel format with nothing to convert,
+// which the splash, shown first at every start, waits for.
 QImage design(bool zh)
 {
-    QImage image = new_image(1560, 1000);
+    QImage image(1560, 1000, QImage::Format_RGB32);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
     paint_backdrop(p, image.rect());

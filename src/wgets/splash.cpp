@@ -1,8 +1,10 @@
 #include "wgets/splash.h"
 
 #include <string>
+#include <utility>
 
 #include <QFile>
+#include <QImage>
 #include <QLocale>
 #include <QPixmap>
 
@@ -36,10 +38,12 @@ QString resource_settings_lang(const QString& resource_dir)
 ZTSplash::ZTSplash(const QString& resource_dir, const SysArgv& sys_argv)
     : _language(choose_language(sys_argv.lang, QLocale::system().name(), resource_dir))
 {
-    QPixmap picture(QStringLiteral(":/images/images/design_%1.png").arg(_language));
-    // The picture is drawn for high-density screens and shown at half its pixel size.
+    QImage picture(QStringLiteral(":/images/images/design_%1.png").arg(_language));
+    // The picture is drawn for high-density screens and shown at half its pixel size. Set on the
+    // image, which is then handed over whole: a pixmap loaded from the file is shared with the
+    // pixmap cache, and changing its ratio would copy all six megabytes.
     picture.setDevicePixelRatio(2.0);
-    setPixmap(picture);
+    setPixmap(QPixmap::fromImage(std::move(picture)));
 }
 
 QString ZTSplash::choose_language(const QString& lang, const QString& system_locale,

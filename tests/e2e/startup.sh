@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Starts the real binary on a virtual X display, waits for the main window, checks its title and
-# that the splash screen has gone, asks the window to close as a window manager would
+# that the splash screen has gone and that no OpenGL driver was loaded (the program draws with the
+# raster engine; probing OpenGL at the first window took longer than building it), asks the window to close as a window manager would
 # (WM_DELETE_WINDOW) and checks that the program then ends with status 0.
 #   bash tests/e2e/startup.sh PATH_TO_PALLISTO
 set -uo pipefail
@@ -65,6 +66,10 @@ for _ in $(seq 100); do
     sleep 0.1
 done
 [ "$visible" -eq 1 ] || fail "$visible windows visible, expected the main window only"
+
+# Qt's own libraries link the OpenGL dispatch libraries; a driver is loaded only when used.
+gl_drivers="$(grep -oE '[^/ ]*(GLX_|EGL_|_dri)[^/ ]*\.so[^ ]*' "/proc/$pid/maps" | sort -u | tr '\n' ' ')"
+[ -z "$gl_drivers" ] || fail "OpenGL drivers loaded at start: $gl_drivers"
 
 close_window "$window" || fail "could not send WM_DELETE_WINDOW"
 wait_for_exit 20

@@ -64,7 +64,7 @@ struct Resources
         const QDir built(qEnvironmentVariable("PALLISTO_RESOURCE_DIR"));
         QDir(dir.path()).mkpath("langs");
         QDir(dir.path()).mkpath("styles");
-        for (const QString& name : {"langs/zh.qm", "langs/en.qm"})
+        for (const char* name : {"langs/zh.qm", "langs/en.qm"})
             QFile::copy(built.filePath(name), QDir(dir.path()).filePath(name));
         if (with_style)
             QFile::copy(built.filePath("styles/default.qss"),
