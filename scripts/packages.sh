@@ -2,7 +2,8 @@
 # some of them are missing. Source it, then call ensure_packages PACKAGE...
 BUILD_PACKAGES=(cmake ninja-build g++ pkg-config qtbase5-dev libqt5svg5-dev qttools5-dev
                 qttools5-dev-tools qt5-image-formats-plugins nlohmann-json3-dev libxml2-dev
-                libopencv-core-dev libopencv-imgproc-dev libdeflate-dev fonts-lxgw-wenkai)
+                libopencv-core-dev libopencv-imgproc-dev libdeflate-dev libpng-dev
+                fonts-lxgw-wenkai)
 TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool imagemagick
                libxml2-utils netcat-openbsd socat libxcb1-dev)
 FUZZ_PACKAGES=(clang libclang-rt-14-dev)

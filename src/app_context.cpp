@@ -2,13 +2,22 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFileInfo>
 
-AppContext::AppContext(char** argv) : _app(std::make_unique<QApplication>(_argc, argv))
+#include <utility>
+
+AppContext::AppContext(char** argv, QString resource_dir)
+    : _app(std::make_unique<QApplication>(_argc, argv)), _resource_dir(std::move(resource_dir))
 {
     QApplication::setApplicationName(QStringLiteral("Pallisto"));
     init_app_resources();
-    _resource_dir = find_resource_dir(qEnvironmentVariable("PALLISTO_RESOURCE_DIR"),
-                                      QApplication::applicationDirPath());
+}
+
+QString AppContext::app_resource_dir()
+{
+    // What QCoreApplication::applicationDirPath() reads on Linux, available before that object.
+    const QString exe_dir = QFileInfo(QStringLiteral("/proc/self/exe")).canonicalPath();
+    return find_resource_dir(qEnvironmentVariable("PALLISTO_RESOURCE_DIR"), exe_dir);
 }
 
 AppContext::~AppContext() = default;

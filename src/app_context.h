@@ -13,12 +13,16 @@ class AppContext
 public:
     // Qt is shown only the program name (argv[0]): every other word belongs to Pallisto's own
     // command line, so that Qt never acts on words such as "-reverse" or "-style" in it.
-    explicit AppContext(char** argv);
+    // `resource_dir` as app_resource_dir() gives it.
+    AppContext(char** argv, QString resource_dir);
     ~AppContext();
 
     QApplication& app() { return *_app; }
     const QString& resource_dir() const { return _resource_dir; }
 
+    // The resource folder of this run, from PALLISTO_RESOURCE_DIR and the executable's folder; it
+    // needs no application object.
+    static QString app_resource_dir();
     // The resource folder: env_dir when not empty, else share/pallisto beside the folder of the
     // executable (<prefix>/bin -> <prefix>/share/pallisto). Always an absolute, clean path.
     static QString find_resource_dir(const QString& env_dir, const QString& exe_dir);

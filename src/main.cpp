@@ -1,7 +1,10 @@
 #include <clocale>
 #include <cstdio>
+#include <future>
 
 #include <QApplication>
+#include <QImage>
+#include <QLocale>
 #include <QStringList>
 #include <QTimer>
 
@@ -58,11 +61,19 @@ int main(int argc, char** argv)
     // whole main window; a user's own setting of this variable still wins.
     if (!qEnvironmentVariableIsSet("QT_XCB_GL_INTEGRATION"))
         qputenv("QT_XCB_GL_INTEGRATION", "none");
+    // The splash picture is decoded on a second core while the application object is built.
+    const QString resource_dir = AppContext::app_resource_dir();
+    init_app_resources();
+    const QString splash_language =
+        ZTSplash::choose_language(sys_argv.lang, QLocale::system().name(), resource_dir);
+    std::future<QImage> splash_picture = std::async(
+        std::launch::async, ZTSplash::decode_picture, ZTSplash::picture_file(splash_language));
+
     static char fallback_name[] = "pallisto";
     static char* fallback_argv[] = {fallback_name, nullptr};
-    AppContext context(argc > 0 && argv[0] ? argv : fallback_argv);
+    AppContext context(argc > 0 && argv[0] ? argv : fallback_argv, resource_dir);
 
-    auto* splash = new ZTSplash(context.resource_dir(), sys_argv);
+    auto* splash = new ZTSplash(splash_language, splash_picture.get());
     splash->show();
     QApplication::processEvents();
 

@@ -1,5 +1,6 @@
 #include "wgets/splash.h"
 
+#include <cstring>
 #include <string>
 #include <utility>
 
@@ -7,8 +8,10 @@
 #include <QImage>
 #include <QLocale>
 #include <QPixmap>
+#include <QResource>
 
 #include <nlohmann/json.hpp>
+#include <png.h>
 
 #include "pacore/json_depth.h"
 #include "pacore/state/app_info.h"
@@ -33,17 +36,57 @@ QString resource_settings_lang(const QString& resource_dir)
     return QString::fromStdString(it->get<std::string>());
 }
 
+QString picture_path(const QString& language)
+{
+    return QStringLiteral(":/images/images/design_%1.png").arg(language);
+}
+
 } // namespace
 
 ZTSplash::ZTSplash(const QString& resource_dir, const SysArgv& sys_argv)
-    : _language(choose_language(sys_argv.lang, QLocale::system().name(), resource_dir))
+    : ZTSplash(choose_language(sys_argv.lang, QLocale::system().name(), resource_dir), QImage())
 {
-    QImage picture(QStringLiteral(":/images/images/design_%1.png").arg(_language));
+}
+
+ZTSplash::ZTSplash(const QString& language, QImage picture) : _language(language)
+{
+    if (picture.isNull())
+        picture = decode_picture(picture_file(_language));
+    if (picture.isNull())
+        picture = QImage(picture_path(_language));
     // The picture is drawn for high-density screens and shown at half its pixel size. Set on the
-    // image, which is then handed over whole: a pixmap loaded from the file is shared with the
-    // pixmap cache, and changing its ratio would copy all six megabytes.
+    // image, which is then handed over whole: the pixmap takes its pixels without a copy.
     picture.setDevicePixelRatio(2.0);
     setPixmap(QPixmap::fromImage(std::move(picture)));
+}
+
+QByteArray ZTSplash::picture_file(const QString& language)
+{
+    const QResource resource(picture_path(language));
+    if (!resource.isValid() || resource.compressionAlgorithm() != QResource::NoCompression)
+        return QByteArray();
+    return QByteArray::fromRawData(reinterpret_cast<const char*>(resource.data()),
+                                   int(resource.size()));
+}
+
+QImage ZTSplash::decode_picture(const QByteArray& png)
+{
+    png_image file;
+    std::memset(&file, 0, sizeof file);
+    file.version = PNG_IMAGE_VERSION;
+    if (png.isEmpty() || !png_image_begin_read_from_memory(&file, png.constData(), size_t(png.size())))
+        return QImage();
+    const bool alpha = (file.format & PNG_FORMAT_FLAG_ALPHA) != 0;
+    // QImage's 32-bit formats are 0xAARRGGBB words; an opaque picture needs no alpha channel.
+    file.format = Q_BYTE_ORDER == Q_LITTLE_ENDIAN ? PNG_FORMAT_BGRA : PNG_FORMAT_ARGB;
+    QImage picture(int(file.width), int(file.height),
+                   alpha ? QImage::Format_ARGB32 : QImage::Format_RGB32);
+    if (picture.isNull() ||
+        !png_image_finish_read(&file, nullptr, picture.bits(), picture.bytesPerLine(), nullptr)) {
+        png_image_free(&file);
+        return QImage();
+    }
+    return picture;
 }
 
 QString ZTSplash::choose_language(const QString& lang, const QString& system_locale,

@@ -21,6 +21,7 @@ private slots:
     void splash_language();
     void splash_picture_data();
     void splash_picture();
+    void splash_picture_decoder_refuses_damage();
     void splash_ignores_mouse();
     void resource_pictures_data();
     void resource_pictures();
@@ -101,6 +102,18 @@ void TestStartup::splash_picture()
     expected.setDevicePixelRatio(2.0);
     QCOMPARE(shown.toImage().convertToFormat(QImage::Format_ARGB32),
              expected.convertToFormat(QImage::Format_ARGB32));
+}
+
+// The start decodes the picture itself; what it cannot read is read again by Qt's own reader.
+void TestStartup::splash_picture_decoder_refuses_damage()
+{
+    const QByteArray png = ZTSplash::picture_file(QStringLiteral("en"));
+    QVERIFY(!png.isEmpty());
+    QVERIFY(ZTSplash::decode_picture(QByteArray()).isNull());
+    QVERIFY(ZTSplash::decode_picture(QByteArray("not a picture")).isNull());
+    QVERIFY(ZTSplash::decode_picture(png.left(png.size() / 2)).isNull());
+    ZTSplash splash(QStringLiteral("en"), QImage());
+    QCOMPARE(splash.pixmap().size(), QSize(1560, 1000));
 }
 
 void TestStartup::splash_ignores_mouse()
