@@ -1,5 +1,6 @@
 #include "wgets/splash.h"
 
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <utility>
@@ -12,6 +13,7 @@
 
 #include <nlohmann/json.hpp>
 #include <png.h>
+#include <sys/mman.h>
 
 #include "pacore/json_depth.h"
 #include "pacore/state/app_info.h"
@@ -34,6 +36,24 @@ QString resource_settings_lang(const QString& resource_dir)
     if (it == json.end() || !it->is_string())
         return QString();
     return QString::fromStdString(it->get<std::string>());
+}
+
+// A pixel buffer for `picture`'s decoding. Its six megabytes would take about 1500 page faults,
+// a good part of the decoding time on some machines; in 2 MB pages where the kernel offers them
+// on request it takes three. Freed with std::free when the image goes.
+QImage new_picture(int width, int height, QImage::Format format)
+{
+    constexpr size_t huge_page = size_t(2) << 20;
+    const qsizetype line = qsizetype(width) * 4;
+    const size_t bytes = size_t(line) * size_t(height);
+    if (width <= 0 || height <= 0 || bytes / size_t(height) != size_t(line))
+        return QImage();
+    const size_t rounded = (bytes + huge_page - 1) / huge_page * huge_page;
+    void* pixels = std::aligned_alloc(huge_page, rounded);
+    if (!pixels)
+        return QImage();
+    madvise(pixels, rounded, MADV_HUGEPAGE);
+    return QImage(static_cast<uchar*>(pixels), width, height, line, format, std::free, pixels);
 }
 
 QString picture_path(const QString& language)
@@ -79,8 +99,8 @@ QImage ZTSplash::decode_picture(const QByteArray& png)
     const bool alpha = (file.format & PNG_FORMAT_FLAG_ALPHA) != 0;
     // QImage's 32-bit formats are 0xAARRGGBB words; an opaque picture needs no alpha channel.
     file.format = Q_BYTE_ORDER == Q_LITTLE_ENDIAN ? PNG_FORMAT_BGRA : PNG_FORMAT_ARGB;
-    QImage picture(int(file.width), int(file.height),
-                   alpha ? QImage::Format_ARGB32 : QImage::Format_RGB32);
+    QImage picture = new_picture(int(file.width), int(file.height),
+                                 alpha ? QImage::Format_ARGB32 : QImage::Format_RGB32);
     if (picture.isNull() ||
         !png_image_finish_read(&file, nullptr, picture.bits(), picture.bytesPerLine(), nullptr)) {
         png_image_free(&file);
