@@ -209,6 +209,8 @@ int main(int argc, char** argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QTemporaryDir home;
     qputenv("HOME", home.path().toLocal8Bit());
+    QTemporaryDir runtime; // made private to this user, as Qt asks of a runtime folder
+    qputenv("XDG_RUNTIME_DIR", runtime.path().toLocal8Bit());
     QTemporaryDir resources;
     resources_folder = resources.path();
     benchmark::Initialize(&argc, argv);
