@@ -1,6 +1,7 @@
 #include <clocale>
 #include <cstdio>
 #include <future>
+#include <system_error>
 
 #include <QApplication>
 #include <QImage>
@@ -29,6 +30,17 @@ void print(std::FILE* stream, const QString& text)
     const QByteArray bytes = text.toLocal8Bit();
     std::fwrite(bytes.constData(), 1, static_cast<size_t>(bytes.size()), stream);
     std::fflush(stream);
+}
+
+// Starts decoding the splash picture on another thread; where no thread can be started, the
+// future holds nothing and the splash decodes its picture itself.
+std::future<QImage> decode_in_background(const QByteArray& png)
+{
+    try {
+        return std::async(std::launch::async, ZTSplash::decode_picture, png);
+    } catch (const std::system_error&) {
+        return std::future<QImage>();
+    }
 }
 
 } // namespace
@@ -66,14 +78,14 @@ int main(int argc, char** argv)
     init_app_resources();
     const QString splash_language =
         ZTSplash::choose_language(sys_argv.lang, QLocale::system().name(), resource_dir);
-    std::future<QImage> splash_picture = std::async(
-        std::launch::async, ZTSplash::decode_picture, ZTSplash::picture_file(splash_language));
+    std::future<QImage> splash_picture = decode_in_background(ZTSplash::picture_file(splash_language));
 
     static char fallback_name[] = "pallisto";
     static char* fallback_argv[] = {fallback_name, nullptr};
     AppContext context(argc > 0 && argv[0] ? argv : fallback_argv, resource_dir);
 
-    auto* splash = new ZTSplash(splash_language, splash_picture.get());
+    auto* splash =
+        new ZTSplash(splash_language, splash_picture.valid() ? splash_picture.get() : QImage());
     splash->show();
     QApplication::processEvents();
 
