@@ -199,7 +199,10 @@ void BM_ExecToMapped_RatioToBareWindow(benchmark::State& state)
     state.counters["ratio_to_bare"] = bare > 0.0 ? pallisto / bare : 0.0;
     state.counters["extra_ms"] = (pallisto - bare) / 1e6 / double(state.iterations());
 }
-BENCHMARK(BM_ExecToMapped_RatioToBareWindow)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(20);
+BENCHMARK(BM_ExecToMapped_RatioToBareWindow)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(20);
 
 } // namespace
 

@@ -78,7 +78,8 @@ int main(int argc, char** argv)
     init_app_resources();
     const QString splash_language =
         ZTSplash::choose_language(sys_argv.lang, QLocale::system().name(), resource_dir);
-    std::future<QImage> splash_picture = decode_in_background(ZTSplash::picture_file(splash_language));
+    std::future<QImage> splash_picture =
+        decode_in_background(ZTSplash::picture_file(splash_language));
 
     static char fallback_name[] = "pallisto";
     static char* fallback_argv[] = {fallback_name, nullptr};

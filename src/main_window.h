@@ -14,8 +14,8 @@
 #include <QVector>
 
 #include "cmdline.h"
-#include "pacore/documents/doc_source.h"
 #include "pacore/color/history.h"
+#include "pacore/documents/doc_source.h"
 #include "pacore/views/theme.h"
 
 class Args;

@@ -214,10 +214,10 @@ void Pallisto::_setup_interface_style(bool change_pn_colors)
               _ui->actionExport, _ui->actionQuit, _ui->actionDirectQuit})
             action->setIcon(icon);
     } else {
-        _set_load_failure(QStringLiteral("style"),
-                          sheet_read ? QString()
-                                     : window_rules::fill_places(_failure_descs[1],
-                                                                 {_style_sheet_path()}));
+        _set_load_failure(
+            QStringLiteral("style"),
+            sheet_read ? QString()
+                       : window_rules::fill_places(_failure_descs[1], {_style_sheet_path()}));
         _apply_themed_icons(palette->qc_list_selected, palette->qc_list_over);
     }
 

@@ -18,7 +18,8 @@
 
 #include <xcb/xcb.h>
 
-class VirtualDisplay {
+class VirtualDisplay
+{
 public:
     // Starts Xvfb on a free display number and connects to it; `ok()` says whether both worked.
     VirtualDisplay()
@@ -121,7 +122,8 @@ private:
     // window managers take it.
     bool is_normal_window(xcb_window_t window)
     {
-        const auto cookie = xcb_get_property(_connection, 0, window, _window_type, XCB_ATOM_ATOM, 0, 8);
+        const auto cookie =
+            xcb_get_property(_connection, 0, window, _window_type, XCB_ATOM_ATOM, 0, 8);
         xcb_get_property_reply_t* reply = xcb_get_property_reply(_connection, cookie, nullptr);
         if (!reply)
             return false;

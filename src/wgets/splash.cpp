@@ -94,7 +94,8 @@ QImage ZTSplash::decode_picture(const QByteArray& png)
     png_image file;
     std::memset(&file, 0, sizeof file);
     file.version = PNG_IMAGE_VERSION;
-    if (png.isEmpty() || !png_image_begin_read_from_memory(&file, png.constData(), size_t(png.size())))
+    if (png.isEmpty() ||
+        !png_image_begin_read_from_memory(&file, png.constData(), size_t(png.size())))
         return QImage();
     const bool alpha = (file.format & PNG_FORMAT_FLAG_ALPHA) != 0;
     // QImage's 32-bit formats are 0xAARRGGBB words; an opaque picture needs no alpha channel.

@@ -1,8 +1,8 @@
 #pragma once
 
-#include <QSplashScreen>
 #include <QByteArray>
 #include <QImage>
+#include <QSplashScreen>
 #include <QString>
 
 #include "pacore/state/sys_argv.h"

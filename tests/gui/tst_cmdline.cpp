@@ -282,6 +282,15 @@ void TestCmdline::resource_dir()
              QStringLiteral("/data/res"));
     QCOMPARE(AppContext::find_resource_dir("res", "/opt/pallisto/bin"),
              QDir::cleanPath(QDir::current().absoluteFilePath("res")));
+    // Found before the application object exists, the folder is the one Qt's own path gives.
+    const bool env_set = qEnvironmentVariableIsSet("PALLISTO_RESOURCE_DIR");
+    const QByteArray env = qgetenv("PALLISTO_RESOURCE_DIR");
+    qunsetenv("PALLISTO_RESOURCE_DIR");
+    const QString found = AppContext::app_resource_dir();
+    if (env_set)
+        qputenv("PALLISTO_RESOURCE_DIR", env);
+    QCOMPARE(found,
+             AppContext::find_resource_dir(QString(), QCoreApplication::applicationDirPath()));
 }
 
 QTEST_GUILESS_MAIN(TestCmdline)
