@@ -201,6 +201,85 @@ struct DistancePower
     }
 };
 
+// The fast form with its shape fixed at compile time, so that a row of cells runs as one vector
+// loop; the same operations in the same order as DistancePower's.
+template <int Whole, bool Half> struct FixedPower
+{
+    double operator()(double d2) const
+    {
+        double result = Half ? std::sqrt(d2) : 1.0;
+        for (int i = 0; i < Whole; ++i)
+            result *= d2;
+        return result;
+    }
+};
+
+// Calls `f` with the power as a FixedPower where the exponent allows, else as `power` itself.
+template <typename F> void with_power(const DistancePower& power, F&& f)
+{
+    if (!power.exact)
+        return f(power);
+    switch (power.whole * 2 + int(power.half)) {
+    case 0: return f(FixedPower<0, false>());
+    case 1: return f(FixedPower<0, true>());
+    case 2: return f(FixedPower<1, false>());
+    case 3: return f(FixedPower<1, true>());
+    case 4: return f(FixedPower<2, false>());
+    case 5: return f(FixedPower<2, true>());
+    case 6: return f(FixedPower<3, false>());
+    case 7: return f(FixedPower<3, true>());
+    case 8: return f(FixedPower<4, false>());
+    case 9: return f(FixedPower<4, true>());
+    case 10: return f(FixedPower<5, false>());
+    default: return f(power);
+    }
+}
+
+// A point's place and weight in the blend.
+struct Weighted
+{
+    double x, y, factor;
+    std::array<double, 3> value; // top - the point's channel value
+};
+
+// Adds every point's weight w(p, c) = factor / max(power(d2), 0.001) and w * value to the cells of
+// one row, the points taken in order; each cell's sums are then those of a point-by-point loop.
+// On x86-64 the loop is also built for AVX2 (four lanes instead of two) and the processor picks
+// the form it runs. Besides the width this matters here: where the program's other code leaves the
+// upper vector registers in use, every plain SSE instruction waits on them, which made the SSE
+// form of this loop fifteen times slower. No FMA is enabled, so both forms round alike.
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
+#define GRID_VECTOR_CLONES __attribute__((target_clones("avx2", "avx", "default")))
+#else
+#define GRID_VECTOR_CLONES
+#endif
+
+template <typename Power>
+GRID_VECTOR_CLONES void add_row_weights(const std::vector<Weighted>& weighted, const double* centres, int col,
+                     double centre_y, Power power, double* sums, double* products0,
+                     double* products1, double* products2)
+{
+    for (const Weighted& point : weighted) {
+        const double ddy = centre_y - point.y;
+        const double ddy2 = ddy * ddy;
+        const double px = point.x;
+        const double factor = point.factor;
+        const double v0 = point.value[0];
+        const double v1 = point.value[1];
+        const double v2 = point.value[2];
+#pragma omp simd
+        for (int i = 0; i < col; ++i) {
+            const double ddx = centres[i] - px;
+            const double d = std::max(power(ddx * ddx + ddy2), 0.001);
+            const double w = factor / d;
+            sums[i] += w;
+            products0[i] += w * v0;
+            products1[i] += w * v1;
+            products2[i] += w * v2;
+        }
+    }
+}
+
 struct GridPointColor
 {
     double x;
@@ -417,15 +496,10 @@ RgbArray gen_color_grid(const std::array<Color, 5>& color_set, const GridLocatio
         top[channel] = !reversed ? 0.0 : rgb_mode ? 255.0 : 1.0;
     }
 
-    // The points x cells weight matrix times the points' channel values, one cell at a time:
-    // sums[c] = sum over p of w(p, c) and products[c * 3 + channel] = sum over p of w(p, c) *
+    // The points x cells weight matrix times the points' channel values, one row of cells at a
+    // time: sums[c] = sum over p of w(p, c) and products[channel][c] = sum over p of w(p, c) *
     // (top - value(p)), both summed in point order. Nothing of the size of the matrix is stored,
     // so a drag step at the largest board touches only small buffers.
-    struct Weighted
-    {
-        double x, y, factor;
-        std::array<double, 3> value; // top - the point's channel value
-    };
     const std::size_t cells = static_cast<std::size_t>(col) * col;
     const std::size_t count = points.size();
     std::vector<Weighted> weighted(count);
@@ -439,30 +513,17 @@ RgbArray gen_color_grid(const std::array<Color, 5>& color_set, const GridLocatio
     std::vector<double> centres(col);
     for (int i = 0; i < col; ++i)
         centres[i] = (i + 0.5) / col;
-    const DistancePower power(values.sum_factor);
     std::vector<double> sums(cells, 0.0);
-    std::vector<double> products(cells * 3, 0.0);
-    for (int j = 0; j < col; ++j) {
-        for (int i = 0; i < col; ++i) {
-            const std::size_t c = static_cast<std::size_t>(j) * col + i;
-            double sum = 0.0;
-            std::array<double, 3> product{0.0, 0.0, 0.0};
-            for (const Weighted& point : weighted) {
-                const double ddx = centres[i] - point.x;
-                const double ddy = centres[j] - point.y;
-                const double d = std::max(power(ddx * ddx + ddy * ddy), 0.001);
-                const double w = point.factor / d;
-                sum += w;
-                product[0] += w * point.value[0];
-                product[1] += w * point.value[1];
-                product[2] += w * point.value[2];
-            }
-            sums[c] = sum;
-            products[c * 3] = product[0];
-            products[c * 3 + 1] = product[1];
-            products[c * 3 + 2] = product[2];
+    std::array<std::vector<double>, 3> products{std::vector<double>(cells, 0.0),
+                                                std::vector<double>(cells, 0.0),
+                                                std::vector<double>(cells, 0.0)};
+    with_power(DistancePower(values.sum_factor), [&](auto power) {
+        for (int j = 0; j < col; ++j) {
+            const std::size_t row = static_cast<std::size_t>(j) * col;
+            add_row_weights(weighted, centres.data(), col, centres[j], power, &sums[row],
+                            &products[0][row], &products[1][row], &products[2][row]);
         }
-    }
+    });
 
     // Normalised weights sum to dim_factor in every cell.
     Array3<double> grid(col, col);
@@ -473,7 +534,7 @@ RgbArray gen_color_grid(const std::array<Color, 5>& color_set, const GridLocatio
             if (!blend[channel])
                 out = base_value[channel];
             else
-                out = top[channel] - scale * products[c * 3 + channel];
+                out = top[channel] - scale * products[channel][c];
         }
         if (!rgb_mode && blend[0])
             grid.data[c * 3] += base_value[0];
