@@ -69,8 +69,9 @@ Pallisto::Pallisto(const QString& resource_dir, const SysArgv& sys_argv, QWidget
         _geo_args = std::make_unique<QSettings>(_args->geometry_args, QSettings::IniFormat);
 
     // The theme's style sheet is in force before the widgets exist, so that each is polished once
-    // when shown and the docks are sized for the themed look (set afterwards, it re-polished every
-    // widget, a fifth of the start). The sheet may name the fonts of the resource folder.
+    // and the docks are sized for the themed look (set afterwards, it polished every widget a
+    // second time, after the docks had been sized without it). The sheet may name the fonts of
+    // the resource folder.
     _register_fonts();
     _apply_style_sheet(theme::palette(_args->style_id, _args->bakgd_id));
     _ui->setupUi(this);
