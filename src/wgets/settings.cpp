@@ -463,7 +463,7 @@ void Settings::update_text()
             for (const InstalledLang& lang : _args->usr_langs) {
                 const char* code = lang.code_index < int(global_lang_codes.size())
                                        ? global_lang_codes[size_t(lang.code_index)]
-                                       : "default";
+                                       : QT_TRANSLATE_NOOP("Settings", "default");
                 list->addItem(window_rules::fill_places(
                     QCoreApplication::translate("Settings", "{} ({})"),
                     {QCoreApplication::translate("Settings", code), lang.id}));

@@ -3,6 +3,7 @@
 // a start without its style or translation files.
 
 #include <QAction>
+#include <QComboBox>
 #include <QDir>
 #include <QDockWidget>
 #include <QFile>
@@ -327,6 +328,21 @@ void TestFace::language_switch_retranslates_the_running_window()
     QCOMPARE(started.dock_title("transformation"), QString("变换"));
     QCOMPARE(started.action("actionAbout")->text(), QString("关于"));
     QCOMPARE(started.window->findChild<Settings*>()->windowTitle(), QString("设置"));
+    // The settings' language list names each language in the language shown.
+    const auto language_items = [&started] {
+        for (auto* list : started.window->findChild<Settings*>()->findChildren<QComboBox*>()) {
+            QStringList items;
+            for (int i = 0; i < list->count(); ++i)
+                items << list->itemText(i);
+            if (items.join('|').contains("default"))
+                return items;
+        }
+        return QStringList();
+    };
+    QVERIFY2(language_items().contains(QString("默认（default）")),
+             qPrintable(language_items().join('|')));
+    QVERIFY(language_items().contains(QString("中文（zh）")));
+    QVERIFY(language_items().contains(QString("英语（en）")));
     QVERIFY(operation_texts().contains("导入"));
     QVERIFY(rule_texts().contains("互补"));
     QVERIFY(started.window->windowTitle().endsWith(QString("-预览版")));
@@ -338,6 +354,7 @@ void TestFace::language_switch_retranslates_the_running_window()
     QCOMPARE(started.menu_titles(), QString("File|Edit|View|Window|Help"));
     QCOMPARE(started.dock_title("rule"), QString("Rule"));
     QCOMPARE(started.window->findChild<Settings*>()->windowTitle(), QString("Settings"));
+    QVERIFY(language_items().contains(QString("zh (zh)")));
     QCOMPARE(operation_texts(), english_operation);
     QCOMPARE(rule_texts(), english_rules);
     QVERIFY(started.window->windowTitle().endsWith("-pre"));

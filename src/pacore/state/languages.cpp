@@ -5,11 +5,32 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QtGlobal>
 
+// Each code is also the source text of its language's name in the settings dialog ("Settings"
+// context), marked here so that the translation tools find it.
 const std::array<const char*, 41> global_lang_codes = {
-    "en", "ar", "be", "bg", "ca", "cs", "da", "de", "el", "eo", "es", "et", "fi", "fr",
-    "hr", "hu", "is", "it", "iw", "ja", "ko", "lt", "lv", "mk", "nl", "no", "pl", "pt",
-    "ro", "ru", "sh", "sk", "sl", "sq", "sr", "sv", "th", "tr", "uk", "vn", "zh"};
+    QT_TRANSLATE_NOOP("Settings", "en"), QT_TRANSLATE_NOOP("Settings", "ar"),
+    QT_TRANSLATE_NOOP("Settings", "be"), QT_TRANSLATE_NOOP("Settings", "bg"),
+    QT_TRANSLATE_NOOP("Settings", "ca"), QT_TRANSLATE_NOOP("Settings", "cs"),
+    QT_TRANSLATE_NOOP("Settings", "da"), QT_TRANSLATE_NOOP("Settings", "de"),
+    QT_TRANSLATE_NOOP("Settings", "el"), QT_TRANSLATE_NOOP("Settings", "eo"),
+    QT_TRANSLATE_NOOP("Settings", "es"), QT_TRANSLATE_NOOP("Settings", "et"),
+    QT_TRANSLATE_NOOP("Settings", "fi"), QT_TRANSLATE_NOOP("Settings", "fr"),
+    QT_TRANSLATE_NOOP("Settings", "hr"), QT_TRANSLATE_NOOP("Settings", "hu"),
+    QT_TRANSLATE_NOOP("Settings", "is"), QT_TRANSLATE_NOOP("Settings", "it"),
+    QT_TRANSLATE_NOOP("Settings", "iw"), QT_TRANSLATE_NOOP("Settings", "ja"),
+    QT_TRANSLATE_NOOP("Settings", "ko"), QT_TRANSLATE_NOOP("Settings", "lt"),
+    QT_TRANSLATE_NOOP("Settings", "lv"), QT_TRANSLATE_NOOP("Settings", "mk"),
+    QT_TRANSLATE_NOOP("Settings", "nl"), QT_TRANSLATE_NOOP("Settings", "no"),
+    QT_TRANSLATE_NOOP("Settings", "pl"), QT_TRANSLATE_NOOP("Settings", "pt"),
+    QT_TRANSLATE_NOOP("Settings", "ro"), QT_TRANSLATE_NOOP("Settings", "ru"),
+    QT_TRANSLATE_NOOP("Settings", "sh"), QT_TRANSLATE_NOOP("Settings", "sk"),
+    QT_TRANSLATE_NOOP("Settings", "sl"), QT_TRANSLATE_NOOP("Settings", "sq"),
+    QT_TRANSLATE_NOOP("Settings", "sr"), QT_TRANSLATE_NOOP("Settings", "sv"),
+    QT_TRANSLATE_NOOP("Settings", "th"), QT_TRANSLATE_NOOP("Settings", "tr"),
+    QT_TRANSLATE_NOOP("Settings", "uk"), QT_TRANSLATE_NOOP("Settings", "vn"),
+    QT_TRANSLATE_NOOP("Settings", "zh")};
 
 const char* const info_update_site_address = "https://pallisto.example.org/update/";
 
