@@ -11,6 +11,7 @@
 #include <QUrl>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -23,6 +24,7 @@
 #include "pacore/state/args.h"
 #include "pacore/views/channel_pick.h"
 #include "pacore/views/info_circles.h"
+#include "pacore/views/window_rules.h"
 
 QSize VerticalScrollArea::minimumSizeHint() const
 {
@@ -58,12 +60,38 @@ NoWheelSlider::NoWheelSlider(Qt::Orientation orientation, QWidget* parent)
 {
 }
 
+namespace {
+
+// Claims a key before the window's shortcuts see it, when the focused control keeps it.
+bool keep_shortcut_key(QEvent* event)
+{
+    if (event->type() != QEvent::ShortcutOverride)
+        return false;
+    auto* key = static_cast<QKeyEvent*>(event);
+    if (!window_rules::control_keeps_key(key->key(), int(key->modifiers())))
+        return false;
+    event->accept();
+    return true;
+}
+
+} // namespace
+
+bool NoWheelSlider::event(QEvent* event)
+{
+    return keep_shortcut_key(event) || QSlider::event(event);
+}
+
 void NoWheelSlider::wheelEvent(QWheelEvent* event)
 {
     event->ignore();
 }
 
 NoWheelDoubleSpinBox::NoWheelDoubleSpinBox(QWidget* parent) : QDoubleSpinBox(parent) {}
+
+bool NoWheelDoubleSpinBox::event(QEvent* event)
+{
+    return keep_shortcut_key(event) || QDoubleSpinBox::event(event);
+}
 
 void NoWheelDoubleSpinBox::wheelEvent(QWheelEvent* event)
 {

@@ -76,6 +76,7 @@ public:
 QWidget* build_dock_scroll_area(QWidget* owner);
 
 // A slider that leaves mouse-wheel turns to its parent, so that a scroll area around it scrolls.
+// While focused it keeps the navigation keys that window shortcuts also use.
 class NoWheelSlider : public QSlider
 {
     Q_OBJECT
@@ -85,10 +86,12 @@ public:
     explicit NoWheelSlider(Qt::Orientation orientation, QWidget* parent = nullptr);
 
 protected:
+    bool event(QEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
 };
 
-// A decimal box that leaves mouse-wheel turns to its parent.
+// A decimal box that leaves mouse-wheel turns to its parent and, while focused, keeps the
+// navigation keys that window shortcuts also use.
 class NoWheelDoubleSpinBox : public QDoubleSpinBox
 {
     Q_OBJECT
@@ -97,6 +100,7 @@ public:
     explicit NoWheelDoubleSpinBox(QWidget* parent = nullptr);
 
 protected:
+    bool event(QEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
 };
 

@@ -3,6 +3,8 @@
 
 #include <QCheckBox>
 #include <QLabel>
+#include <QPushButton>
+#include <QShortcut>
 #include <QSignalSpy>
 #include <QStyleOptionButton>
 #include <QVBoxLayout>
@@ -47,6 +49,7 @@ class TestControls : public QObject
 
 private slots:
     void wheel_scrolls_the_dock();
+    void focused_controls_keep_navigation_keys();
     void typing_into_the_box();
     void slider_moves_round_through_the_box();
     void set_value_is_silent_and_clamped();
@@ -88,6 +91,47 @@ void TestControls::wheel_scrolls_the_dock()
     QCOMPARE(spy.count(), 0);
     QVERIFY(turn(plain));
     QVERIFY(plain->value() != 50);
+}
+
+// The window's arrow shortcuts (the Transformation dock's moves) act unless a slider or number
+// box has the focus, which then takes the key itself.
+void TestControls::focused_controls_keep_navigation_keys()
+{
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    auto* slider = new NoWheelSlider(Qt::Horizontal);
+    slider->setRange(0, 100);
+    slider->setValue(50);
+    auto* box = new NoWheelDoubleSpinBox;
+    box->setRange(0.0, 10.0);
+    box->setValue(5.0);
+    auto* button = new QPushButton(QStringLiteral("Other"));
+    layout->addWidget(slider);
+    layout->addWidget(box);
+    layout->addWidget(button);
+    int moves = 0;
+    auto* move_up = new QShortcut(QKeySequence(Qt::Key_Up), &window);
+    connect(move_up, &QShortcut::activated, [&moves] { ++moves; });
+    window.show();
+    window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+
+    slider->setFocus();
+    QTest::keyClick(slider, Qt::Key_Up);
+    QCOMPARE(slider->value(), 51);
+    box->setFocus();
+    QTest::keyClick(box, Qt::Key_Up);
+    QCOMPARE(box->value(), 6.0);
+    QCOMPARE(moves, 0);
+    button->setFocus();
+    QTest::keyClick(button, Qt::Key_Up);
+    QCOMPARE(moves, 1);
+    // With a modifier the key stays the window's.
+    slider->setFocus();
+    auto* ctrl_up = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Up), &window);
+    connect(ctrl_up, &QShortcut::activated, [&moves] { moves += 10; });
+    QTest::keyClick(slider, Qt::Key_Up, Qt::ControlModifier);
+    QCOMPARE(moves, 11);
 }
 
 void TestControls::typing_into_the_box()

@@ -174,6 +174,25 @@ int held_key_state(int qt_key, bool with_space)
     }
 }
 
+bool control_keeps_key(int qt_key, int modifiers)
+{
+    if ((modifiers & ~int(Qt::KeypadModifier)) != 0)
+        return false;
+    switch (qt_key) {
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+    case Qt::Key_Home:
+    case Qt::Key_End:
+        return true;
+    default:
+        return false;
+    }
+}
+
 bool accepted_color_file(const QString& path)
 {
     static const QStringList extensions = {"zts", "json", "txt", "aco", "ase", "gpl", "xml"};

@@ -77,4 +77,10 @@ std::optional<DocSource> pasted_colors(const QMimeData* mime);
 // Alt 4; any other key 0, which leaves the key to the window.
 int held_key_state(int qt_key, bool with_space);
 
+// Whether a focused slider or number box keeps key `qt_key` with `modifiers` (Qt values) for
+// itself rather than letting a window shortcut on that key act: the arrows, Page Up and Page
+// Down, Home and End, pressed alone (the keypad's included). A user who has put the focus on a
+// control means to adjust it.
+bool control_keeps_key(int qt_key, int modifiers);
+
 } // namespace window_rules

@@ -179,6 +179,19 @@ TEST(WindowRules, HeldKeyState)
         EXPECT_EQ(window_rules::held_key_state(c.key, c.with_space), c.state) << c.key;
 }
 
+TEST(WindowRules, FocusedControlKeepsNavigationKeys)
+{
+    for (int key : {Qt::Key_Up, Qt::Key_Down, Qt::Key_Left, Qt::Key_Right, Qt::Key_PageUp,
+                    Qt::Key_PageDown, Qt::Key_Home, Qt::Key_End}) {
+        EXPECT_TRUE(window_rules::control_keeps_key(key, Qt::NoModifier)) << key;
+        EXPECT_TRUE(window_rules::control_keeps_key(key, Qt::KeypadModifier)) << key;
+        EXPECT_FALSE(window_rules::control_keeps_key(key, Qt::ControlModifier)) << key;
+        EXPECT_FALSE(window_rules::control_keeps_key(key, Qt::ShiftModifier)) << key;
+    }
+    for (int key : {Qt::Key_Space, Qt::Key_A, Qt::Key_Delete, Qt::Key_Insert, Qt::Key_F1})
+        EXPECT_FALSE(window_rules::control_keeps_key(key, Qt::NoModifier)) << key;
+}
+
 TEST(WindowRules, AcceptedColorFile)
 {
     for (const char* path : {"a.zts", "b.JSON", "/x/c.Gpl", "d.aco", "e.ase", "f.txt", "g.xml"})
