@@ -3,6 +3,7 @@
 // a start without its style or translation files.
 
 #include <QAction>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QDockWidget>
@@ -144,6 +145,7 @@ private slots:
     void icons_render_cleanly_at_every_size_data();
     void icons_render_cleanly_at_every_size();
     void every_theme_gives_an_accepted_style_sheet();
+    void unchosen_marks_show_in_every_theme();
     void theme_change_rewrites_icons_and_outlines();
     void platform_look_keeps_the_other_icons();
     void language_switch_retranslates_the_running_window();
@@ -240,6 +242,47 @@ void TestFace::every_theme_gives_an_accepted_style_sheet()
         });
         QVERIFY2(warnings.isEmpty(), qPrintable(warnings.join("; ")));
         QCOMPARE(qApp->styleSheet().isEmpty(), style == 0);
+    }
+}
+
+// An unchecked check box and an unchosen radio button show the outline of their mark in every
+// theme, so that they read as something to click.
+void TestFace::unchosen_marks_show_in_every_theme()
+{
+    Resources resources;
+    QFile file(QDir(resources.dir.path()).filePath("styles/default.qss"));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QString style_template = QString::fromUtf8(file.readAll());
+    QWidget sample;
+    auto* layout = new QVBoxLayout(&sample);
+    auto* box = new QCheckBox("win on top");
+    auto* radio = new QRadioButton("Triad");
+    layout->addWidget(box);
+    layout->addWidget(radio);
+    sample.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&sample));
+    // Whether the mark's place (the first line's height from the left edge) holds a pixel far
+    // from the widget's own background.
+    const auto mark_drawn = [](QWidget* button) {
+        const QImage image = button->parentWidget()->grab(button->geometry()).toImage();
+        const QColor background = image.pixelColor(image.width() - 1, 0);
+        const int side = std::min(image.height(), 20);
+        for (int y = 0; y < side; ++y)
+            for (int x = 0; x < side; ++x) {
+                const QColor c = image.pixelColor(x, y);
+                if (std::abs(c.red() - background.red()) +
+                        std::abs(c.green() - background.green()) +
+                        std::abs(c.blue() - background.blue()) >
+                    120)
+                    return true;
+            }
+        return false;
+    };
+    for (int style = 1; style <= 16; ++style) {
+        sample.setStyleSheet(theme::fill_style_sheet(style_template, *theme::palette(style, 0),
+                                                     {"LXGW WenKai", "Noto Sans"}, 6, 12));
+        QVERIFY2(mark_drawn(box), qPrintable(QString("style %1: check box").arg(style)));
+        QVERIFY2(mark_drawn(radio), qPrintable(QString("style %1: radio button").arg(style)));
     }
 }
 
