@@ -398,6 +398,11 @@ void TestFace::language_switch_retranslates_the_running_window()
     QCOMPARE(started.dock_title("rule"), QString("Rule"));
     QCOMPARE(started.window->findChild<Settings*>()->windowTitle(), QString("Settings"));
     QVERIFY(language_items().contains(QString("zh (zh)")));
+    // The English translation names them.
+    started.set_language("en");
+    QVERIFY2(language_items().contains(QString("Chinese (zh)")),
+             qPrintable(language_items().join('|')));
+    QVERIFY(language_items().contains(QString("Default (default)")));
     QCOMPARE(operation_texts(), english_operation);
     QCOMPARE(rule_texts(), english_rules);
     QVERIFY(started.window->windowTitle().endsWith("-pre"));
