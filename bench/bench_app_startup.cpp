@@ -12,7 +12,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <cstdlib>
 #include <functional>
 
@@ -39,13 +38,6 @@ QString resources_folder;
 // In a child, where it writes the moment its window was shown.
 int shown_pipe = -1;
 
-std::int64_t now_ns()
-{
-    return std::chrono::duration_cast<std::chrono::nanoseconds>(
-               std::chrono::steady_clock::now().time_since_epoch())
-        .count();
-}
-
 // Shows the window and processes events until the platform reports it exposed (5 s at most).
 bool show_and_wait(QWidget& window)
 {
@@ -57,7 +49,7 @@ bool show_and_wait(QWidget& window)
             return false;
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     }
-    const std::int64_t shown = now_ns();
+    const std::int64_t shown = steady_now_ns();
     return write(shown_pipe, &shown, sizeof shown) == sizeof shown;
 }
 
@@ -68,7 +60,7 @@ std::int64_t run_child(const std::function<bool()>& show_window)
     int fds[2];
     if (pipe(fds) != 0)
         return -1;
-    const std::int64_t start = now_ns();
+    const std::int64_t start = steady_now_ns();
     const pid_t child = fork();
     if (child == 0) {
         close(fds[0]);
@@ -128,23 +120,34 @@ void BM_StartToShown_Pallisto(benchmark::State& state)
 }
 BENCHMARK(BM_StartToShown_Pallisto)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(10);
 
-// Both children in turn within each iteration, so that a busy machine weighs on both alike; the
-// counter "ratio_to_bare" is Pallisto's start time over the bare window's.
-void BM_StartToShown_RatioToBareWindow(benchmark::State& state)
+// The bare window and Pallisto in turn within each iteration, so that a busy machine weighs on
+// both alike; each callable gives one start's nanoseconds, or -1 when it failed. The counter
+// "ratio_to_bare" is Pallisto's time over the bare window's, "extra_ms" the difference per start.
+void time_pairs(benchmark::State& state, const std::function<std::int64_t()>& bare_start,
+                const std::function<std::int64_t()>& pallisto_start)
 {
     double bare = 0.0;
     double pallisto = 0.0;
     for (auto _ : state) {
-        const std::int64_t bare_ns = run_child(show_bare_window);
-        const std::int64_t pallisto_ns = run_child(show_pallisto);
-        if (bare_ns < 0 || pallisto_ns < 0)
-            state.SkipWithError("a child process failed");
+        const std::int64_t bare_ns = bare_start();
+        const std::int64_t pallisto_ns = pallisto_start();
+        if (bare_ns < 0 || pallisto_ns < 0) {
+            state.SkipWithError("a program did not start");
+            return;
+        }
         bare += double(bare_ns);
         pallisto += double(pallisto_ns);
         state.SetIterationTime(double(bare_ns + pallisto_ns) / 1e9);
     }
+    state.counters["bare_ms"] = bare / 1e6 / double(state.iterations());
     state.counters["ratio_to_bare"] = bare > 0.0 ? pallisto / bare : 0.0;
     state.counters["extra_ms"] = (pallisto - bare) / 1e6 / double(state.iterations());
+}
+
+void BM_StartToShown_RatioToBareWindow(benchmark::State& state)
+{
+    time_pairs(state, [] { return run_child(show_bare_window); },
+               [] { return run_child(show_pallisto); });
 }
 BENCHMARK(BM_StartToShown_RatioToBareWindow)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(20);
 
@@ -152,7 +155,7 @@ BENCHMARK(BM_StartToShown_RatioToBareWindow)->Unit(benchmark::kMillisecond)->Use
 // to its main window mapped, or -1.
 std::int64_t run_program(VirtualDisplay& display, const char* path)
 {
-    const std::int64_t start = VirtualDisplay::now_ns();
+    const std::int64_t start = steady_now_ns();
     const pid_t child = fork();
     if (child == 0) {
         setenv("DISPLAY", display.name().c_str(), 1);
@@ -171,8 +174,7 @@ std::int64_t run_program(VirtualDisplay& display, const char* path)
     return mapped < 0 ? -1 : mapped - start;
 }
 
-// Both programs in turn within each iteration, so that a busy machine weighs on both alike; the
-// counter "ratio_to_bare" is Pallisto's time to its main window mapped over the bare window's.
+// The counters as above, for the time to the main window mapped.
 void BM_ExecToMapped_RatioToBareWindow(benchmark::State& state)
 {
     VirtualDisplay display;
@@ -182,22 +184,8 @@ void BM_ExecToMapped_RatioToBareWindow(benchmark::State& state)
     }
     // The first start makes the store folder; it is not measured.
     run_program(display, PALLISTO_PROGRAM);
-    double bare = 0.0;
-    double pallisto = 0.0;
-    for (auto _ : state) {
-        const std::int64_t bare_ns = run_program(display, BARE_WINDOW_PROGRAM);
-        const std::int64_t pallisto_ns = run_program(display, PALLISTO_PROGRAM);
-        if (bare_ns < 0 || pallisto_ns < 0) {
-            state.SkipWithError("a program did not map its main window");
-            break;
-        }
-        bare += double(bare_ns);
-        pallisto += double(pallisto_ns);
-        state.SetIterationTime(double(bare_ns + pallisto_ns) / 1e9);
-    }
-    state.counters["bare_ms"] = bare / 1e6 / double(state.iterations());
-    state.counters["ratio_to_bare"] = bare > 0.0 ? pallisto / bare : 0.0;
-    state.counters["extra_ms"] = (pallisto - bare) / 1e6 / double(state.iterations());
+    time_pairs(state, [&] { return run_program(display, BARE_WINDOW_PROGRAM); },
+               [&] { return run_program(display, PALLISTO_PROGRAM); });
 }
 BENCHMARK(BM_ExecToMapped_RatioToBareWindow)
     ->Unit(benchmark::kMillisecond)

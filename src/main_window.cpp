@@ -33,6 +33,7 @@
 #include "wgets/channel.h"
 #include "wgets/cube.h"
 #include "wgets/depot.h"
+#include "wgets/general.h"
 #include "wgets/image.h"
 #include "wgets/key_binder.h"
 #include "wgets/mode.h"
@@ -42,7 +43,6 @@
 #include "wgets/settings.h"
 #include "wgets/transformation.h"
 #include "wgets/wheel.h"
-#include "wgets/general.h"
 
 using window_rules::View;
 
@@ -73,7 +73,8 @@ Pallisto::Pallisto(const QString& resource_dir, const SysArgv& sys_argv, QWidget
     // second time, after the docks had been sized without it). The sheet may name the fonts of
     // the resource folder.
     _register_fonts();
-    _apply_style_sheet(theme::palette(_args->style_id, _args->bakgd_id));
+    const std::optional<theme::Palette> palette = theme::palette(_args->style_id, _args->bakgd_id);
+    const bool sheet_read = _apply_style_sheet(palette);
     _ui->setupUi(this);
     setAttribute(Qt::WA_AcceptTouchEvents);
 
@@ -129,7 +130,7 @@ Pallisto::Pallisto(const QString& resource_dir, const SysArgv& sys_argv, QWidget
         _apply_dock_mask(_sys_argv.window);
     _setup_settings();
     _setup_skey();
-    _setup_interface_style(false);
+    _apply_theme(palette, sheet_read, false);
     _setup_history();
 }
 

@@ -147,6 +147,10 @@ private:
     void _update_title();
     void _func_tr_();
     void _apply_themed_icons(const QString& forecolor, const QString& backcolor);
+    // The rest of a theme once `_apply_style_sheet(palette)` gave `sheet_read`: the load-failure
+    // text, the themed icons and, when `change_pn_colors`, the outline colors.
+    void _apply_theme(const std::optional<theme::Palette>& palette, bool sheet_read,
+                      bool change_pn_colors);
     QString _style_sheet_path() const;
     // Sets the theme's style sheet (none without a palette) on the application unless it is in
     // force already; false when the sheet's template could not be read.

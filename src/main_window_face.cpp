@@ -25,9 +25,9 @@
 #include "wgets/board.h"
 #include "wgets/channel.h"
 #include "wgets/choice.h"
-#include "wgets/general.h"
 #include "wgets/cube.h"
 #include "wgets/depot.h"
+#include "wgets/general.h"
 #include "wgets/image.h"
 #include "wgets/mode.h"
 #include "wgets/operation.h"
@@ -203,7 +203,12 @@ void Pallisto::_install_translator()
 void Pallisto::_setup_interface_style(bool change_pn_colors)
 {
     const std::optional<theme::Palette> palette = theme::palette(_args->style_id, _args->bakgd_id);
-    const bool sheet_read = _apply_style_sheet(palette);
+    _apply_theme(palette, _apply_style_sheet(palette), change_pn_colors);
+}
+
+void Pallisto::_apply_theme(const std::optional<theme::Palette>& palette, bool sheet_read,
+                            bool change_pn_colors)
+{
     if (!palette) {
         _set_load_failure(QStringLiteral("style"), QString());
         const QIcon icon = app_icon();

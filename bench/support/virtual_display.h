@@ -18,6 +18,14 @@
 
 #include <xcb/xcb.h>
 
+// The steady clock's time in nanoseconds, the timestamps of the start-up benchmarks.
+inline std::int64_t steady_now_ns()
+{
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
 class VirtualDisplay
 {
 public:
@@ -84,7 +92,7 @@ public:
         pollfd watch{xcb_get_file_descriptor(_connection), POLLIN, 0};
         for (;;) {
             while (xcb_generic_event_t* event = xcb_poll_for_event(_connection)) {
-                const std::int64_t seen = now_ns();
+                const std::int64_t seen = steady_now_ns();
                 const bool mapped = (event->response_type & 0x7f) == XCB_MAP_NOTIFY;
                 const xcb_window_t window =
                     mapped ? reinterpret_cast<xcb_map_notify_event_t*>(event)->window : 0;
@@ -98,13 +106,6 @@ public:
                 return -1;
             poll(&watch, 1, int(left.count()));
         }
-    }
-
-    static std::int64_t now_ns()
-    {
-        return std::chrono::duration_cast<std::chrono::nanoseconds>(
-                   std::chrono::steady_clock::now().time_since_epoch())
-            .count();
     }
 
 private:

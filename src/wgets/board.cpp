@@ -1015,7 +1015,7 @@ void Board::_drag_out()
 void Board::dragEnterEvent(QDragEnterEvent* event)
 {
     _clear_hover(true);
-    const QString path = first_local_path(event->mimeData());
+    const QString path = window_rules::first_local_path(event->mimeData());
     if (_dragging_out || path.isEmpty() || !window_rules::accepted_color_file(path)) {
         event->ignore();
         return;

@@ -623,7 +623,7 @@ void Depot::clipboard_in()
     if (!mime)
         return;
     if (mime->hasUrls() && !mime->urls().isEmpty()) {
-        const QString path = first_local_path(mime);
+        const QString path = window_rules::first_local_path(mime);
         if (path.isEmpty() || !QFileInfo(path).isFile())
             return;
         switch (depot_cell::incoming_kind(path)) {
@@ -669,7 +669,7 @@ void Depot::_drag_out(std::optional<int> index)
 
 void Depot::dragEnterEvent(QDragEnterEvent* event)
 {
-    const QString path = first_local_path(event->mimeData());
+    const QString path = window_rules::first_local_path(event->mimeData());
     if (_own_drag || path.isEmpty() ||
         depot_cell::incoming_kind(path) == depot_cell::Incoming::Refused) {
         event->ignore();

@@ -348,13 +348,6 @@ void paint_info_circles(QPainter& painter, const InfoCirclesDrawing& drawing)
     }
 }
 
-QString first_local_path(const QMimeData* mime)
-{
-    if (!mime || !mime->hasUrls() || mime->urls().isEmpty())
-        return QString();
-    return mime->urls().first().toLocalFile();
-}
-
 QIcon app_icon()
 {
     QIcon icon;

@@ -20,7 +20,6 @@
 
 class QCheckBox;
 class QLabel;
-class QMimeData;
 class QPainter;
 class Args;
 struct PaletteRecord;
@@ -47,9 +46,6 @@ inline QColor qcolor(const Color& color, int alpha = 255)
 {
     return QColor(color.r(), color.g(), color.b(), alpha);
 }
-
-// The local file of the first URL a drag or the clipboard carries; empty when there is none.
-QString first_local_path(const QMimeData* mime);
 
 // The program's icon (icon_128.png). Its size is given, so the picture is decoded only when it
 // is first drawn, not while the window starts.

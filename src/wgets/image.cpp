@@ -38,6 +38,7 @@
 #include "pacore/views/info_circles.h"
 #include "pacore/save_file.h"
 #include "pacore/views/wheel_geom.h"
+#include "pacore/views/window_rules.h"
 
 namespace {
 
@@ -302,7 +303,7 @@ void Image::clipboard_in()
     if (!mime)
         return;
     if (mime->hasUrls()) {
-        const QString path = first_local_path(mime);
+        const QString path = window_rules::first_local_path(mime);
         if (openable_image_path(path, false) && QFileInfo(path).isFile())
             open_image(path);
         return;
@@ -1031,7 +1032,7 @@ void Image::keyReleaseEvent(QKeyEvent* event)
 void Image::dragEnterEvent(QDragEnterEvent* event)
 {
     _clear_hover(true);
-    const QString path = first_local_path(event->mimeData());
+    const QString path = window_rules::first_local_path(event->mimeData());
     if (openable_image_path(path)) {
         _drag_in_path = path;
         event->acceptProposedAction();
@@ -1308,7 +1309,7 @@ void Image::init_icon()
 
 void Image::_load_icon_if_needed()
 {
-    if (_icon->pixmap() == nullptr || _icon->pixmap()->isNull())
+    if (_icon->pixmap(Qt::ReturnByValue).isNull())
         _icon->setPixmap(QPixmap(QStringLiteral(":/images/images/icon_trans_1024.png")));
 }
 

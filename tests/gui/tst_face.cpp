@@ -57,6 +57,20 @@ QStringList warnings_during(const std::function<void()>& work)
     return caught;
 }
 
+// The built style-sheet template, empty when it cannot be read.
+QString built_style_template()
+{
+    QFile file(QDir(qEnvironmentVariable("PALLISTO_RESOURCE_DIR")).filePath("styles/default.qss"));
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}
+
+// The template filled for theme `style` on background `background`.
+QString themed_sheet(const QString& style_template, int style, int background)
+{
+    return theme::fill_style_sheet(style_template, *theme::palette(style, background),
+                                   {"LXGW WenKai", "Noto Sans"}, 6, 12);
+}
+
 // A resource folder with the built langs and styles, or parts of them left out or broken.
 struct Resources
 {
@@ -200,10 +214,8 @@ void TestFace::icons_render_cleanly_at_every_size()
 
 void TestFace::every_theme_gives_an_accepted_style_sheet()
 {
-    Resources resources;
-    QFile file(QDir(resources.dir.path()).filePath("styles/default.qss"));
-    QVERIFY(file.open(QIODevice::ReadOnly));
-    const QString style_template = QString::fromUtf8(file.readAll());
+    const QString style_template = built_style_template();
+    QVERIFY(!style_template.isEmpty());
     // A small tree of the kinds of widgets the rules name; Qt parses a sheet when it polishes.
     QMainWindow sample;
     auto* central = new QGroupBox("Group", &sample);
@@ -219,9 +231,7 @@ void TestFace::every_theme_gives_an_accepted_style_sheet()
     sample.show();
     for (int style = 1; style <= 16; ++style) {
         for (int background = 0; background <= 16; ++background) {
-            const QString sheet =
-                theme::fill_style_sheet(style_template, *theme::palette(style, background),
-                                        {"LXGW WenKai", "Noto Sans"}, 6, 12);
+            const QString sheet = themed_sheet(style_template, style, background);
             QVERIFY(!sheet.contains('$'));
             const QStringList warnings = warnings_during([&] {
                 sample.setStyleSheet(sheet);
@@ -234,6 +244,7 @@ void TestFace::every_theme_gives_an_accepted_style_sheet()
         }
     }
     // The window applies it to the whole application; the platform look clears it.
+    Resources resources;
     Started started(resources);
     for (int style : {4, 0, 9}) {
         const QStringList warnings = warnings_during([&] {
@@ -249,10 +260,8 @@ void TestFace::every_theme_gives_an_accepted_style_sheet()
 // theme, so that they read as something to click.
 void TestFace::unchosen_marks_show_in_every_theme()
 {
-    Resources resources;
-    QFile file(QDir(resources.dir.path()).filePath("styles/default.qss"));
-    QVERIFY(file.open(QIODevice::ReadOnly));
-    const QString style_template = QString::fromUtf8(file.readAll());
+    const QString style_template = built_style_template();
+    QVERIFY(!style_template.isEmpty());
     QWidget sample;
     auto* layout = new QVBoxLayout(&sample);
     auto* box = new QCheckBox("win on top");
@@ -279,8 +288,7 @@ void TestFace::unchosen_marks_show_in_every_theme()
         return false;
     };
     for (int style = 1; style <= 16; ++style) {
-        sample.setStyleSheet(theme::fill_style_sheet(style_template, *theme::palette(style, 0),
-                                                     {"LXGW WenKai", "Noto Sans"}, 6, 12));
+        sample.setStyleSheet(themed_sheet(style_template, style, 0));
         QVERIFY2(mark_drawn(box), qPrintable(QString("style %1: check box").arg(style)));
         QVERIFY2(mark_drawn(radio), qPrintable(QString("style %1: radio button").arg(style)));
     }

@@ -242,22 +242,24 @@ struct Weighted
     std::array<double, 3> value; // top - the point's channel value
 };
 
-// Adds every point's weight w(p, c) = factor / max(power(d2), 0.001) and w * value to the cells of
-// one row, the points taken in order; each cell's sums are then those of a point-by-point loop.
-// On x86-64 the loop is also built for AVX2 (four lanes instead of two) and the processor picks
-// the form it runs. Besides the width this matters here: where the program's other code leaves the
-// upper vector registers in use, every plain SSE instruction waits on them, which made the SSE
-// form of this loop fifteen times slower. No FMA is enabled, so both forms round alike.
+// On x86-64 the row loop below is also built for AVX2 and AVX (four lanes instead of two) and the
+// processor picks the form it runs. Besides the width this matters here: where the program's other
+// code leaves the upper vector registers in use, every plain SSE instruction waits on them, which
+// made the SSE form of this loop fifteen times slower. No FMA is enabled, so all forms round
+// alike.
 #if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
 #define GRID_VECTOR_CLONES __attribute__((target_clones("avx2", "avx", "default")))
 #else
 #define GRID_VECTOR_CLONES
 #endif
 
+// Adds every point's weight w(p, c) = factor / max(power(d2), 0.001) and w * value to the cells of
+// one row, the points taken in order; each cell's sums are then those of a point-by-point loop.
 template <typename Power>
-GRID_VECTOR_CLONES void add_row_weights(const std::vector<Weighted>& weighted, const double* centres, int col,
-                     double centre_y, Power power, double* sums, double* products0,
-                     double* products1, double* products2)
+GRID_VECTOR_CLONES void add_row_weights(const std::vector<Weighted>& weighted,
+                                        const double* centres, int col, double centre_y,
+                                        Power power, double* sums, double* products0,
+                                        double* products1, double* products2)
 {
     for (const Weighted& point : weighted) {
         const double ddy = centre_y - point.y;

@@ -200,12 +200,19 @@ bool accepted_color_file(const QString& path)
     return dot >= 0 && extensions.contains(path.mid(dot + 1).toLower());
 }
 
+QString first_local_path(const QMimeData* mime)
+{
+    if (!mime || !mime->hasUrls() || mime->urls().isEmpty())
+        return QString();
+    return mime->urls().first().toLocalFile();
+}
+
 std::optional<DocSource> pasted_colors(const QMimeData* mime)
 {
     if (!mime)
         return std::nullopt;
     if (mime->hasUrls() && !mime->urls().isEmpty()) {
-        const QString path = mime->urls().first().toLocalFile();
+        const QString path = first_local_path(mime);
         if (path.isEmpty() || !accepted_color_file(path) || !QFileInfo::exists(path))
             return std::nullopt;
         return DocSource::file(path);

@@ -67,6 +67,9 @@ InputKind input_kind(const QString& path);
 // formats, by extension (any letter case).
 bool accepted_color_file(const QString& path);
 
+// The local file of the first URL a drag or the clipboard carries; empty when there is none.
+QString first_local_path(const QMimeData* mime);
+
 // What the wheel and the board take from the clipboard: the first file it names, when that is an
 // accepted color file that exists; otherwise its text, when that is a set document. No value for
 // anything else (a depot document included).

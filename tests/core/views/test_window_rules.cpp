@@ -236,4 +236,12 @@ TEST(WindowRules, PastedColors)
     EXPECT_FALSE(window_rules::pasted_colors(with_text(R"({"type": "depot", "palettes": []})").get()));
     EXPECT_FALSE(window_rules::pasted_colors(with_text("FF0000").get()));
     EXPECT_FALSE(window_rules::pasted_colors(nullptr));
+
+    // Only a local file counts: a web address names none.
+    EXPECT_EQ(window_rules::first_local_path(with_url(palette).get()), palette);
+    auto remote = std::make_unique<QMimeData>();
+    remote->setUrls({QUrl(QStringLiteral("https://example.org/warm.gpl"))});
+    EXPECT_EQ(window_rules::first_local_path(remote.get()), QString());
+    EXPECT_FALSE(window_rules::pasted_colors(remote.get()));
+    EXPECT_EQ(window_rules::first_local_path(with_text("warm.gpl").get()), QString());
 }
