@@ -17,7 +17,7 @@
 #include <benchmark/benchmark.h>
 
 #include "pacore/documents/export.h"
-#include "pacore/documents/json_writer.h"
+#include "pacore/json_writer.h"
 #include "pacore/state/args.h"
 #include "wgets/depot.h"
 #include "support/offscreen_app.h"

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "pacore/documents/export.h"
-#include "pacore/documents/json_writer.h"
+#include "pacore/json_writer.h"
 
 namespace {
 

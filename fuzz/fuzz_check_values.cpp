@@ -10,7 +10,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "pacore/state/check.h"
+#include "pacore/check.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include <QVector>
 
 #include "cmdline.h"
-#include "pacore/color/history.h"
+#include "pacore/state/history.h"
 #include "pacore/documents/doc_source.h"
 #include "pacore/views/theme.h"
 

@@ -20,7 +20,7 @@
 #include "clibs/server.h"
 #include "pacore/state/args.h"
 #include "pacore/documents/export.h"
-#include "pacore/color/history.h"
+#include "pacore/state/history.h"
 #include "pacore/state/keymap.h"
 #include "pacore/documents/work_store.h"
 #include "wgets/board.h"

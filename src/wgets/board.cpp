@@ -24,7 +24,7 @@
 
 #include "pacore/color/uniform.h"
 #include "pacore/documents/export.h"
-#include "pacore/documents/json_writer.h"
+#include "pacore/json_writer.h"
 #include "pacore/state/args.h"
 #include "pacore/views/info_circles.h"
 #include "pacore/views/window_rules.h"

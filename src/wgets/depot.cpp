@@ -22,7 +22,7 @@
 #include <QToolTip>
 #include <QVBoxLayout>
 
-#include "pacore/documents/json_writer.h"
+#include "pacore/json_writer.h"
 #include "pacore/state/args.h"
 #include "pacore/views/window_rules.h"
 #include "pacore/state/keymap.h"

@@ -14,7 +14,7 @@
 #include "pacore/color/transpt.h"
 #include "pacore/documents/doc_source.h"
 #include "pacore/documents/export.h"
-#include "pacore/state/check.h"
+#include "pacore/check.h"
 #include "pacore/views/depot_layout.h"
 
 class Args;

@@ -20,7 +20,7 @@
 #include <QWheelEvent>
 
 #include "pacore/documents/export.h"
-#include "pacore/documents/json_writer.h"
+#include "pacore/json_writer.h"
 #include "pacore/state/args.h"
 #include "pacore/views/channel_pick.h"
 #include "pacore/views/info_circles.h"

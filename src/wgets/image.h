@@ -16,7 +16,7 @@
 #include <QWidget>
 
 #include "pacore/color/transpt.h"
-#include "pacore/state/check.h"
+#include "pacore/check.h"
 #include "pacore/views/image_geom.h"
 #include "pacore/views/image_requests.h"
 #include "wgets/script.h"

@@ -15,7 +15,7 @@
 #include <QSpinBox>
 
 #include "pacore/state/args.h"
-#include "pacore/state/check.h"
+#include "pacore/check.h"
 #include "pacore/state/keymap.h"
 #include "pacore/state/languages.h"
 #include "pacore/views/settings_form.h"

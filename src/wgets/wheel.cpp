@@ -29,7 +29,7 @@
 #include "pacore/views/window_rules.h"
 #include "pacore/documents/export.h"
 #include "pacore/color/grid.h"
-#include "pacore/documents/json_writer.h"
+#include "pacore/json_writer.h"
 #include "pacore/color/uniform.h"
 #include "pacore/json_depth.h"
 #include "pacore/save_file.h"

@@ -31,7 +31,7 @@
 
 #include "main_window.h"
 #include "pacore/documents/export.h"
-#include "pacore/documents/json_writer.h"
+#include "pacore/json_writer.h"
 #include "pacore/state/args.h"
 #include "support/test_env.h"
 #include "wgets/depot.h"

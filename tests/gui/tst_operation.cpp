@@ -21,7 +21,7 @@
 #include "main_window.h"
 #include "pacore/state/args.h"
 #include "pacore/documents/export.h"
-#include "pacore/documents/json_writer.h"
+#include "pacore/json_writer.h"
 #include "wgets/operation.h"
 #include "support/test_env.h"
 

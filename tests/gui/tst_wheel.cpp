@@ -25,7 +25,7 @@
 
 #include "pacore/state/args.h"
 #include "pacore/documents/export.h"
-#include "pacore/documents/json_writer.h"
+#include "pacore/json_writer.h"
 #include "pacore/color/uniform.h"
 #include "pacore/views/wheel_geom.h"
 #include "wgets/cube.h"

@@ -24,7 +24,7 @@
 #include "main_window.h"
 #include "pacore/state/args.h"
 #include "pacore/documents/export.h"
-#include "pacore/documents/json_writer.h"
+#include "pacore/json_writer.h"
 #include "pacore/color/uniform.h"
 #include "wgets/board.h"
 #include "wgets/cube.h"

@@ -8,7 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "pacore/documents/json_writer.h"
+#include "pacore/json_writer.h"
 #include "pacore/error.h"
 #include "pacore/parallel.h"
 

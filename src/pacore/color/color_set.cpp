@@ -4,7 +4,7 @@
 #include <string>
 
 #include "pacore/error.h"
-#include "pacore/documents/json_writer.h"
+#include "pacore/json_writer.h"
 #include "pacore/color/uniform.h"
 
 namespace {

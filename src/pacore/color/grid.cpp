@@ -8,7 +8,7 @@
 #include <QStringList>
 
 #include "pacore/error.h"
-#include "pacore/state/check.h"
+#include "pacore/check.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include <QHash>
 
 #include "pacore/state/args.h"
-#include "pacore/state/check.h"
+#include "pacore/check.h"
 #include "pacore/color/color_set.h"
 #include "pacore/error.h"
 #include "pacore/json_depth.h"
@@ -24,7 +24,7 @@
 #include "pacore/documents/format_gpl.h"
 #include "pacore/documents/format_txt.h"
 #include "pacore/documents/format_xml.h"
-#include "pacore/documents/json_writer.h"
+#include "pacore/json_writer.h"
 
 using Json = nlohmann::ordered_json;
 

@@ -8,7 +8,7 @@
 #include <QRegularExpression>
 #include <QStandardPaths>
 
-#include "pacore/documents/json_writer.h"
+#include "pacore/json_writer.h"
 #include "pacore/json_depth.h"
 #include "pacore/save_file.h"
 #include "pacore/state/setting_value.h"

@@ -12,7 +12,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "pacore/state/check.h"
+#include "pacore/check.h"
 #include "pacore/color/color_set.h"
 #include "pacore/documents/export.h"
 #include "pacore/color/grid.h"

@@ -2,7 +2,7 @@
 
 #include <QSet>
 
-#include "pacore/state/check.h"
+#include "pacore/check.h"
 
 const std::array<const char*, keymap_size> global_keymap_labels = {
     "Homepage",          "Update",            "About",             "Settings",

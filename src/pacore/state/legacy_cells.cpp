@@ -2,7 +2,7 @@
 
 #include <optional>
 
-#include "pacore/state/check.h"
+#include "pacore/check.h"
 #include "pacore/state/setting_value.h"
 
 namespace {

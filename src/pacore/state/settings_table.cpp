@@ -9,7 +9,7 @@
 #include <QStandardPaths>
 
 #include "pacore/state/args.h"
-#include "pacore/state/check.h"
+#include "pacore/check.h"
 #include "pacore/state/setting_value.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <QFileInfo>
 #include <QStringList>
 
-#include "pacore/state/check.h"
+#include "pacore/check.h"
 #include "pacore/views/window_rules.h"
 
 namespace depot_cell {

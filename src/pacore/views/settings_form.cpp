@@ -8,7 +8,7 @@
 #include <QtGlobal>
 
 #include "pacore/state/args.h"
-#include "pacore/state/check.h"
+#include "pacore/check.h"
 
 namespace settings_form {
 

@@ -11,7 +11,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "pacore/documents/json_writer.h"
+#include "pacore/json_writer.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 
 #include "pacore/state/args.h"
 #include "pacore/documents/format_aco.h"
-#include "pacore/documents/json_writer.h"
+#include "pacore/json_writer.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "pacore/state/check.h"
+#include "pacore/check.h"
 
 #include <chrono>
 #include <cmath>
@@ -6,7 +6,7 @@
 
 #include <QFileInfo>
 
-#include "pacore/documents/json_writer.h"
+#include "pacore/json_writer.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "pacore/documents/json_writer.h"
+#include "pacore/json_writer.h"
 
 #include <charconv>
 #include <cmath>

@@ -7,7 +7,7 @@
 
 #include <QString>
 
-#include "pacore/state/check.h"
+#include "pacore/check.h"
 #include "pacore/color/color.h"
 #include "pacore/color/grid.h"
 

@@ -1,4 +1,4 @@
-#include "pacore/color/history.h"
+#include "pacore/state/history.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "pacore/color/history.h"
+#include "pacore/state/history.h"
 
 #include <algorithm>
 
@@ -6,7 +6,7 @@
 #include <QCryptographicHash>
 
 #include "pacore/state/args.h"
-#include "pacore/documents/json_writer.h"
+#include "pacore/json_writer.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "pacore/state/check.h"
+#include "pacore/check.h"
 
 #include <gtest/gtest.h>
 
