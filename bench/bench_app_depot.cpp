@@ -19,6 +19,7 @@
 #include "pacore/documents/export.h"
 #include "pacore/json_writer.h"
 #include "pacore/state/args.h"
+#include "pacore/state/work_record.h"
 #include "wgets/depot.h"
 #include "support/offscreen_app.h"
 

@@ -20,7 +20,7 @@
 #include "pacore/state/args.h"
 #include "pacore/views/icon.h"
 #include "pacore/views/theme.h"
-#include "pacore/views/window_rules.h"
+#include "pacore/fill_places.h"
 #include "ui_main_window.h"
 #include "wgets/board.h"
 #include "wgets/channel.h"
@@ -195,7 +195,7 @@ void Pallisto::_install_translator()
     const bool failed = _args->lang != QLatin1String("default") && !loaded;
     _set_load_failure(
         QStringLiteral("translation"),
-        failed ? window_rules::fill_places(
+        failed ? fill_places(
                      _failure_descs[0], {QDir(langs).filePath(_args->lang + QStringLiteral(".qm"))})
                : QString());
 }
@@ -222,7 +222,7 @@ void Pallisto::_apply_theme(const std::optional<theme::Palette>& palette, bool s
         _set_load_failure(
             QStringLiteral("style"),
             sheet_read ? QString()
-                       : window_rules::fill_places(_failure_descs[1], {_style_sheet_path()}));
+                       : fill_places(_failure_descs[1], {_style_sheet_path()}));
         _apply_themed_icons(palette->qc_list_selected, palette->qc_list_over);
     }
 
@@ -301,7 +301,7 @@ void Pallisto::_report_missing_language()
     const QString& asked = _sys_argv.lang;
     if (!asked.isEmpty() && asked != QLatin1String("default") && asked != _args->lang)
         _set_load_failure(QStringLiteral("language"),
-                          window_rules::fill_places(_failure_descs[2], {asked}));
+                          fill_places(_failure_descs[2], {asked}));
 }
 
 void Pallisto::_set_load_failure(const QString& kind, const QString& text)

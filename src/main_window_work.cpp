@@ -23,6 +23,7 @@
 #include "pacore/state/history.h"
 #include "pacore/state/keymap.h"
 #include "pacore/documents/work_store.h"
+#include "pacore/state/work_record.h"
 #include "wgets/board.h"
 #include "wgets/choice.h"
 #include "wgets/cube.h"

@@ -23,6 +23,7 @@
 #include "pacore/service/peer_owner.h"
 #include "pacore/service/server_req.h"
 #include "pacore/state/args.h"
+#include "pacore/state/work_record.h"
 
 namespace {
 

@@ -125,22 +125,6 @@ std::optional<double> time_number(const Json& value)
 
 } // namespace
 
-QString value_text(const Json& value)
-{
-    switch (value.type()) {
-    case Json::value_t::string:
-        return QString::fromStdString(value.get_ref<const std::string&>());
-    case Json::value_t::number_integer:
-        return QString::number(value.get<long long>());
-    case Json::value_t::number_unsigned:
-        return QString::number(value.get<unsigned long long>());
-    case Json::value_t::number_float:
-        return QString::fromStdString(format_double(value.get<double>()));
-    default:
-        return QString::fromStdString(write_json(value, -1));
-    }
-}
-
 std::optional<QString> check_key(const Json& name)
 {
     if (!name.is_string())

@@ -10,15 +10,13 @@
 
 #include <nlohmann/json.hpp>
 
+#include "pacore/json_writer.h"
+
 // Checks and normalisers for values read from files, the settings dialog and the user. None of
 // them throws: each gives a usable value (or no value) for any input.
 //
-// Functions that take "any value" take a JSON value; where they use the value's text, that is a
-// string as it stands, a number in its shortest round-trip form ("3", "2.5"), true/false/null as
-// written in JSON and a sequence or map as its one-line JSON text.
-
-// The text of any value, as described above.
-QString value_text(const nlohmann::ordered_json& value);
+// Functions that take "any value" take a JSON value; where they use the value's text, that is
+// its value_text (pacore/json_writer.h).
 
 // A shortcut key name in key-sequence notation with at most one modifier ("R", "Shift+R",
 // "Ctrl+Space", "F12", "+"); no value for anything else, including values that are not text.

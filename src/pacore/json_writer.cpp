@@ -142,3 +142,20 @@ std::string write_json(const nlohmann::ordered_json& value, int indent)
     write_value(out, value, indent, 0);
     return out;
 }
+
+QString value_text(const nlohmann::ordered_json& value)
+{
+    switch (value.type()) {
+    case nlohmann::ordered_json::value_t::string:
+        return QString::fromStdString(value.get_ref<const std::string&>());
+    case nlohmann::ordered_json::value_t::number_integer:
+        return QString::number(value.get<long long>());
+    case nlohmann::ordered_json::value_t::number_unsigned:
+        return QString::number(value.get<unsigned long long>());
+    case nlohmann::ordered_json::value_t::number_float:
+        return QString::fromStdString(format_double(value.get<double>()));
+    default:
+        return QString::fromStdString(write_json(value, -1));
+    }
+}
+

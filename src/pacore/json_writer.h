@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include <QString>
+
 #include <nlohmann/json.hpp>
 
 // The one JSON writer of the program, for the settings file and every document. nlohmann keeps
@@ -18,3 +20,7 @@ std::string write_json(const nlohmann::ordered_json& value, int indent = 4);
 // ".0" after whole numbers, otherwise exponent notation such as 1e-07 or 1.5e+300. NaN and the
 // infinities are written NaN, Infinity and -Infinity.
 std::string format_double(double value);
+
+// The text of any value: a string as it stands, a number in its shortest round-trip form ("3",
+// "2.5"), true/false/null as written in JSON and a sequence or map as its one-line JSON text.
+QString value_text(const nlohmann::ordered_json& value);

@@ -33,6 +33,7 @@
 #include "pacore/views/wheel_geom.h"
 #include "wgets/color_box.h"
 #include "pacore/save_file.h"
+#include "pacore/state/work_record.h"
 #include "wgets/general.h"
 #include "wgets/key_binder.h"
 

@@ -27,6 +27,7 @@
 #include "pacore/views/window_rules.h"
 #include "pacore/state/keymap.h"
 #include "pacore/views/depot_cell.h"
+#include "pacore/state/work_record.h"
 #include "ui_info_dialog.h"
 #include "wgets/general.h"
 #include "wgets/key_binder.h"

@@ -25,6 +25,7 @@
 #include "pacore/views/channel_pick.h"
 #include "pacore/views/info_circles.h"
 #include "pacore/views/window_rules.h"
+#include "pacore/state/work_record.h"
 
 QSize VerticalScrollArea::minimumSizeHint() const
 {

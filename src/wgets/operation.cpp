@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 
 #include "pacore/state/args.h"
+#include "pacore/state/work_record.h"
 #include "wgets/general.h"
 
 namespace {

@@ -19,7 +19,7 @@
 #include "pacore/state/keymap.h"
 #include "pacore/state/languages.h"
 #include "pacore/views/settings_form.h"
-#include "pacore/views/window_rules.h"
+#include "pacore/fill_places.h"
 #include "ui_settings_dialog.h"
 #include "wgets/general.h"
 
@@ -464,7 +464,7 @@ void Settings::update_text()
                 const char* code = lang.code_index < int(global_lang_codes.size())
                                        ? global_lang_codes[size_t(lang.code_index)]
                                        : QT_TRANSLATE_NOOP("Settings", "default");
-                list->addItem(window_rules::fill_places(
+                list->addItem(fill_places(
                     QCoreApplication::translate("Settings", "{} ({})"),
                     {QCoreApplication::translate("Settings", code), lang.id}));
             }

@@ -34,6 +34,7 @@
 #include "pacore/json_depth.h"
 #include "pacore/save_file.h"
 #include "pacore/state/keymap.h"
+#include "pacore/state/work_record.h"
 #include "wgets/general.h"
 #include "wgets/key_binder.h"
 

@@ -29,6 +29,7 @@
 #include "pacore/color/uniform.h"
 #include "pacore/documents/export.h"
 #include "pacore/state/args.h"
+#include "pacore/state/work_record.h"
 #include "support/test_env.h"
 #include "wgets/board.h"
 #include "wgets/color_box.h"

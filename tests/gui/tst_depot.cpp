@@ -33,6 +33,7 @@
 #include "pacore/documents/export.h"
 #include "pacore/json_writer.h"
 #include "pacore/state/args.h"
+#include "pacore/state/work_record.h"
 #include "support/test_env.h"
 #include "wgets/depot.h"
 

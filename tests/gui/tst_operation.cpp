@@ -22,6 +22,7 @@
 #include "pacore/state/args.h"
 #include "pacore/documents/export.h"
 #include "pacore/json_writer.h"
+#include "pacore/state/work_record.h"
 #include "wgets/operation.h"
 #include "support/test_env.h"
 

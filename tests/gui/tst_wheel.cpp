@@ -28,6 +28,7 @@
 #include "pacore/json_writer.h"
 #include "pacore/color/uniform.h"
 #include "pacore/views/wheel_geom.h"
+#include "pacore/state/work_record.h"
 #include "wgets/cube.h"
 #include "wgets/wheel.h"
 #include "support/test_env.h"

@@ -8,7 +8,7 @@
 #include <QStringList>
 
 #include "pacore/error.h"
-#include "pacore/check.h"
+#include "pacore/json_writer.h"
 
 namespace {
 

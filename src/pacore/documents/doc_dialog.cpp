@@ -5,7 +5,7 @@
 #include <QFileInfo>
 #include <QStringList>
 
-#include "pacore/views/window_rules.h"
+#include "pacore/fill_places.h"
 
 namespace {
 
@@ -30,7 +30,6 @@ FileDialogSpec file_dialog_spec(FileCommand command, const QString& folder, cons
                                   QCoreApplication::translate("Operation", "Pencil Palette File")};
     const QString exchange_filter =
         QStringLiteral("{} (*.txt);;{} (*.aco);;{} (*.ase);;{} (*.gpl);;{} (*.xml)");
-    using window_rules::fill_places;
     switch (command) {
     case FileCommand::Open:
         return {false, QCoreApplication::translate("Operation", "Open"), folder,

@@ -16,7 +16,6 @@
 #include "pacore/color/named_colors.h"
 #include "pacore/save_file.h"
 
-class Args;
 
 // One color set as documents, exchange formats, the depot, the local service and the undo
 // history pass it around; the fields keep this order everywhere.
@@ -210,21 +209,3 @@ QString drag_document_name(bool depot, const QByteArray& text);
 // The untranslated text shown at start-up when the settings file failed to load, by the shared
 // state's load_settings_failed (1 broken, 2 wrong version, 3 no version); "" otherwise.
 const char* settings_message_source(int load_settings_failed);
-
-// ---- The shared state. ----
-
-// The values of `args` that the document functions read: version text, home page, overflow mode,
-// swatch color space and type, grid companion suffix and the chosen reference white.
-DocumentSettings document_settings(const Args& args);
-
-// The four clipboard prefix settings of `args`.
-ColorTextPrefixes color_text_prefixes(const Args& args);
-
-// The current set as a record: the shared color set and rule, empty name and description, the
-// current time as both times and the board layout data.
-PaletteRecord current_record(const Args& args);
-
-// Makes a set read from a document the current set: its rule, colors (recovered in the set's own
-// mode) and board layout; no activated assistant point and no image locations for any assistant
-// point. Name, description and time are not used.
-void apply_imported_set(Args& args, const PaletteRecord& record);

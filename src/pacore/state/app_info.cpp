@@ -4,7 +4,7 @@
 #include <QStringList>
 
 #include "pacore/state/args.h"
-#include "pacore/views/window_rules.h"
+#include "pacore/fill_places.h"
 
 namespace app_info {
 
@@ -51,7 +51,6 @@ QString window_title(const QString& lang, std::optional<int> port)
 QString about_html(const QStringList& texts, const QString& lang, const QString& qt_built,
                    const QString& qt_running)
 {
-    using window_rules::fill_places;
     const auto text = [&texts](AboutText index) { return texts.value(int(index)); };
     const bool cjk = is_cjk_language(lang);
     const QString heading = cjk ? QStringLiteral("Pallisto") + QString::fromUtf8("（调色板软件）")

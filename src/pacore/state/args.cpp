@@ -1,3 +1,4 @@
+#include "pacore/documents/doc_version.h"
 #include "pacore/state/args.h"
 
 #include <QDateTime>
@@ -5,7 +6,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
-#include <QRegularExpression>
 #include <QStandardPaths>
 
 #include "pacore/json_writer.h"
@@ -59,31 +59,6 @@ bool portable_requested(const QString& resources)
         return false;
     const auto it = doc->find("store_loc");
     return it != doc->end() && value_truth(*it);
-}
-
-QString version_text(const Json& version)
-{
-    return version.is_string() ? QString::fromStdString(version.get_ref<const std::string&>())
-                               : QString();
-}
-
-// The digits captured by `pattern` at the start of the version text; 1 for the old unnumbered
-// v2.1 and v2.2 texts, 0 for anything else.
-int version_number(const Json& version, const QRegularExpression& pattern)
-{
-    const QString text = version_text(version);
-    const QRegularExpressionMatch match =
-        pattern.match(text, 0, QRegularExpression::NormalMatch,
-                      QRegularExpression::AnchoredMatchOption);
-    if (match.hasMatch()) {
-        bool ok = false;
-        const int number = match.captured(1).toInt(&ok);
-        // More digits than an int holds is no format this program knows.
-        return ok ? number : 0;
-    }
-    if (text.startsWith(QLatin1String("v2.1")) || text.startsWith(QLatin1String("v2.2")))
-        return 1;
-    return 0;
 }
 
 } // namespace
@@ -253,24 +228,6 @@ bool Args::save_settings()
     marker["store_loc"] = false;
     marker["lang"] = lang.toStdString();
     return write_file(settings_file_in(resources), write_json(marker, -1));
-}
-
-int Args::check_version_x(const Json& version)
-{
-    static const QRegularExpression pattern(QStringLiteral("^v.+?-x(\\d+)d.+?s.+-.*"));
-    return version_number(version, pattern);
-}
-
-int Args::check_version_d(const Json& version)
-{
-    static const QRegularExpression pattern(QStringLiteral("^v.+?-x.+?d(\\d+)s.+-.*"));
-    return version_number(version, pattern);
-}
-
-int Args::check_version_s(const Json& version)
-{
-    static const QRegularExpression pattern(QStringLiteral("^v.+?-x.+?d.+?s(\\d+).*-.*"));
-    return version_number(version, pattern);
 }
 
 bool Args::check_temp_dir() const

@@ -188,11 +188,6 @@ public:
     // The one-line text of settings.json with `date` as its "date" entry.
     std::string settings_text(const QString& date) const;
 
-    // Format numbers of the settings file (X), depot (D) and set (S) documents in a version text.
-    static int check_version_x(const nlohmann::ordered_json& version);
-    static int check_version_d(const nlohmann::ordered_json& version);
-    static int check_version_s(const nlohmann::ordered_json& version);
-
     // The store folder: the resource folder in portable mode, usr_store otherwise.
     QString store_folder() const;
     // True when global_temp_dir is set, valid and names an existing folder.

@@ -8,6 +8,7 @@
 
 #include "pacore/check.h"
 #include "pacore/views/window_rules.h"
+#include "pacore/fill_places.h"
 
 namespace depot_cell {
 
@@ -93,7 +94,7 @@ QString generated_description(const PaletteRecord& record)
     QStringList names;
     for (const int i : display_order)
         names << color_word(record.colors[size_t(i)]);
-    QString text = window_rules::fill_places(
+    QString text = fill_places(
                        tr_in("Info", "This color set includes: {}, {}, {}, {} and {}."), names) +
                    QLatin1Char('\n');
 
@@ -120,7 +121,7 @@ QString generated_description(const PaletteRecord& record)
     else
         listed = entries.first();
     return text +
-           window_rules::fill_places(
+           fill_places(
                tr_in("Info", "A fixed color board is attached, including: {}."), {listed}) +
            QLatin1Char('\n');
 }

@@ -9,6 +9,7 @@
 #include <QUrl>
 
 #include "pacore/documents/export.h"
+#include "pacore/fill_places.h"
 
 namespace window_rules {
 
@@ -46,22 +47,6 @@ QStringList numbers(const QVector<int>& value, int from, int count)
 }
 
 } // namespace
-
-QString fill_places(const QString& format, const QStringList& values)
-{
-    QString out;
-    int from = 0;
-    for (const QString& value : values) {
-        const int at = format.indexOf(QLatin1String("{}"), from);
-        if (at < 0)
-            break;
-        out += format.midRef(from, at - from);
-        out += value;
-        from = at + 2;
-    }
-    out += format.midRef(from);
-    return out;
-}
 
 QString color_name(int shade_class, int hue_class)
 {

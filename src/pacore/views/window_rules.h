@@ -27,9 +27,6 @@ enum View
     DepotView = 3,
 };
 
-// `format` with each "{}" replaced by the next value in order; places beyond the values stay.
-QString fill_places(const QString& format, const QStringList& values);
-
 // "Vivid Red": the shade word (with its trailing space) and the hue word of a (shade class, hue
 // class) pair, both 0-9, in the status bar's language (context "Pallisto"). Empty for indices
 // outside 0-9.

@@ -13,6 +13,7 @@
 #include "pacore/state/args.h"
 #include "pacore/documents/format_aco.h"
 #include "pacore/json_writer.h"
+#include "pacore/state/work_record.h"
 
 namespace {
 

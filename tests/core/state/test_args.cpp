@@ -1,3 +1,4 @@
+#include "pacore/documents/doc_version.h"
 #include "pacore/state/args.h"
 
 #include <gtest/gtest.h>
@@ -45,12 +46,12 @@ TEST(VersionChecks, FormatNumbersOfSettingsDepotAndSet)
         {"", 0, 0, 0},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(Args::check_version_x(c.version), c.x) << c.version;
-        EXPECT_EQ(Args::check_version_d(c.version), c.d) << c.version;
-        EXPECT_EQ(Args::check_version_s(c.version), c.s) << c.version;
+        EXPECT_EQ(check_version_x(c.version), c.x) << c.version;
+        EXPECT_EQ(check_version_d(c.version), c.d) << c.version;
+        EXPECT_EQ(check_version_s(c.version), c.s) << c.version;
     }
     for (const Json& not_text : {Json(2), Json(nullptr), Json::array({"v2.2"})})
-        EXPECT_EQ(Args::check_version_x(not_text), 0);
+        EXPECT_EQ(check_version_x(not_text), 0);
 }
 
 TEST(SettingValue, TruthIntegerAndRealReadings)

@@ -16,6 +16,7 @@
 #include <QUrl>
 
 #include "pacore/documents/doc_dialog.h"
+#include "pacore/fill_places.h"
 
 void PrintTo(const QString& text, std::ostream* os)
 {
