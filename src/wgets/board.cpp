@@ -60,7 +60,8 @@ QImage grid_to_image(const RgbArray& grid)
 } // namespace
 
 Board::Board(Args* args, QWidget* parent)
-    : QWidget(parent), _args(args), _keys(std::make_unique<KeyBinder>(this))
+    : QWidget(parent), _args(args), _drops(window_rules::accepted_color_file), _hover(this),
+      _keys(std::make_unique<KeyBinder>(this))
 {
     if (parent)
         parent->setProperty("class", QStringLiteral("WorkArea"));
@@ -303,8 +304,8 @@ void Board::_paint_gradient(QPainter& p, const BoardGeometry& geom)
 
 void Board::_paint_info_circles(QPainter& p)
 {
-    if (_outer_circles)
-        paint_info_circles(p, info_circles_drawing(*_outer_circles, *_args, 255));
+    if (_hover)
+        paint_info_circles(p, info_circles_drawing(*_hover, *_args, 255));
 }
 
 // ---- Pointer. ----
@@ -315,7 +316,7 @@ void Board::mousePressEvent(QMouseEvent* event)
     const bool left = event->button() == Qt::LeftButton;
     const bool fixed = is_fixed();
     const bool info_press =
-        left && _press_key == 0 && _outer_circles && _outer_circles->info_idx >= 0;
+        left && _press_key == 0 && _hover && _hover->info_idx >= 0;
 
     if (_press_key == 1 && left) {
         // The drag starts once the pointer moves, so a Shift double-click still reaches the box.
@@ -380,14 +381,14 @@ void Board::_select_box_at(Point p)
 
 void Board::_press_info_circle(Point p)
 {
-    const OuterCircles hover = *_outer_circles;
+    const OuterCircles hover = *_hover;
     _args->sys_activated_idx = hover.main_idx;
     _args->sys_activated_assit_idx = hover.assit_idx;
     emit ps_index_changed(true);
     if (hover.assit_idx < 0 || hover.info_idx == 0) {
         _insert_at(p);
     } else if (hover.info_idx == 1) {
-        _clear_hover(false);
+        _hover.clear(false);
         _delete_assit_point();
     } else if (hover.info_idx == 2 && _valid_assit()) {
         const AssistRecord& r =
@@ -429,7 +430,7 @@ void Board::mouseMoveEvent(QMouseEvent* event)
     const BoardGeometry geom = geometry_now();
     const std::size_t a = std::size_t(_args->sys_activated_idx);
     if (_moving_assitp) {
-        _clear_hover(false);
+        _hover.clear(false);
         auto& records = _args->sys_grid_assitlocs[a];
         if (_moving_assit_k >= 0 && _moving_assit_k < int(records.size())) {
             const auto offset = assit_offset_at(geom, p, _args->sys_grid_locations[a]);
@@ -438,13 +439,13 @@ void Board::mouseMoveEvent(QMouseEvent* event)
         }
         update();
     } else if (_moving_maintp) {
-        _clear_hover(false);
+        _hover.clear(false);
         _args->sys_grid_locations[a] = main_location_at(geom, p);
         update();
-    } else if (_args->show_info_pts[2] != 0 && _press_key == 0 && _drag_in_path.isEmpty()) {
+    } else if (_args->show_info_pts[2] != 0 && _press_key == 0 && !_drops.holds_drag()) {
         _update_hover(p);
     } else {
-        _clear_hover(false);
+        _hover.clear(false);
     }
 }
 
@@ -487,22 +488,11 @@ void Board::_update_hover(Point p)
     const BoardGeometry geom = geometry_now();
     const std::array<Point, 5> mains = main_centers(geom);
     const std::array<std::vector<Point>, 5> assits = assit_centers(geom);
-    const int setting = _args->show_info_pts[2];
-    const bool had = _outer_circles.has_value();
-    _outer_circles = get_outer_circles(
-        p, _args->sys_activated_idx, {mains.begin(), mains.end()}, {assits.begin(), assits.end()},
-        1.2 * _args->dep_circle_dist_wid, 1.2 * _args->circle_dist, _args->circle_dist,
-        _outer_circles, setting == 1 || setting == 3, setting >= 2);
-    if (_outer_circles || had)
-        update();
+    _hover.track(p, _args->sys_activated_idx, {mains.begin(), mains.end()},
+                 {assits.begin(), assits.end()}, 1.2 * _args->dep_circle_dist_wid,
+                 1.2 * _args->circle_dist, _args->circle_dist, _args->show_info_pts[2]);
 }
 
-void Board::_clear_hover(bool repaint)
-{
-    _outer_circles.reset();
-    if (repaint)
-        update();
-}
 
 // ---- Keys. ----
 
@@ -515,7 +505,7 @@ void Board::_set_press_key(int key)
 
 void Board::keyPressEvent(QKeyEvent* event)
 {
-    _clear_hover(true);
+    _hover.clear(true);
     const int state = window_rules::held_key_state(event->key(), false);
     _set_press_key(state);
     if (state == 0)
@@ -526,7 +516,7 @@ void Board::keyPressEvent(QKeyEvent* event)
 
 void Board::keyReleaseEvent(QKeyEvent* event)
 {
-    _clear_hover(true);
+    _hover.clear(true);
     _set_press_key(0);
     event->ignore();
 }
@@ -990,7 +980,7 @@ void Board::clipboard_in()
 {
     if (isHidden())
         return;
-    _clear_hover(true);
+    _hover.clear(true);
     if (const auto source = window_rules::pasted_colors(QApplication::clipboard()->mimeData())) {
         emit ps_dropped(*source);
         emit ps_history_backup(true);
@@ -1007,42 +997,28 @@ void Board::_drag_out()
     const QString path = write_drag_document();
     if (path.isEmpty())
         return;
-    _dragging_out = true;
-    drag_document_out(this, path, false);
-    _dragging_out = false;
+    _drops.drag_out(this, path, false);
     setCursor(Qt::ArrowCursor);
 }
 
 void Board::dragEnterEvent(QDragEnterEvent* event)
 {
-    _clear_hover(true);
-    const QString path = window_rules::first_local_path(event->mimeData());
-    if (_dragging_out || path.isEmpty() || !window_rules::accepted_color_file(path)) {
-        event->ignore();
-        return;
-    }
-    _drag_in_path = path;
-    event->acceptProposedAction();
+    _hover.clear(true);
+    _drops.enter(event);
 }
 
 void Board::dragLeaveEvent(QDragLeaveEvent*)
 {
-    // Forgotten at once: a path kept after the drag left would keep the hover circles off.
-    _drag_in_path.clear();
-    _clear_hover(true);
+    _drops.leave();
+    _hover.clear(true);
 }
 
 void Board::dropEvent(QDropEvent* event)
 {
-    _clear_hover(true);
-    if (_drag_in_path.isEmpty()) {
-        event->ignore();
-        return;
-    }
-    const QString path = _drag_in_path;
-    _drag_in_path.clear();
-    event->acceptProposedAction();
-    emit ps_dropped(DocSource::file(path));
+    _hover.clear(true);
+    const QString path = _drops.drop(event);
+    if (!path.isEmpty())
+        emit ps_dropped(DocSource::file(path));
 }
 
 // ---- Menu, shortcuts and texts. ----

@@ -16,6 +16,7 @@
 #include "pacore/color/transpt.h"
 #include "pacore/documents/doc_source.h"
 #include "pacore/views/board_geom.h"
+#include "wgets/view_support.h"
 
 class QAction;
 class QLabel;
@@ -105,7 +106,7 @@ public:
     ColorBox* color_box();
     QMenu* context_menu() const { return _menu; }
     QShortcut* shortcut(const QString& key) const;
-    const std::optional<OuterCircles>& hover_result() const { return _outer_circles; }
+    const std::optional<OuterCircles>& hover_result() const { return _hover.result(); }
 
 signals:
     void ps_index_changed(bool value);
@@ -150,7 +151,6 @@ private:
     void _toggle_fix();
     void _drag_out();
     void _update_hover(Point p);
-    void _clear_hover(bool repaint);
     void _set_press_key(int key);
     void _build_menu();
     void _to_gradient_board();
@@ -163,11 +163,10 @@ private:
     int _last_moving = 0;     // kind of point moved last: 0 main, 1 assistant
     int _selecting_idx = -1;
     int _last_selecting_idx = -1;
-    std::optional<OuterCircles> _outer_circles;
+    FileDrops _drops;
+    HoverCircles _hover;
     int _press_key = 0;                   // 0 none, 1 Shift, 2 Ctrl, 4 Alt
     std::optional<QPoint> _drag_out_from; // a Shift press waiting for the pointer to move
-    bool _dragging_out = false;
-    QString _drag_in_path;
 
     // The grid and its image are cached against the inputs that made them.
     struct GridInputs

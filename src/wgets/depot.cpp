@@ -256,7 +256,11 @@ void Info::update_text()
 // ---- Depot: construction and layout. ----
 
 Depot::Depot(Args* args, QWidget* parent)
-    : QWidget(parent), _args(args), _keys(std::make_unique<KeyBinder>(this))
+    : QWidget(parent), _args(args),
+      _drops([](const QString& path) {
+          return depot_cell::incoming_kind(path) != depot_cell::Incoming::Refused;
+      }),
+      _keys(std::make_unique<KeyBinder>(this))
 {
     setFocusPolicy(Qt::StrongFocus);
     setAcceptDrops(true);
@@ -663,45 +667,29 @@ void Depot::_drag_out(std::optional<int> index)
     const QString path = write_drag_document(index);
     if (path.isEmpty())
         return;
-    _own_drag = true;
-    drag_document_out(this, path, !index);
-    _own_drag = false;
+    _drops.drag_out(this, path, !index);
 }
 
 void Depot::dragEnterEvent(QDragEnterEvent* event)
 {
-    const QString path = window_rules::first_local_path(event->mimeData());
-    if (_own_drag || path.isEmpty() ||
-        depot_cell::incoming_kind(path) == depot_cell::Incoming::Refused) {
-        event->ignore();
-        return;
-    }
-    _drag_in_path = path;
-    event->acceptProposedAction();
+    _drops.enter(event);
 }
 
 void Depot::dragMoveEvent(QDragMoveEvent* event)
 {
-    if (_drag_in_path.isEmpty())
-        event->ignore();
-    else
-        event->acceptProposedAction();
+    _drops.move(event);
 }
 
 void Depot::dragLeaveEvent(QDragLeaveEvent*)
 {
-    _drag_in_path.clear();
+    _drops.leave();
 }
 
 void Depot::dropEvent(QDropEvent* event)
 {
-    const QString path = _drag_in_path;
-    _drag_in_path.clear();
-    if (path.isEmpty()) {
-        event->ignore();
+    const QString path = _drops.drop(event);
+    if (path.isEmpty())
         return;
-    }
-    event->acceptProposedAction();
     if (depot_cell::incoming_kind(path) == depot_cell::Incoming::Depot)
         emit ps_dropped(DocSource::file(path));
     else

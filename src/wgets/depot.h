@@ -16,6 +16,7 @@
 #include "pacore/documents/export.h"
 #include "pacore/check.h"
 #include "pacore/views/depot_layout.h"
+#include "wgets/view_support.h"
 
 class Args;
 class QAction;
@@ -241,8 +242,7 @@ private:
     std::optional<int> _preferred_cell;
     std::optional<Held> _held;
     std::optional<int> _drag_scroll_start; // scroll value plus the pointer's y at the press
-    bool _own_drag = false;
-    QString _drag_in_path;
+    FileDrops _drops;
     bool _double_clicking = false;
     int _press_key = 0; // 0 none, 1 Shift, 2 Ctrl, 3 Space, 4 Alt
     std::unique_ptr<KeyBinder> _keys;

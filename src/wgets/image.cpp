@@ -674,7 +674,7 @@ void Image::move(int shift_x, int shift_y)
 
 void Image::wheelEvent(QWheelEvent* event)
 {
-    _clear_hover(false);
+    _hover.clear(false);
     if (_frame.isNull()) {
         event->ignore();
         return;
@@ -730,7 +730,7 @@ bool Image::_press_pick(Point p, QMouseEvent* event)
             if (hover.assit_idx < int(locs.size()))
                 locs[std::size_t(hover.assit_idx)].reset();
             _args->sys_activated_assit_idx = -1;
-            _clear_hover(true);
+            _hover.clear(true);
             emit ps_color_changed(true);
             event->accept();
             return true;
@@ -805,7 +805,7 @@ void Image::mouseMoveEvent(QMouseEvent* event)
 {
     const Point p = point(event->localPos());
     if (_pan_start && _placement) {
-        _clear_hover(false);
+        _hover.clear(false);
         _placement->x += int(std::lround(p.x - _pan_start->x));
         _placement->y += int(std::lround(p.y - _pan_start->y));
         _pan_start = p;
@@ -826,7 +826,7 @@ void Image::mouseMoveEvent(QMouseEvent* event)
         event->accept();
         return;
     }
-    if (event->buttons() == Qt::NoButton && _mode == 0 && _drag_in_path.isEmpty() && _placement &&
+    if (event->buttons() == Qt::NoButton && _mode == 0 && !_drops.holds_drag() && _placement &&
         _args->show_info_pts[1] != 0)
         _update_hover(p);
     event->ignore();
@@ -834,7 +834,7 @@ void Image::mouseMoveEvent(QMouseEvent* event)
 
 void Image::_pick_to(Point p)
 {
-    _clear_hover(false);
+    _hover.clear(false);
     const Point loc = view_to_location(p, *_placement);
     const std::size_t a = std::size_t(_args->sys_activated_idx);
     const int k = _args->sys_activated_assit_idx;
@@ -943,22 +943,11 @@ void Image::_update_hover(Point p)
             list.push_back(_assit_marker(i, k, false).value_or(away));
         apts.push_back(std::move(list));
     }
-    const int setting = _args->show_info_pts[1];
     const double rm = _args->circle_dist;
-    const double rw = _args->dep_circle_dist_wid;
-    const bool had = _hover.has_value();
-    _hover = get_outer_circles(p, _args->sys_activated_idx, pts, apts, 1.2 * rw, 1.2 * rm, rm,
-                               _hover, setting == 1 || setting == 3, setting >= 2);
-    if (_hover || had)
-        update();
+    _hover.track(p, _args->sys_activated_idx, pts, apts, 1.2 * _args->dep_circle_dist_wid, 1.2 * rm,
+                 rm, _args->show_info_pts[1]);
 }
 
-void Image::_clear_hover(bool repaint)
-{
-    _hover.reset();
-    if (repaint)
-        update();
-}
 
 void Image::update_color_loc()
 {
@@ -993,7 +982,7 @@ void Image::_set_mode(int mode)
 
 void Image::keyPressEvent(QKeyEvent* event)
 {
-    _clear_hover(true);
+    _hover.clear(true);
     if (event->key() == Qt::Key_Escape && cancel_croping_or_locating()) {
         event->accept();
         return;
@@ -1015,7 +1004,7 @@ void Image::keyPressEvent(QKeyEvent* event)
 
 void Image::keyReleaseEvent(QKeyEvent* event)
 {
-    _clear_hover(true);
+    _hover.clear(true);
     if (event->isAutoRepeat()) {
         event->ignore();
         return;
@@ -1031,33 +1020,22 @@ void Image::keyReleaseEvent(QKeyEvent* event)
 
 void Image::dragEnterEvent(QDragEnterEvent* event)
 {
-    _clear_hover(true);
-    const QString path = window_rules::first_local_path(event->mimeData());
-    if (openable_image_path(path)) {
-        _drag_in_path = path;
-        event->acceptProposedAction();
-        return;
-    }
-    event->ignore();
+    _hover.clear(true);
+    _drops.enter(event);
 }
 
 // A drag that leaves without a drop is forgotten, so hover circles come back.
 void Image::dragLeaveEvent(QDragLeaveEvent* event)
 {
-    _drag_in_path.clear();
+    _drops.leave();
     event->accept();
 }
 
 void Image::dropEvent(QDropEvent* event)
 {
-    const QString path = _drag_in_path;
-    _drag_in_path.clear();
-    if (path.isEmpty()) {
-        event->ignore();
-        return;
-    }
-    event->acceptProposedAction();
-    open_image(path);
+    const QString path = _drops.drop(event);
+    if (!path.isEmpty())
+        open_image(path);
 }
 
 // ---- Editing. ----

@@ -19,6 +19,7 @@
 #include "pacore/check.h"
 #include "pacore/views/image_geom.h"
 #include "pacore/views/image_requests.h"
+#include "wgets/view_support.h"
 #include "wgets/script.h"
 
 class Args;
@@ -170,7 +171,6 @@ private:
     void _modify_color_loc();
     std::optional<Rgb> _pixel(const ImageLocation& loc) const;
     void _update_hover(Point p);
-    void _clear_hover(bool repaint);
     void _set_mode(int mode);
     void _reset_marker_locations();
 
@@ -192,8 +192,8 @@ private:
     bool _locked = false; // a transformation runs
     bool _crop_armed = false;
     std::optional<CropRect> _crop_rect; // corners as drawn
-    std::optional<OuterCircles> _hover;
-    QString _drag_in_path;
+    HoverCircles _hover{this};
+    FileDrops _drops{[](const QString& path) { return openable_image_path(path); }};
     int _stage = 0;
     bool _display_command = false;  // the last command started reads or writes the display data
     bool _init_with_script = false; // the last command started was an init with a script

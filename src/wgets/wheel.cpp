@@ -59,7 +59,8 @@ const char* bar_letter(WheelSpace space)
 } // namespace
 
 Wheel::Wheel(Args* args, QWidget* parent)
-    : QWidget(parent), _args(args), _keys(std::make_unique<KeyBinder>(this))
+    : QWidget(parent), _args(args), _drops(window_rules::accepted_color_file), _hover(this),
+      _keys(std::make_unique<KeyBinder>(this))
 {
     if (parent)
         parent->setProperty("class", QStringLiteral("WorkArea"));
@@ -340,12 +341,12 @@ void Wheel::_press_info_circle()
     _args->sys_activated_assit_idx = hover.assit_idx;
     emit ps_index_changed(true);
     if (hover.assit_idx < 0 || hover.info_idx == 0) {
-        _clear_hover(false);
+        _hover.clear(false);
         _base = _args->sys_color_set.backup();
         if (insert_assit_point(0.0, 0.0, 0.0))
             _drag = Drag::Wheel;
     } else if (hover.info_idx == 1) {
-        _clear_hover(false);
+        _hover.clear(false);
         delete_assit_point();
     } else if (hover.info_idx == 2 && _valid_assit()) {
         const auto& r = _args->sys_grid_assitlocs[std::size_t(hover.main_idx)]
@@ -371,13 +372,13 @@ void Wheel::mouseMoveEvent(QMouseEvent* event)
     _pointer = event->pos();
     const Point p = point(event->pos());
     if (_drag == Drag::None) {
-        if (_mode == 0 && _drag_in_path.isEmpty() && _args->show_info_pts[0] != 0)
+        if (_mode == 0 && !_drops.holds_drag() && _args->show_info_pts[0] != 0)
             _update_hover(p);
         else
-            _clear_hover(false);
+            _hover.clear(false);
         return;
     }
-    _clear_hover(false);
+    _hover.clear(false);
     const WheelGeometry geom = geometry_now();
     if (_drag == Drag::Wheel)
         _drag_wheel(p);
@@ -476,11 +477,11 @@ void Wheel::leaveEvent(QEvent* event)
 void Wheel::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
-    if (_pointer && _drag == Drag::None && _mode == 0 && _drag_in_path.isEmpty() &&
+    if (_pointer && _drag == Drag::None && _mode == 0 && !_drops.holds_drag() &&
         _args->show_info_pts[0] != 0 && hasMouseTracking())
         _update_hover(point(*_pointer));
     else if (_hover)
-        _clear_hover(true);
+        _hover.clear(true);
 }
 
 void Wheel::_update_hover(Point p)
@@ -488,22 +489,11 @@ void Wheel::_update_hover(Point p)
     const WheelGeometry geom = geometry_now();
     const std::array<Point, 5> pts = color_points(geom);
     const std::array<std::vector<Point>, 5> apts = assit_points(geom);
-    const int setting = _args->show_info_pts[0];
-    const bool had = _hover.has_value();
-    _hover = get_outer_circles(p, _args->sys_activated_idx, {pts.begin(), pts.end()},
-                               {apts.begin(), apts.end()}, 1.2 * geom.pt_radius,
-                               1.2 * geom.assit_radius, geom.assit_radius, _hover,
-                               setting == 1 || setting == 3, setting >= 2);
-    if (_hover || had)
-        update();
+    _hover.track(p, _args->sys_activated_idx, {pts.begin(), pts.end()}, {apts.begin(), apts.end()},
+                 1.2 * geom.pt_radius, 1.2 * geom.assit_radius, geom.assit_radius,
+                 _args->show_info_pts[0]);
 }
 
-void Wheel::_clear_hover(bool repaint)
-{
-    _hover.reset();
-    if (repaint)
-        update();
-}
 
 // ---- Keys. ----
 
@@ -515,7 +505,7 @@ void Wheel::_set_mode(int mode)
 
 void Wheel::keyPressEvent(QKeyEvent* event)
 {
-    _clear_hover(true);
+    _hover.clear(true);
     const int state = window_rules::held_key_state(event->key(), false);
     _set_mode(state);
     if (state == 0)
@@ -526,7 +516,7 @@ void Wheel::keyPressEvent(QKeyEvent* event)
 
 void Wheel::keyReleaseEvent(QKeyEvent* event)
 {
-    _clear_hover(true);
+    _hover.clear(true);
     _set_mode(0);
     event->ignore();
 }
@@ -643,41 +633,27 @@ void Wheel::_drag_out()
     const QString path = write_drag_document();
     if (path.isEmpty())
         return;
-    _dragging_out = true;
-    drag_document_out(this, path, false);
-    _dragging_out = false;
+    _drops.drag_out(this, path, false);
     setCursor(Qt::ArrowCursor);
 }
 
 void Wheel::dragEnterEvent(QDragEnterEvent* event)
 {
-    _clear_hover(true);
-    const QString path = window_rules::first_local_path(event->mimeData());
-    if (_dragging_out || path.isEmpty() || !window_rules::accepted_color_file(path)) {
-        event->ignore();
-        return;
-    }
-    _drag_in_path = path;
-    event->acceptProposedAction();
+    _hover.clear(true);
+    _drops.enter(event);
 }
 
 void Wheel::dragLeaveEvent(QDragLeaveEvent*)
 {
-    // Forgotten at once, so hover circles come back as soon as the drag has left.
-    _drag_in_path.clear();
+    _drops.leave();
 }
 
 void Wheel::dropEvent(QDropEvent* event)
 {
-    _clear_hover(true);
-    if (_drag_in_path.isEmpty()) {
-        event->ignore();
-        return;
-    }
-    const QString path = _drag_in_path;
-    _drag_in_path.clear();
-    event->acceptProposedAction();
-    emit ps_dropped(DocSource::file(path));
+    _hover.clear(true);
+    const QString path = _drops.drop(event);
+    if (!path.isEmpty())
+        emit ps_dropped(DocSource::file(path));
 }
 
 // ---- Menu, shortcuts and texts. ----

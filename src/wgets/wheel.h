@@ -15,6 +15,7 @@
 #include "pacore/documents/doc_source.h"
 #include "pacore/color/transpt.h"
 #include "pacore/views/wheel_geom.h"
+#include "wgets/view_support.h"
 
 class QAction;
 class QMenu;
@@ -68,7 +69,7 @@ public:
     // The shortcut object bound to a key text, or null.
     QShortcut* shortcut(const QString& key) const;
     QMenu* context_menu() const { return _menu; }
-    const std::optional<OuterCircles>& hover_result() const { return _hover; }
+    const std::optional<OuterCircles>& hover_result() const { return _hover.result(); }
 
 signals:
     void ps_color_changed(bool value);
@@ -116,7 +117,6 @@ private:
     void _insert_at(Point p);
     void _drag_out();
     void _update_hover(Point p);
-    void _clear_hover(bool repaint);
     void _set_mode(int mode);
     const QImage& _disc(const WheelGeometry& geom);
     void _paint_info_circles(QPainter& painter);
@@ -125,9 +125,8 @@ private:
     std::array<Color, 5> _base;     // the five colors at the last ordinary press
     int _mode = 0;                  // modifier: 0 none, 1 Shift, 2 Ctrl, 4 Alt
     Drag _drag = Drag::None;
-    bool _dragging_out = false;
-    QString _drag_in_path;          // remembered from a drag entering the wheel
-    std::optional<OuterCircles> _hover;
+    FileDrops _drops;
+    HoverCircles _hover;
     std::optional<QPoint> _pointer; // the last pointer position over the wheel, for hover marks
     std::unique_ptr<KeyBinder> _keys;
 

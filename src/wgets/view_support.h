@@ -1,0 +1,72 @@
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <vector>
+
+#include <QString>
+
+#include "pacore/color/transpt.h"
+
+class QDragEnterEvent;
+class QDragMoveEvent;
+class QDropEvent;
+class QWidget;
+
+// The drag-and-drop bookkeeping of the wheel, the board, the depot and the image view: the local
+// file a drag brings is checked once as it enters and remembered until it is dropped or leaves,
+// and a document dragged out of the view itself is never taken back in.
+class FileDrops
+{
+public:
+    // `accepts` tells whether the view takes a given local file.
+    explicit FileDrops(std::function<bool(const QString& path)> accepts);
+
+    // Accepts and remembers the drag's first local file when the view takes it; ignores the drag
+    // otherwise, and always while a drag out of this view runs.
+    void enter(QDragEnterEvent* event);
+    // Keeps accepting a remembered drag as it moves over the view.
+    void move(QDragMoveEvent* event);
+    // Forgets the drag at once, so that the view's hover marks come back.
+    void leave();
+    // The remembered file, the drop accepted; or "" with the drop ignored. Forgets the file.
+    QString drop(QDropEvent* event);
+    // True while a drag that the view takes is over it.
+    bool holds_drag() const { return !_path.isEmpty(); }
+
+    // Drags the document file at `path` out of `source` (see drag_document_out); drops of it back
+    // onto the same view are refused while it runs.
+    void drag_out(QWidget* source, const QString& path, bool depot);
+
+private:
+    std::function<bool(const QString&)> _accepts;
+    QString _path;
+    bool _dragging_out = false;
+};
+
+// The info circles that hovering near a color point shows in the wheel, the board and the image
+// view: what the pointer means now, kept between moves, and the repaints that showing or hiding
+// them needs.
+class HoverCircles
+{
+public:
+    explicit HoverCircles(QWidget* view) : _view(view) {}
+
+    // Hit-tests `p` against the main points `mains` and the assistant points `assits` (radii as
+    // get_outer_circles takes them). `setting` is the view's show_info_pts entry: 1 or 3 main
+    // points take part, 2 or 3 assistant points.
+    void track(Point p, int activated, const std::vector<Point>& mains,
+               const std::vector<std::vector<Point>>& assits, double main_radius,
+               double assit_radius, double info_radius, int setting);
+    // Forgets the circles; repaints when `repaint`.
+    void clear(bool repaint);
+
+    const std::optional<OuterCircles>& result() const { return _circles; }
+    explicit operator bool() const { return _circles.has_value(); }
+    const OuterCircles& operator*() const { return *_circles; }
+    const OuterCircles* operator->() const { return &*_circles; }
+
+private:
+    QWidget* _view;
+    std::optional<OuterCircles> _circles;
+};
