@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QImageWriter>
 #include <QTemporaryDir>
 
 #include "pacore/color/color.h"
@@ -511,6 +512,66 @@ TEST(ImageDecoding, AnAnimationGivesItsFirstFrame)
     EXPECT_TRUE(d.error.isEmpty()) << d.error.toStdString();
     ASSERT_EQ(d.image.size(), QSize(4, 3));
     EXPECT_EQ(d.image.pixel(2, 1), qRgb(255, 0, 0));
+}
+
+TEST(ImageDecoding, TakesOnlyTheListedRasterFormatsByTheirFirstBytes)
+{
+    const QImage img = photo_like(9, 7);
+    const std::pair<const char*, const char*> formats[] = {
+        {"PNG", "png"}, {"BMP", "bmp"}, {"JPG", "jpeg"}, {"TIFF", "tiff"}, {"WEBP", "webp"}};
+    for (const auto& [writer, sniffed] : formats) {
+        EXPECT_EQ(sniff_image_format(encoded(img, writer)), QByteArray(sniffed)) << writer;
+    }
+    EXPECT_EQ(sniff_image_format("GIF89a\x04\0\x03\0"), QByteArray("gif")); // read, not written
+    // Formats a plugin would read but the program does not list, and compressed drawings.
+    const QByteArray others[] = {
+        encoded(img, "PPM"), encoded(img, "XPM"), QByteArray::fromHex("1f8b0800000000000003"),
+        QByteArray("<svg xmlns='http://www.w3.org/2000/svg' width='9' height='9'/>"),
+        QByteArray("BM"), QByteArray("RIFF\0\0\0\0WAVE", 12)};
+    for (const QByteArray& bytes : others) {
+        EXPECT_TRUE(sniff_image_format(bytes).isEmpty()) << bytes.left(8).toHex().toStdString();
+        EXPECT_FALSE(decode_image_data(bytes).error.isEmpty());
+    }
+}
+
+TEST(ImageDecoding, CountsJpegScansAndRefusesTooMany)
+{
+    QByteArray progressive;
+    {
+        QBuffer buffer(&progressive);
+        buffer.open(QIODevice::WriteOnly);
+        QImageWriter writer(&buffer, "jpeg");
+        writer.setProgressiveScanWrite(true);
+        ASSERT_TRUE(writer.write(photo_like(16, 16)));
+    }
+    const QByteArray baseline = encoded(photo_like(16, 16), "JPG");
+    EXPECT_EQ(count_jpeg_scans(baseline), 1);
+    const int scans = count_jpeg_scans(progressive);
+    EXPECT_GT(scans, 1);
+    EXPECT_LT(scans, 20);
+    // The last scan repeated: every copy counts, and past the limit the file is refused.
+    const int last = progressive.lastIndexOf(QByteArray("\xff\xda", 2));
+    const QByteArray scan = progressive.mid(last, progressive.size() - 2 - last);
+    QByteArray many = progressive.left(progressive.size() - 2);
+    for (int n = scans; n < max_jpeg_scans + 1; ++n)
+        many += scan;
+    many += QByteArray("\xff\xd9", 2);
+    EXPECT_EQ(count_jpeg_scans(many), max_jpeg_scans + 1);
+    EXPECT_TRUE(decode_image_data(many).error.contains("scans"));
+    EXPECT_TRUE(decode_image_data(progressive).error.isEmpty());
+    // Not a JPEG, cut anywhere, or lying about lengths: counted without reading past the end.
+    EXPECT_EQ(count_jpeg_scans(encoded(photo_like(4, 4), "PNG")), 0);
+    for (int cut = 0; cut < progressive.size(); cut += 7)
+        EXPECT_LE(count_jpeg_scans(progressive.left(cut)), scans);
+}
+
+TEST(ImageDecoding, ACancelledDecodeGivesNoImage)
+{
+    const QByteArray png = encoded(photo_like(64, 64), "PNG");
+    const DecodedImage d = decode_image_data(png, [] { return true; });
+    EXPECT_TRUE(d.image.isNull());
+    EXPECT_FALSE(d.error.isEmpty());
+    EXPECT_FALSE(decode_image_data(png, [] { return false; }).image.isNull());
 }
 
 // ---- Extraction ----
