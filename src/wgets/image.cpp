@@ -251,6 +251,7 @@ void Image::_apply_open(const std::vector<std::vector<ImageLocation>>& with_full
 {
     _opened = true;
     _ready.clear();
+    _received.clear();
     _rgb_ready = false;
     _base = QImage();
     _derived = ImageFrame();
@@ -362,6 +363,8 @@ void Image::_on_finished(int code, const ImageFrame& frame)
         _base = frame.full;
         _rgb_ready = true;
     }
+    if (code % 10 == 0)
+        _keep_received(code, frame);
     if (code == image_code(_args->sys_category, _args->sys_channel) && !_locked &&
         !_display_in_use()) {
         _derived = frame;
@@ -371,6 +374,40 @@ void Image::_on_finished(int code, const ImageFrame& frame)
     _crop_rect.reset();
     _home_flag = false;
     update();
+}
+
+void Image::_keep_received(int code, const ImageFrame& frame)
+{
+    _received[code] = Received{frame, ++_clock};
+    const std::size_t budget = ImageEngine::cache_budget(std::size_t(_base.sizeInBytes()));
+    for (;;) {
+        std::size_t total = 0;
+        auto oldest = _received.end();
+        for (auto it = _received.begin(); it != _received.end(); ++it) {
+            // The base image is held anyway; categories 0 and 4 share one frame.
+            if (it.key() != 40)
+                total += it.value().frame.bytes() - (it.key() == 0 ? it.value().frame.full.sizeInBytes() : 0);
+            if (it.key() != code && it.key() != 0 && it.key() != 40 &&
+                (oldest == _received.end() || it.value().used < oldest.value().used))
+                oldest = it;
+        }
+        if (total <= budget || oldest == _received.end())
+            break;
+        _received.erase(oldest);
+    }
+}
+
+// Shows a received category image at once; false when it must be asked from the worker.
+bool Image::_show_received(int code)
+{
+    auto found = _received.find(code);
+    if (found == _received.end())
+        return false;
+    found.value().used = ++_clock;
+    _derived = found.value().frame;
+    _set_frame(_derived, code);
+    _ready.insert(code);
+    return true;
 }
 
 // The worker is idle again: a category chosen while it was busy is made now.
@@ -1100,7 +1137,8 @@ void Image::open_category()
     _source_code = -1;
     _derived = ImageFrame();
     _set_frame(ImageFrame(), -1);
-    _start_current_category();
+    if (!_show_received(image_code(_args->sys_category, _args->sys_channel)))
+        _start_current_category();
     update();
 }
 
@@ -1127,7 +1165,8 @@ void Image::showEvent(QShowEvent* event)
         _source_code = -1;
         _derived = ImageFrame();
         _set_frame(ImageFrame(), -1);
-        _start_current_category();
+        if (!_show_received(image_code(_args->sys_category, _args->sys_channel)))
+            _start_current_category();
     }
 }
 

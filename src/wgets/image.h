@@ -1,12 +1,14 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
 
 #include <QImage>
+#include <QHash>
 #include <QMap>
 #include <QPointF>
 #include <QSet>
@@ -45,8 +47,8 @@ public:
 
     // True while an image is open (the worker holds a base image).
     bool has_image() const;
-    // True while a derived image is displayed.
-    bool has_display() const { return !_frame.isNull(); }
+    // True while a derived image is displayed (not while a file opens: the loading screen shows).
+    bool has_display() const { return !_frame.isNull() && !_pending_open; }
     // The displayed image as painted (8-bit RGB, shared with the worker's frame).
     const QImage& displayed_image() const { return _frame; }
     const std::optional<Placement>& placement() const { return _placement; }
@@ -192,6 +194,18 @@ private:
     int _source_code = -1;       // the code whose pixels the worker's display data hold
     QImage _base;                // the base image's 8-bit RGB pixels (picking, status)
     bool _rgb_ready = false;     // _base holds the open image's pixels
+    // The full images of categories received since the image was opened, least recently shown
+    // dropped first past the worker's budget: a switch to one of them shows it at once, even
+    // while the worker is busy with another.
+    struct Received
+    {
+        ImageFrame frame;
+        std::uint64_t used = 0;
+    };
+    QHash<int, Received> _received;
+    std::uint64_t _clock = 0;
+    void _keep_received(int code, const ImageFrame& frame);
+    bool _show_received(int code);
     // An open of a file waits for its decoding: the locations to restore then.
     std::optional<std::vector<std::vector<ImageLocation>>> _pending_open;
     QSet<int> _ready;            // image codes received since the image was opened

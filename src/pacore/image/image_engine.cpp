@@ -790,9 +790,9 @@ const RgbArray& ImageEngine::rgb_data() const
 
 std::size_t ImageEngine::cache_budget(std::size_t rgb_bytes)
 {
-    // Four full images with their halves, but at least 256 MiB: a photo of a few megapixels
+    // Four full images with their halves, but at least 512 MiB: a photo of up to 12 megapixels
     // keeps every category.
-    return std::max<std::size_t>(4 * rgb_bytes, std::size_t(256) << 20);
+    return std::max<std::size_t>(4 * rgb_bytes, std::size_t(512) << 20);
 }
 
 QString ImageEngine::save_load_data(const QImage& image)
