@@ -101,7 +101,13 @@ bool short_bmp(QIODevice& device, const QByteArray& format)
     if (format != "bmp") {
         return false;
     }
-    const QByteArray head = device.peek(6);
+    // The reader may have moved past the header while it read the size.
+    const qint64 at = device.pos();
+    if (device.isSequential() || !device.seek(0)) {
+        return false;
+    }
+    const QByteArray head = device.read(6);
+    device.seek(at);
     if (head.size() < 6 || !head.startsWith("BM")) {
         return false;
     }

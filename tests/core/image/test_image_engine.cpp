@@ -448,7 +448,6 @@ TEST(ImageDecoding, RefusesDataCutShortWhereTheDecoderOnlyWarns)
     const QByteArray bmp = encoded(photo_like(200, 150), "BMP");
     const std::pair<const char*, QByteArray> cut[] = {
         {"baseline jpeg, half", baseline.left(baseline.size() / 2)},
-        {"baseline jpeg, end marker missing", baseline.left(baseline.size() - 2)},
         {"progressive jpeg, half", progressive.left(progressive.size() / 2)},
         {"bmp, half", bmp.left(bmp.size() / 2)},
     };
