@@ -637,6 +637,7 @@ void TestImage::minus_keeps_the_assistant_point_active()
 {
     open_and_wait(quadrants(100, 100)); // placed at (100, 0, 600, 600)
     _args->show_info_pts[1] = 3;
+    _view->setMouseTracking(true); // as the main window does while info circles are on
     _args->sys_activated_idx = 0;
     _args->sys_activated_assit_idx = -1;
     _args->sys_color_locs[1] = QPointF(0.25, 0.25); // marker at (250, 150)
