@@ -8,6 +8,7 @@
 #include <random>
 #include <stdexcept>
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 
@@ -287,13 +288,15 @@ struct ImageEngine::Impl
         }
         stage(LoadingRgb);
         progress(0);
-        const DecodedImage decoded =
+        engine.open_too_large = false;
+        DecodedImage decoded =
             decode_image_file(args[0].toString(), [this] { return events->cancelled(); });
         check_cancel();
         if (!decoded.error.isEmpty()) {
+            engine.open_too_large = decoded.too_large;
             throw CommandFailed(decoded.error);
         }
-        init(ImageScript(), Scope{0.0, 100.0}, decoded.image);
+        init(ImageScript(), Scope{0.0, 100.0}, std::move(decoded.image));
     }
 
     // Prepares the base image; on failure the engine stays as it was.
@@ -325,7 +328,7 @@ struct ImageEngine::Impl
             if (script.box != std::array<double, 4>{0.0, 0.0, 1.0, 1.0}) {
                 const QRect box = crop_rect(base.width(), base.height(), script.box);
                 if (box.isEmpty()) {
-                    throw CommandFailed(QStringLiteral("The crop box holds no pixel."));
+                    throw CommandFailed(QCoreApplication::translate("Image", "The crop box holds no pixel."));
                 }
                 base = base.copy(box);
             }
@@ -337,7 +340,7 @@ struct ImageEngine::Impl
             break;
         }
         if (base.isNull()) {
-            throw CommandFailed(QStringLiteral("Not enough memory to prepare the image."));
+            throw CommandFailed(QCoreApplication::translate("Image", "Not enough memory to prepare the image."));
         }
         // Edge maps need at least 5 x 5 pixels; a crop can leave fewer, so small results of a
         // script are enlarged as a plain image is.
@@ -346,7 +349,7 @@ struct ImageEngine::Impl
             check_size(enlarged.width(), enlarged.height());
             base = resample_lanczos(base, enlarged.width(), enlarged.height());
             if (base.isNull()) {
-                throw CommandFailed(QStringLiteral("Not enough memory to prepare the image."));
+                throw CommandFailed(QCoreApplication::translate("Image", "Not enough memory to prepare the image."));
             }
         }
         check_cancel();
@@ -355,7 +358,7 @@ struct ImageEngine::Impl
         {
             const QImage converted = to_rgb888(base);
             if (converted.isNull()) {
-                throw CommandFailed(QStringLiteral("Not enough memory to prepare the image."));
+                throw CommandFailed(QCoreApplication::translate("Image", "Not enough memory to prepare the image."));
             }
             base = QImage(); // the decoded picture goes before the array comes
             rgb_array_from_image(converted, *pixels);
@@ -744,9 +747,9 @@ void ImageEngine::run(ImageEngineEvents& events)
     } catch (const InvalidArgument& error) {
         events.failed(QString::fromStdString(error.what()));
     } catch (const std::bad_alloc&) {
-        events.failed(QStringLiteral("Not enough memory for this image."));
+        events.failed(QCoreApplication::translate("Image", "Not enough memory for this image."));
     } catch (const std::length_error&) {
-        events.failed(QStringLiteral("Not enough memory for this image."));
+        events.failed(QCoreApplication::translate("Image", "Not enough memory for this image."));
     } catch (const std::exception& error) {
         events.failed(QString::fromStdString(error.what()));
     }

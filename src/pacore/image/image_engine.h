@@ -65,6 +65,7 @@ public:
 
     // ---- State. ----
     QImage img_data; // the base image, any pixel format; after "init" its 8-bit RGB form
+    bool open_too_large = false; // the last "open" was refused for the image's size
     RgbArray ori_display_data; // the shown derived image, taken when a transformation needs it
     RgbArray res_display_data; // the current transformation result (RGB)
     HsvArray rev_display_data; // the HSV form of the result after an HSV transformation, or empty
