@@ -91,8 +91,9 @@ struct Fixture
     void open_to_first_frame(const QString& file = QString())
     {
         view->open_image(file.isEmpty() ? path : file);
+        // The loading screen is painted whenever the worker reports, as the window would.
         while (!view->has_display()) {
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
             view->render(&canvas);
         }
     }

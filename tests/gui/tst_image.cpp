@@ -754,7 +754,7 @@ void TestImage::gif_opens_from_dialog_filter_and_drop()
         "0203848f56003b"));
     file.close();
     const auto first_frame_shown = [this] {
-        const RgbArray& rgb = _view->worker()->rgb_data;
+        const RgbArray& rgb = _view->worker()->rgb_data();
         return rgb.height > 0 && rgb.at(0, 0, 0) == 255 && rgb.at(0, 0, 1) == 0 &&
                rgb.at(0, 0, 2) == 0;
     };
