@@ -13,6 +13,8 @@ expect 0 "" -v
 echo "old" >"$work/keep.gpl"
 mkdir "$work/folder.gpl"
 printf 'not a palette' >"$work/plain"
+printf '{"version": ' >"$work/cut.zts"
+printf 'GIMP Palette\n' >"$work/empty.gpl"
 cases=(
     "1|Unknown option 'bogus'|--bogus $data/palette.gpl $work/a.gpl"
     "1|give one input and one output|$data/palette.gpl"
@@ -28,8 +30,9 @@ cases=(
     "1|the settings file $work/none.json does not exist|--settings=$work/none.json $data/palette.gpl $work/a.gpl"
     "2|cannot read $work/missing.gpl|$work/missing.gpl $work/a.gpl"
     "2|cannot read $work/folder.gpl|$work/folder.gpl $work/a.gpl"
-    "2|Import color file error. Color file is broken. Detail:|$data/broken.zts $work/a.gpl"
-    "2|Import color list from GIMP palette file error.|$data/broken.gpl $work/keep.gpl"
+    "2|Import color set error. Color tags do not exist. Detail: color_3|$data/broken.zts $work/a.gpl"
+    "2|Import color file error. Color file is broken. Detail: [json.exception.parse_error|$work/cut.zts $work/a.gpl"
+    "2|Import color list from GIMP palette file error. Detail: no color can be read|$work/empty.gpl $work/keep.gpl"
     "2|Import color list from Adobe swatch file error.|$data/broken.aco $work/keep.gpl"
     "2|there is no set 3|--set=3 $data/depot.ztc $work/keep.gpl"
     "3|a set document holds one color set, and the depot holds 2|$data/depot.ztc $work/keep.zts"
@@ -80,7 +83,7 @@ depot = json.load(open(sys.argv[1], encoding="utf-8"))
 depot["palettes"].append(5)
 json.dump(depot, open(sys.argv[2], "w", encoding="utf-8"))
 PY
-expect 0 "[id 3] '5 ...' is not a dict." "$work/partial.ztc" "$work/partial.gpl"
+expect 0 '[id 3] "5 ..." is not a dict.' "$work/partial.ztc" "$work/partial.gpl"
 [ -s "$work/partial.gpl" ] || fail "the good sets of a partly broken depot were not converted"
 
 # The export settings: the user's settings file, overridden by an option, or left out.

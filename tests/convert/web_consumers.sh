@@ -47,7 +47,7 @@ assert [(name, dict(token)["$value"]) for name, token in tokens] == css, "tokens
 scss = re.findall(r"^\$([^:]+): (#[0-9a-f]{6});$", open(base + ".scss", encoding="utf-8").read(), re.M)
 assert scss == css, "SCSS differs from the CSS"
 with open(base + "-use.scss", "w", encoding="utf-8") as use:
-    use.write('@import "%s";\n' % base.rsplit("/", 1)[1])
+    use.write('@import "%s.scss";\n' % base.rsplit("/", 1)[1])
     for index, (name, _) in enumerate(scss):
         use.write(".c%d { color: $%s; }\n" % (index, name))
 with open(base + "-expected.txt", "w", encoding="utf-8") as expected:

@@ -171,8 +171,9 @@ TEST(Convert, WritesWhatTheProgramExports)
             EXPECT_EQ(out.bytes, read_all(path));
             const QString companion = grid_companion_path(path, settings.grid_extns);
             EXPECT_EQ(out.companion.has_value(), QFile::exists(companion));
-            if (out.companion)
+            if (out.companion) {
                 EXPECT_EQ(*out.companion, read_all(companion));
+            }
         }
     }
     settings.grid_extns.clear();

@@ -90,9 +90,9 @@ TEST(WebExport, ColorListsMatchTheExchangeFormats)
 TEST(WebExport, FilesMatchTheirFixtures)
 {
     const ExportColorList list = web_color_list(two_skies());
-    EXPECT_EQ(export_css(list), fixture("skies.css"));
-    EXPECT_EQ(export_scss(list), fixture("skies.scss"));
-    EXPECT_EQ(export_design_tokens(list), fixture("skies.tokens.json"));
+    EXPECT_EQ(export_css(list).toStdString(), fixture("skies.css").toStdString());
+    EXPECT_EQ(export_scss(list).toStdString(), fixture("skies.scss").toStdString());
+    EXPECT_EQ(export_design_tokens(list).toStdString(), fixture("skies.tokens.json").toStdString());
 
     ExportColorList empty;
     EXPECT_EQ(export_css(empty), ":root {\n}\n");

@@ -64,8 +64,9 @@ TEST(ExportSettings, ReadAsTheSharedStateReadsThem)
         EXPECT_EQ(path, env.store_file());
         const std::optional<QString> problem = stored.load(path);
         EXPECT_EQ(problem.has_value(), c.refused) << (problem ? problem->toStdString() : "");
-        if (c.text) // read, never moved or rewritten
+        if (c.text) { // read, never moved or rewritten
             EXPECT_EQ(ArgsEnv::read(env.store_file()), QByteArray(c.text));
+        }
 
         Args args(env.resources());
         expect_same(stored.document_settings(), document_settings(args));
