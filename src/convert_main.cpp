@@ -140,15 +140,16 @@ QString resource_dir()
 
 std::optional<QByteArray> read_input(const QString& path, QString& failure)
 {
-    QFile file;
-    const bool opened = path == QLatin1String("-") ? file.open(stdin, QIODevice::ReadOnly)
-                                                   : (file.setFileName(path), file.open(QIODevice::ReadOnly));
-    if (!opened) {
-        failure = file.errorString();
+    const bool standard_input = path == QLatin1String("-");
+    if (!standard_input && QFileInfo(path).isDir()) {
+        failure = QStringLiteral("it is a folder.");
         return std::nullopt;
     }
-    if (QFileInfo(path).isDir()) {
-        failure = QStringLiteral("it is a folder.");
+    QFile file;
+    const bool opened = standard_input ? file.open(stdin, QIODevice::ReadOnly)
+                                       : (file.setFileName(path), file.open(QIODevice::ReadOnly));
+    if (!opened) {
+        failure = file.errorString();
         return std::nullopt;
     }
     QByteArray bytes = file.readAll();

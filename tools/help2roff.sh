@@ -28,12 +28,20 @@ BEGIN {
     sub(/:$/, "")
     printf ".SH %s\n.nf\n", $0
     open = 1
+    blanks = 0
     next
 }
 open {
     line = $0
     sub(/[ \t]+$/, "", line)
-    print (line == "" ? "" : escape(line))
+    # Blank lines inside a section stay; those that end it are dropped.
+    if (line == "") {
+        blanks++
+        next
+    }
+    for (; blanks > 0; blanks--)
+        print ""
+    print escape(line)
 }
 END {
     if (open)

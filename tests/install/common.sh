@@ -73,8 +73,8 @@ check_tree() {
 
     # The file types, seen by the desktop's own lookup (GIO over shared-mime-info): by name, by
     # content alone, and ordinary JSON left alone; and Pallisto registered to open them.
-    update-mime-database "$usr/share/mime" || fail "update-mime-database refused the file types"
-    update-desktop-database "$usr/share/applications" || fail "update-desktop-database failed"
+    update-mime-database "$usr/share/mime" 2>/dev/null || fail "update-mime-database refused the file types"
+    update-desktop-database "$usr/share/applications" 2>/dev/null || fail "update-desktop-database failed"
     cp "$data/set.zts" "$root/a.zts"
     cp "$data/set.zts" "$root/set-without-extension"
     cp "$data/depot.ztc" "$root/b.ztc"
@@ -91,7 +91,7 @@ check_tree() {
         [ "$seen" = "$type" ] || fail "$file is seen as \"$seen\", not $type"
     done
     for type in application/x-pallisto-set application/x-pallisto-depot; do
-        XDG_DATA_DIRS="$usr/share:/usr/share" gio mime "$type" 2>/dev/null | grep -q "$id.desktop" ||
+        PATH="$usr/bin:$PATH" XDG_DATA_DIRS="$usr/share:/usr/share" gio mime "$type" 2>/dev/null | grep -q "$id.desktop" ||
             fail "Pallisto is not registered for $type"
     done
 }

@@ -17,7 +17,8 @@ field() { dpkg-deb -f "$deb" "$1"; }
 [ "$(field Package)" = pallisto ] || fail "the package is named $(field Package)"
 [ "$(field Architecture)" = "$(dpkg --print-architecture)" ] || fail "the package is for $(field Architecture)"
 depends="$(field Depends)"
-for library in libqt5widgets5 libqt5svg5 libqt5network5 libxml2 libopencv-imgproc406 libdeflate0 libpng16-16 libc6; do
+# The linked libraries, and Qt's SVG plugins that draw the themed icons.
+for library in libqt5widgets5 libqt5gui5 libqt5core5a libxml2 libopencv-imgproc406 libdeflate0 libpng16-16 libc6 libqt5svg5; do
     [[ "$depends" == *"$library"* ]] || fail "Depends lacks $library: $depends"
 done
 [[ "$(field Recommends)" == *fonts-lxgw-wenkai* ]] || fail "Recommends lacks the interface font"
