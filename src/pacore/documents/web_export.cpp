@@ -119,7 +119,9 @@ QByteArray export_design_tokens(const ExportColorList& list)
         token["$value"] = web_hex(list.colors[i]).toStdString();
         if (!list.names.value(int(i)).isEmpty())
             token["$description"] = list.names.value(int(i)).toStdString();
-        tokens[identifiers[int(i)].toStdString()] = std::move(token);
+        // The identifiers are unique: appended without the ordered object's linear key search.
+        tokens.get_ref<nlohmann::ordered_json::object_t&>().emplace_back(identifiers[int(i)].toStdString(),
+                                                                         std::move(token));
     }
     return QByteArray::fromStdString(write_json(tokens, 4) + "\n");
 }
