@@ -155,7 +155,7 @@ TEST(Okhsv, ArraysAgreeWithSingleColors)
     EXPECT_THROW(okhsv_to_rgb8_array(misshaped), InvalidArgument);
 }
 
-// Stored HSV to OKHSV and back keeps the five-decimal precision inside the gamut, and a gray or
+// Stored HSV to OKHSV and back keeps the five decimals (within half the last) inside the gamut, and a gray or
 // black keeps the hue (and black the saturation) it stands for. On the gamut's surface (HSV S 1)
 // the vivid blues beyond the published cusp estimate move onto it, by at most 4 8-bit steps.
 TEST(Okhsv, StoredHsvRoundTripsAndAchromaticColorsKeepTheirHue)
@@ -165,8 +165,8 @@ TEST(Okhsv, StoredHsvRoundTripsAndAchromaticColorsKeepTheirHue)
             for (double v : {0.05, 0.4, 1.0}) {
                 const Triple back = okhsv_to_hsv(hsv_to_okhsv(Triple{h, s, v}));
                 EXPECT_LE(hue_distance(back[0], h), 1e-3) << h << ", " << s << ", " << v;
-                EXPECT_NEAR(back[1], s, 1e-6) << h << ", " << s << ", " << v;
-                EXPECT_NEAR(back[2], v, 1e-6) << h << ", " << s << ", " << v;
+                EXPECT_NEAR(back[1], s, 5e-6) << h << ", " << s << ", " << v;
+                EXPECT_NEAR(back[2], v, 5e-6) << h << ", " << s << ", " << v;
             }
         }
         const Rgb full = Color::hsv2rgb(Triple{h, 1.0, 1.0});
