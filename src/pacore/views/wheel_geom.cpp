@@ -348,6 +348,30 @@ const DiscTable& disc_table(bool radial_value)
 
 } // namespace
 
+namespace {
+
+// atan2 in degrees [0, 360), by a minimax polynomial of atan on [0, 1] (error about 1e-5 radians,
+// far below a pixel of the disc), several times cheaper than std::atan2.
+inline float fast_angle(float y, float x)
+{
+    const float ax = std::fabs(x), ay = std::fabs(y);
+    const float mx = std::max(ax, ay), mn = std::min(ax, ay);
+    const float q = mx > 0.0f ? mn / mx : 0.0f;
+    const float q2 = q * q;
+    float a = q * (0.99997726f +
+                   q2 * (-0.33262347f +
+                         q2 * (0.19354346f + q2 * (-0.11643287f + q2 * (0.05265332f + q2 * -0.01172120f)))));
+    if (ay > ax)
+        a = 1.57079633f - a;
+    if (x < 0.0f)
+        a = 3.14159265f - a;
+    if (y < 0.0f)
+        a = 6.28318531f - a;
+    return a * (180.0f / 3.14159265f);
+}
+
+} // namespace
+
 QImage okhsv_disc(int width, int height, Point center, double radius, bool radial_value)
 {
     QImage image(std::max(width, 0), std::max(height, 0), QImage::Format_ARGB32_Premultiplied);
@@ -356,43 +380,41 @@ QImage okhsv_disc(int width, int height, Point center, double radius, bool radia
         return image;
     const DiscTable& table = disc_table(radial_value);
     const float* t = table.rgb.data();
-    const int y0 = std::max(0, int(std::floor(center.y - radius)));
-    const int y1 = std::min(height - 1, int(std::ceil(center.y + radius)));
-    const int x0 = std::max(0, int(std::floor(center.x - radius)));
-    const int x1 = std::min(width - 1, int(std::ceil(center.x + radius)));
-    const double r2 = (radius + 1.0) * (radius + 1.0);
+    const int y0 = std::max(0, int(std::floor(center.y - radius - 1.0)));
+    const int y1 = std::min(height - 1, int(std::ceil(center.y + radius + 1.0)));
+    const int x0 = std::max(0, int(std::floor(center.x - radius - 1.0)));
+    const int x1 = std::min(width - 1, int(std::ceil(center.x + radius + 1.0)));
+    const float rad = float(radius);
+    const float r2 = (rad + 1.0f) * (rad + 1.0f);
+    const float hue_scale = float(kHueSteps) / 360.0f;
+    const float radial_scale = float(kRadialSteps) / rad;
     run_split(std::size_t(std::max(0, y1 - y0 + 1)), [&](std::size_t b, std::size_t e) {
         for (int y = y0 + int(b); y < y0 + int(e); ++y) {
             auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
-            const double dy = y + 0.5 - center.y;
+            const float dy = float(y + 0.5 - center.y);
             for (int x = x0; x <= x1; ++x) {
-                const double dx = x + 0.5 - center.x;
-                const double d2 = dx * dx + dy * dy;
+                const float dx = float(x + 0.5 - center.x);
+                const float d2 = dx * dx + dy * dy;
                 if (d2 >= r2)
                     continue;
-                const double d = std::sqrt(d2);
-                double angle = std::atan2(dy, dx) * (180.0 / kPi);
-                if (angle < 0.0)
-                    angle += 360.0;
-                const double hf = angle * kHueSteps / 360.0;
-                const double rf = std::min(d / radius, 1.0) * kRadialSteps;
+                const float d = std::sqrt(d2);
+                const float hf = fast_angle(dy, dx) * hue_scale;
+                const float rf = std::min(d * radial_scale, float(kRadialSteps));
                 const int hi = std::min(int(hf), kHueSteps - 1);
                 const int ri = std::min(int(rf), kRadialSteps - 1);
-                const double fh = hf - hi, fr = rf - ri;
-                const int hn = (hi + 1) % kHueSteps;
+                const float fh = hf - float(hi), fr = rf - float(ri);
+                const int hn = hi + 1 == kHueSteps ? 0 : hi + 1;
                 const float* a = t + (std::size_t(hi) * (kRadialSteps + 1) + ri) * 3;
-                const float* b2 = t + (std::size_t(hn) * (kRadialSteps + 1) + ri) * 3;
-                double c[3];
+                const float* n = t + (std::size_t(hn) * (kRadialSteps + 1) + ri) * 3;
+                // Coverage of the rim pixel, for a smooth edge like the painted discs'.
+                const float cover = std::clamp(rad - d + 0.5f, 0.0f, 1.0f);
+                int c[3];
                 for (int i = 0; i < 3; ++i) {
-                    const double lo = a[i] + (a[i + 3] - a[i]) * fr;
-                    const double hi2 = b2[i] + (b2[i + 3] - b2[i]) * fr;
-                    c[i] = lo + (hi2 - lo) * fh;
+                    const float lo = a[i] + (a[i + 3] - a[i]) * fr;
+                    const float up = n[i] + (n[i + 3] - n[i]) * fr;
+                    c[i] = int((lo + (up - lo) * fh) * cover + 0.5f);
                 }
-                // Coverage of the edge pixel, for a smooth rim like the painted discs'.
-                const double cover = std::clamp(radius - d + 0.5, 0.0, 1.0);
-                const int alpha = int(std::lround(cover * 255.0));
-                const auto ch = [&](double v) { return int(std::lround(v * cover)); };
-                line[x] = qRgba(ch(c[0]), ch(c[1]), ch(c[2]), alpha);
+                line[x] = qRgba(c[0], c[1], c[2], int(cover * 255.0f + 0.5f));
             }
         }
     }, 64);
