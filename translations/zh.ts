@@ -1050,6 +1050,14 @@
         <source>Asst F - </source>
         <translation>辅助因子 - </translation>
     </message>
+    <message>
+        <source>OKHSV Space</source>
+        <translation>OKHSV 空间</translation>
+    </message>
+    <message>
+        <source>Rev OKHSV Space</source>
+        <translation>反向 OKHSV 空间</translation>
+    </message>
 </context>
 <context>
     <name>Operation</name>
@@ -2548,6 +2556,14 @@ Press ESC to cancel</source>
     <message>
         <source>Reset</source>
         <translation>重置</translation>
+    </message>
+    <message>
+        <source>OKHSV Space</source>
+        <translation>OKHSV 空间</translation>
+    </message>
+    <message>
+        <source>Rev OKHSV Space</source>
+        <translation>反向 OKHSV 空间</translation>
     </message>
     <message>
         <source>Homepage</source>

@@ -25,9 +25,9 @@ Mode::Mode(Args* args, QWidget* parent) : QWidget(parent), _args(args)
 
     _gbox_space = _add_group(grid, 0, "gbox_space");
     _space_group = new QButtonGroup(this);
-    static const char* const space_names[4] = {"rbtn_rgb", "rbtn_rev_rgb", "rbtn_ryb",
-                                               "rbtn_rev_ryb"};
-    for (int i = 0; i < 4; ++i) {
+    static const char* const space_names[space_count] = {
+        "rbtn_rgb", "rbtn_rev_rgb", "rbtn_ryb", "rbtn_rev_ryb", "rbtn_okhsv", "rbtn_rev_okhsv"};
+    for (int i = 0; i < space_count; ++i) {
         _space_buttons[i] = new QRadioButton(_gbox_space);
         _space_buttons[i]->setObjectName(QLatin1String(space_names[i]));
         _space_group->addButton(_space_buttons[i], i);
@@ -81,7 +81,7 @@ Mode::Mode(Args* args, QWidget* parent) : QWidget(parent), _args(args)
     }
 
     const int sys = _args->color_sys;
-    if (sys >= 0 && sys < 4)
+    if (sys >= 0 && sys < space_count)
         _space_buttons[sys]->setChecked(true);
     _ckb_rgb->setChecked(_args->show_rgb);
     _ckb_hsv->setChecked(_args->show_hsv);
@@ -155,7 +155,7 @@ void Mode::update_mode()
     _ckb_rgb->setChecked(_args->show_rgb);
     _ckb_hsv->setChecked(_args->show_hsv);
     const int sys = _args->color_sys;
-    if (sys >= 0 && sys < 4)
+    if (sys >= 0 && sys < space_count)
         _space_buttons[sys]->setChecked(true);
 }
 
@@ -192,7 +192,9 @@ void Mode::_func_tr_()
     _tr.spaces = {QCoreApplication::translate("Mode", "RGB Space"),
                   QCoreApplication::translate("Mode", "Rev RGB Space"),
                   QCoreApplication::translate("Mode", "RYB Space"),
-                  QCoreApplication::translate("Mode", "Rev RYB Space")};
+                  QCoreApplication::translate("Mode", "Rev RYB Space"),
+                  QCoreApplication::translate("Mode", "OKHSV Space"),
+                  QCoreApplication::translate("Mode", "Rev OKHSV Space")};
     _tr.major = QCoreApplication::translate("Mode", "Show Major Info");
     _tr.minor = QCoreApplication::translate("Mode", "Show Minor Info");
     _tr.rgb = QCoreApplication::translate("Mode", "RGB");
@@ -212,7 +214,7 @@ void Mode::update_text()
     _gbox_info->setTitle(_tr.info);
     _gbox_display->setTitle(_tr.display);
     _gbox_grid->setTitle(_tr.grid);
-    for (int i = 0; i < 4; ++i)
+    for (int i = 0; i < space_count; ++i)
         _space_buttons[i]->setText(_tr.spaces[i]);
     _ckb_major->setText(_tr.major);
     _ckb_minor->setText(_tr.minor);

@@ -56,7 +56,8 @@ private:
     QGroupBox* _gbox_info = nullptr;
     QGroupBox* _gbox_display = nullptr;
     QGroupBox* _gbox_grid = nullptr;
-    std::array<QRadioButton*, 4> _space_buttons{};
+    static constexpr int space_count = 6; // the values of color_sys
+    std::array<QRadioButton*, space_count> _space_buttons{};
     QButtonGroup* _space_group = nullptr;
     QCheckBox* _ckb_major = nullptr;
     QCheckBox* _ckb_minor = nullptr;
@@ -72,7 +73,7 @@ private:
     struct Texts
     {
         QString space, info, display, grid;
-        std::array<QString, 4> spaces;
+        std::array<QString, space_count> spaces;
         QString major, minor, rgb, hsv, select, selected, reverse, col, sum, dim, asst;
     } _tr;
 };

@@ -148,7 +148,9 @@ std::vector<Field> build_fields()
                        {QT_TRANSLATE_NOOP("SettingsDialog", "RGB Space"),
                         QT_TRANSLATE_NOOP("SettingsDialog", "Rev RGB Space"),
                         QT_TRANSLATE_NOOP("SettingsDialog", "RYB Space"),
-                        QT_TRANSLATE_NOOP("SettingsDialog", "Rev RYB Space")}));
+                        QT_TRANSLATE_NOOP("SettingsDialog", "Rev RYB Space"),
+                        QT_TRANSLATE_NOOP("SettingsDialog", "OKHSV Space"),
+                        QT_TRANSLATE_NOOP("SettingsDialog", "Rev OKHSV Space")}));
     t.push_back(choice(R, wheel, QT_TRANSLATE_NOOP("SettingsDialog", "overflow"), "overflow",
                        {QT_TRANSLATE_NOOP("SettingsDialog", "Cutoff"),
                         QT_TRANSLATE_NOOP("SettingsDialog", "Return"),

@@ -231,7 +231,9 @@ TEST_F(ArgsTest, ModifySettingsConvertsChecksAndKeepsTheCurrentValueOnRefusal)
         {"color_sys", 3, true, 3},
         {"color_sys", "2", true, 2},
         {"color_sys", 3.9, true, 3},
-        {"color_sys", 4, false, 0},
+        {"color_sys", 5, true, 5},
+        {"color_sys", 6, false, 0},
+        {"color_sys", -1, false, 0},
         {"color_sys", "2.0", false, 0},
         {"color_sys", true, true, 1},
         {"color_sys", nullptr, false, 0},
@@ -324,12 +326,15 @@ TEST_F(ArgsTest, DerivedValuesFollowTheirSettings)
         {1, 1, 0, "v", 2, "s", 1},
         {2, 0, 1, "s", 1, "v", 2},
         {3, 1, 1, "v", 2, "s", 1},
+        {4, 0, 2, "s", 1, "v", 2},
+        {5, 1, 2, "v", 2, "s", 1},
     };
     Args args(env.resources(), true);
     for (const Case& c : cases) {
         ASSERT_TRUE(args.modify_settings("color_sys", c.color_sys));
         EXPECT_EQ(args.dep_rtp, c.rtp);
         EXPECT_EQ(args.dep_wtp, c.wtp);
+        EXPECT_EQ(args.sys_color_set.dep_wtp, c.wtp); // the set turns on the same circle
         EXPECT_EQ(args.dep_wtp_s, c.radial);
         EXPECT_EQ(args.dep_wtp_n, c.radial_n);
         EXPECT_EQ(args.dep_wtp_rev_s, c.bar);
