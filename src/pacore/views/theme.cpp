@@ -5,6 +5,7 @@
 #include <QRegularExpression>
 
 #include "pacore/color/color.h"
+#include "pacore/color/contrast.h"
 
 namespace theme {
 
@@ -69,6 +70,25 @@ Palette scheme(int id, bool with_accents)
     return p;
 }
 
+// Text on `surface`: `preferred` when it reads (4.5:1), else the better reading of the themes'
+// two text greys when that reads, else black or white.
+QString readable_on(const QString& surface, const QString& preferred)
+{
+    constexpr double text_ratio = 4.5;
+    const Rgb ground = rgb_of(surface);
+    if (contrast::ratio(rgb_of(preferred), ground) >= text_ratio)
+        return preferred;
+    const QString dark = QStringLiteral("1A1A1A");
+    const QString light = QStringLiteral("E5E5E5");
+    const QString grey = contrast::ratio(rgb_of(dark), ground) >= contrast::ratio(rgb_of(light), ground)
+                             ? dark
+                             : light;
+    if (contrast::ratio(rgb_of(grey), ground) >= text_ratio)
+        return grey;
+    const Rgb plain = contrast::standing_out(rgb_of(grey), ground, text_ratio);
+    return plain == Rgb{0, 0, 0} ? QStringLiteral("000000") : QStringLiteral("FFFFFF");
+}
+
 QString quoted_families(const QStringList& families)
 {
     if (families.isEmpty())
@@ -81,6 +101,32 @@ QString quoted_families(const QStringList& families)
         quoted << QLatin1Char('"') + family + QLatin1Char('"');
     }
     return quoted.join(QStringLiteral(", "));
+}
+
+// `surface` with its value moved away from the two texts, hue and saturation kept, until both
+// read on it (4.5:1); as it is when they already do.
+QString surface_for(const QString& surface, const QString& text, const QString& text_over)
+{
+    constexpr double text_ratio = 4.5;
+    const auto reads = [&](const QString& hex) {
+        const Rgb ground = rgb_of(hex);
+        return contrast::ratio(rgb_of(text), ground) >= text_ratio &&
+               contrast::ratio(rgb_of(text_over), ground) >= text_ratio;
+    };
+    if (reads(surface))
+        return surface;
+    const auto rgb = Color::hec2rgb(surface.toStdString());
+    const Color color(Triple(rgb[0], rgb[1], rgb[2]), "rgb");
+    const bool darken = contrast::luminance(rgb_of(text)) > contrast::luminance(rgb_of(surface));
+    for (int step = 1; step <= 100; ++step) {
+        const double v = color.v() + (darken ? -0.01 : 0.01) * step;
+        if (v < 0.0 || v > 1.0)
+            break;
+        const QString moved = hex_of(color.h(), color.s(), v);
+        if (reads(moved))
+            return moved;
+    }
+    return darken ? QStringLiteral("000000") : QStringLiteral("FFFFFF");
 }
 
 } // namespace
@@ -117,22 +163,43 @@ Outlines outlines(const std::optional<Palette>& palette)
             rgb_of(palette->qc_workarea_over)};
 }
 
+Palette legible(const Palette& palette)
+{
+    Palette sheet = palette;
+    sheet.qc_workarea = surface_for(palette.qc_workarea, palette.qc_char, palette.qc_char_over);
+    sheet.qc_list = surface_for(palette.qc_list, palette.qc_char, palette.qc_char_over);
+    return sheet;
+}
+
+Faces faces(const Palette& palette)
+{
+    return {readable_on(palette.qc_list_over, palette.qc_char),
+            readable_on(palette.qc_list_over, palette.qc_char_over),
+            readable_on(palette.qc_list_selected, palette.qc_workarea)};
+}
+
 QString fill_style_sheet(const QString& style_template, const Palette& palette,
                          const QStringList& font_family, int font_weight, int font_size)
 {
+    const Palette legible_palette = legible(palette);
     QString sheet = style_template;
     sheet.replace(QLatin1String("$qc_font_family"), quoted_families(font_family));
     sheet.replace(QLatin1String("$qc_font_weight"), QString::number(font_weight * 100));
     sheet.replace(QLatin1String("$qc_font_size"), QString::number(font_size) + QLatin1String("px"));
+    const Palette& p = legible_palette;
+    const Faces text = faces(p);
     // Longer names first: the shorter ones are their beginnings.
     const std::pair<const char*, const QString*> colors[] = {
-        {"$qc_workarea_over", &palette.qc_workarea_over},
-        {"$qc_workarea", &palette.qc_workarea},
-        {"$qc_char_over", &palette.qc_char_over},
-        {"$qc_char", &palette.qc_char},
-        {"$qc_list_selected", &palette.qc_list_selected},
-        {"$qc_list_over", &palette.qc_list_over},
-        {"$qc_list", &palette.qc_list},
+        {"$qc_face_char_over", &text.face_char_over},
+        {"$qc_selected_char", &text.selected_char},
+        {"$qc_face_char", &text.face_char},
+        {"$qc_workarea_over", &p.qc_workarea_over},
+        {"$qc_workarea", &p.qc_workarea},
+        {"$qc_char_over", &p.qc_char_over},
+        {"$qc_char", &p.qc_char},
+        {"$qc_list_selected", &p.qc_list_selected},
+        {"$qc_list_over", &p.qc_list_over},
+        {"$qc_list", &p.qc_list},
     };
     for (const auto& [name, hex] : colors)
         sheet.replace(QLatin1String(name), QLatin1Char('#') + *hex);
