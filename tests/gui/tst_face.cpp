@@ -69,11 +69,16 @@ QString built_style_template()
     return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
 }
 
-// The template filled for theme `style` on background `background`.
+// The template filled for theme `style` on background `background`, with the arrow pictures it
+// names made as the program makes them.
 QString themed_sheet(const QString& style_template, int style, int background)
 {
-    return theme::fill_style_sheet(style_template, *theme::palette(style, background),
-                                   {"LXGW WenKai", "Noto Sans"}, 6, 12);
+    static QTemporaryDir icons;
+    const theme::Palette palette = *theme::palette(style, background);
+    if (!theme::write_arrows(palette, icons.path()))
+        qWarning("the arrow pictures were not written");
+    return theme::fill_style_sheet(style_template, palette, {"LXGW WenKai", "Noto Sans"}, 6, 12,
+                                   icons.path());
 }
 
 // A resource folder with the built langs and styles, or parts of them left out or broken.

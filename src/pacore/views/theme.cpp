@@ -2,10 +2,13 @@
 
 #include <cmath>
 
+#include <QDir>
+#include <QFileInfo>
 #include <QRegularExpression>
 
 #include "pacore/color/color.h"
 #include "pacore/color/contrast.h"
+#include "pacore/views/icon.h"
 
 namespace theme {
 
@@ -87,6 +90,13 @@ QString readable_on(const QString& surface, const QString& preferred)
         return grey;
     const Rgb plain = contrast::standing_out(rgb_of(grey), ground, text_ratio);
     return plain == Rgb{0, 0, 0} ? QStringLiteral("000000") : QStringLiteral("FFFFFF");
+}
+
+// The picture of an arrow ("up" or "down") in the color `mark`: the color is in the name, so that
+// a new theme never meets a picture of the old one cached under the same name.
+QString arrow_path(const QString& dir, const QString& direction, const QString& mark)
+{
+    return QDir::fromNativeSeparators(dir) + QStringLiteral("/arrow_%1_%2.svg").arg(direction, mark);
 }
 
 QString quoted_families(const QStringList& families)
@@ -178,14 +188,35 @@ Faces faces(const Palette& palette)
             readable_on(palette.qc_list_selected, palette.qc_workarea)};
 }
 
+bool write_arrows(const Palette& palette, const QString& dir)
+{
+    const Palette sheet = legible(palette);
+    const QString mark = faces(sheet).face_char;
+    return !dir.isEmpty() && QFileInfo(dir).isDir() &&
+           icon::write_svg(QStringLiteral("up"), mark, sheet.qc_list_over,
+                           arrow_path(dir, QStringLiteral("up"), mark)) &&
+           icon::write_svg(QStringLiteral("down"), mark, sheet.qc_list_over,
+                           arrow_path(dir, QStringLiteral("down"), mark));
+}
+
 QString fill_style_sheet(const QString& style_template, const Palette& palette,
-                         const QStringList& font_family, int font_weight, int font_size)
+                         const QStringList& font_family, int font_weight, int font_size,
+                         const QString& icon_dir)
 {
     const Palette legible_palette = legible(palette);
     QString sheet = style_template;
     sheet.replace(QLatin1String("$qc_font_family"), quoted_families(font_family));
     sheet.replace(QLatin1String("$qc_font_weight"), QString::number(font_weight * 100));
     sheet.replace(QLatin1String("$qc_font_size"), QString::number(font_size) + QLatin1String("px"));
+    {
+        // Inside url("..."): a quote or backslash would end the string.
+        const QString mark = faces(legible(palette)).face_char;
+        for (const char* direction : {"up", "down"}) {
+            QString path = arrow_path(icon_dir, QLatin1String(direction), mark);
+            path.remove(QRegularExpression(QStringLiteral("[\"\\\\\\r\\n]")));
+            sheet.replace(QLatin1String("$qc_arrow_") + QLatin1String(direction), path);
+        }
+    }
     const Palette& p = legible_palette;
     const Faces text = faces(p);
     // Longer names first: the shorter ones are their beginnings.

@@ -64,7 +64,15 @@ Faces faces(const Palette& palette);
 // by ", " (an empty pair of quotes for none), the weight in hundreds times 100, the size in
 // pixels, and the colors of legible(palette) as "#RRGGBB"; besides the palette's seven,
 // "$qc_face_char", "$qc_face_char_over" and "$qc_selected_char" take the colors of faces() of it.
+// "$qc_arrow_up" and "$qc_arrow_down" take the paths of the pictures that write_arrows() makes in
+// `icon_dir`.
 QString fill_style_sheet(const QString& style_template, const Palette& palette,
-                         const QStringList& font_family, int font_weight, int font_size);
+                         const QStringList& font_family, int font_weight, int font_size,
+                         const QString& icon_dir = QString());
+
+// The pictures the style sheet draws the arrows of number boxes and lists with, in the text color
+// of their face (Faces::face_char), written into `dir` under names that carry that color. False
+// when they cannot be written.
+bool write_arrows(const Palette& palette, const QString& dir);
 
 } // namespace theme

@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QMap>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 
 #include "pacore/color/contrast.h"
 
@@ -197,8 +198,13 @@ std::vector<Pair> readable_pairs(const Rules& rules)
                 selector.contains(QLatin1String("QComboBox")) ? QStringLiteral("::drop-down")
                                                               : QStringLiteral("::\\1-button"));
             const auto face = inherited(button, "background-color");
-            const auto mark = color_in(rule->value(QStringLiteral("border-top")) +
-                                       rule->value(QStringLiteral("border-bottom")));
+            // The arrow is a picture: its color is the one its file draws with.
+            const QRegularExpressionMatch url = QRegularExpression(QStringLiteral("url\\(\"([^\"]+)\"\\)"))
+                                                    .match(rule->value(QStringLiteral("image")));
+            QFile picture(url.captured(1));
+            const auto mark = url.hasMatch() && picture.open(QIODevice::ReadOnly)
+                                  ? color_in(QString::fromUtf8(picture.readAll()))
+                                  : std::nullopt;
             if (face && mark)
                 pairs.push_back({selector, *mark, *face, 3.0});
             else
@@ -229,6 +235,8 @@ TEST(Theme, EveryStyleOnEveryBackgroundReads)
 {
     const QString style_template = read_template();
     ASSERT_FALSE(style_template.isEmpty());
+    const QTemporaryDir icons;
+    ASSERT_TRUE(icons.isValid());
     // The surfaces the faults were met on must be among those checked.
     const QStringList must_check = {"QPushButton", "QPushButton:hover", "QPushButton:pressed",
                                     "QTabBar::tab:selected", "QMenu::item:selected",
@@ -239,8 +247,10 @@ TEST(Theme, EveryStyleOnEveryBackgroundReads)
     for (int style = 1; style <= 16; ++style) {
         for (int background = 0; background <= 16; ++background) {
             ++combinations;
+            const theme::Palette palette = *theme::palette(style, background);
+            ASSERT_TRUE(theme::write_arrows(palette, icons.path()));
             const QString sheet =
-                theme::fill_style_sheet(style_template, *theme::palette(style, background), {}, 4, 12);
+                theme::fill_style_sheet(style_template, palette, {}, 4, 12, icons.path());
             ASSERT_FALSE(sheet.contains(QLatin1Char('$'))) << "a placeholder left";
             const std::vector<Pair> pairs = readable_pairs(parse_rules(sheet));
             QStringList checked;
