@@ -401,6 +401,7 @@ void Pallisto::_connect_mode()
     connect(_wget_mode, &Mode::ps_assistp_changed, _wget_board, [this] { _wget_board->update(); });
     connect(_wget_mode, &Mode::ps_info_changed, this, &Pallisto::_update_info_args);
     connect(_wget_mode, &Mode::ps_color_sys_changed, _wget_wheel, [this] { _wget_wheel->update(); });
+    connect(_wget_mode, &Mode::ps_history_backup, this, &Pallisto::_inner_backup);
 }
 
 void Pallisto::_connect_operation()

@@ -2538,10 +2538,6 @@ Press ESC to cancel</source>
         <translation>不是有效的按键名称，不会生效。</translation>
     </message>
     <message>
-        <source>This key serves another entry too: only its first place keeps it.</source>
-        <translation>此按键同时用于其他条目，仅保留在第一处。</translation>
-    </message>
-    <message>
         <source>OK</source>
         <translation>确定</translation>
     </message>
@@ -2564,6 +2560,14 @@ Press ESC to cancel</source>
     <message>
         <source>Rev OKHSV Space</source>
         <translation>反向 OKHSV 空间</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; keeps this key: Apply leaves this field empty.</source>
+        <translation>“%1”保留此按键：应用后此栏将被清空。</translation>
+    </message>
+    <message>
+        <source>This key also stands in %1: Apply keeps it here and empties the field there.</source>
+        <translation>此按键也出现在 %1 中：应用后保留在此处，并清空那里的栏。</translation>
     </message>
     <message>
         <source>Homepage</source>

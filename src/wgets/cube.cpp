@@ -303,6 +303,7 @@ void CubeTable::_connect_cube(Cube* cube)
     Ui::ScrollCube* ui = cube->ui();
     connect(ui->le_hec, &QLineEdit::textChanged, this,
             [this, idx, ui](const QString&) { _edit(idx, Channel::Hec, 0.0, ui->le_hec, false); });
+    connect(ui->le_hec, &QLineEdit::editingFinished, this, &CubeTable::finish_edit);
 
     const std::array<std::pair<QSlider*, Channel>, 6> sliders{
         {{ui->hs_rgb_r, Channel::R}, {ui->hs_rgb_g, Channel::G}, {ui->hs_rgb_b, Channel::B},
@@ -312,8 +313,14 @@ void CubeTable::_connect_cube(Cube* cube)
         const bool hsv = ch == Channel::H || ch == Channel::S || ch == Channel::V;
         QSlider* source = slider;
         connect(slider, &QSlider::valueChanged, this, [this, idx, ch, hsv, source](int value) {
+            if (_updated_colors)
+                return; // the table's own refresh
             _edit(idx, ch, hsv ? value / 1000.0 : value, source, true);
+            // A drag is one step, recorded on release; keys move the slider a step at a time.
+            if (!source->isSliderDown())
+                finish_edit();
         });
+        connect(slider, &QSlider::sliderReleased, this, &CubeTable::finish_edit);
     }
     const std::array<std::pair<QSpinBox*, Channel>, 3> rgb_boxes{
         {{ui->sp_rgb_r, Channel::R}, {ui->sp_rgb_g, Channel::G}, {ui->sp_rgb_b, Channel::B}}};
@@ -322,6 +329,7 @@ void CubeTable::_connect_cube(Cube* cube)
         QSpinBox* source = box;
         connect(box, qOverload<int>(&QSpinBox::valueChanged), this,
                 [this, idx, ch, source](int value) { _edit(idx, ch, value, source, false); });
+        connect(box, &QAbstractSpinBox::editingFinished, this, &CubeTable::finish_edit);
     }
     const std::array<std::pair<QDoubleSpinBox*, Channel>, 3> hsv_boxes{
         {{ui->dp_hsv_h, Channel::H}, {ui->dp_hsv_s, Channel::S}, {ui->dp_hsv_v, Channel::V}}};
@@ -330,6 +338,7 @@ void CubeTable::_connect_cube(Cube* cube)
         QDoubleSpinBox* source = box;
         connect(box, qOverload<double>(&QDoubleSpinBox::valueChanged), this,
                 [this, idx, ch, source](double value) { _edit(idx, ch, value, source, false); });
+        connect(box, &QAbstractSpinBox::editingFinished, this, &CubeTable::finish_edit);
     }
 
     connect(cube->square(), &Square::ps_color_changed, this, [this](bool) {
@@ -378,9 +387,18 @@ void CubeTable::_edit(int idx, Channel channel, double value, QWidget* source, b
         break;
     }
     color_set.modify(_args->hm_rule.toStdString(), idx, copy);
+    _edit_pending = true;
     // Typing is never rewritten under the cursor; a slider takes the refreshed value like the rest.
     _refresh(idx, from_slider ? nullptr : source);
     _updated_colors = false;
+}
+
+void CubeTable::finish_edit()
+{
+    if (!_edit_pending)
+        return;
+    _edit_pending = false;
+    emit ps_history_backup(true);
 }
 
 void CubeTable::update_color()

@@ -105,12 +105,17 @@ public:
     Cube* cube(int idx) const { return _cubes[idx]; }
     // Language change: the cubes' generated forms take the current translation.
     void update_text();
+    // Ends an edit through the controls: when one changed the set since the last undo step, asks
+    // for one. A slider asks on release (or at once when moved by keys), a number box and the hex
+    // field when their editing finishes; the main window also calls it before an undo.
+    void finish_edit();
     bool numeric_boxes_shown() const { return _numeric_boxes_shown; }
 
 signals:
     // The colors or the activated index may have changed.
     void ps_color_changed(bool changed);
-    // A change worth an undo step was made (rule regeneration, create, a dialog edit).
+    // A change worth an undo step was made (rule regeneration, create, a dialog edit, a finished
+    // edit through the controls).
     void ps_history_backup(bool changed);
 
 protected:
@@ -141,4 +146,5 @@ private:
     QScrollArea* _scroll = nullptr;
     bool _updated_colors = false; // true while the table itself changes the set or the controls
     bool _numeric_boxes_shown = true;
+    bool _edit_pending = false; // a control changed the set and no undo step was asked for yet
 };

@@ -95,10 +95,13 @@ Mode::Mode(Args* args, QWidget* parent) : QWidget(parent), _args(args)
     connect(_cbox_ctp, &RGBHSVCkb::ps_value_changed, this, [this](const QString& values) {
         _args->sys_grid_values.ctp = values.toStdString();
         emit ps_assistp_changed(true);
+        emit ps_history_backup(true); // a repeated selection records nothing new
     });
     connect(_ckb_rev, &QCheckBox::toggled, this, [this](bool checked) {
         _args->sys_grid_values.rev_grid = checked;
         emit ps_assistp_changed(true);
+        if (!_filling)
+            emit ps_history_backup(true);
     });
     connect(_sdt_col, &SlideText::ps_value_changed, this, [this](double value) {
         _args->sys_grid_values.col = static_cast<int>(value); // cut toward zero
@@ -116,6 +119,8 @@ Mode::Mode(Args* args, QWidget* parent) : QWidget(parent), _args(args)
         _args->sys_grid_values.assist_factor = value;
         emit ps_assistp_changed(true);
     });
+    for (SlideText* control : {_sdt_col, _sdt_sum, _sdt_dim, _sdt_asst})
+        connect(control, &SlideText::ps_edit_finished, this, [this] { emit ps_history_backup(true); });
 
     _func_tr_();
     update_text();
@@ -172,8 +177,15 @@ void Mode::update_info(bool major, bool minor)
     _ckb_minor->setChecked(minor);
 }
 
+void Mode::finish_edit()
+{
+    for (SlideText* control : {_sdt_col, _sdt_sum, _sdt_dim, _sdt_asst})
+        control->finish_edit();
+}
+
 void Mode::update_grid_vales()
 {
+    _filling = true;
     const GridValues& values = _args->sys_grid_values;
     _cbox_ctp->set_values(QString::fromStdString(values.ctp));
     _sdt_col->set_value(values.col);
@@ -181,6 +193,7 @@ void Mode::update_grid_vales()
     _sdt_dim->set_value(values.dim_factor);
     _sdt_asst->set_value(values.assist_factor);
     _ckb_rev->setChecked(values.rev_grid);
+    _filling = false;
 }
 
 void Mode::_func_tr_()
