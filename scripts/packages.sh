@@ -5,7 +5,7 @@ BUILD_PACKAGES=(cmake ninja-build g++ pkg-config qtbase5-dev libqt5svg5-dev qtto
                 libopencv-core-dev libopencv-imgproc-dev libdeflate-dev libpng-dev
                 fonts-lxgw-wenkai)
 TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool imagemagick
-               libxml2-utils netcat-openbsd socat libxcb1-dev)
+               libxml2-utils netcat-openbsd socat libxcb1-dev dbus-daemon)
 FUZZ_PACKAGES=(clang libclang-rt-14-dev)
 
 ensure_packages() {

@@ -184,7 +184,7 @@ TEST(KeymapUses, EveryViewEntryNamesAView)
         EXPECT_EQ(use.scope == KeyScope::View, use.views != 0);
         actions += use.scope == KeyScope::Action;
     }
-    EXPECT_EQ(actions, 18);
+    EXPECT_EQ(actions, 19);
     EXPECT_EQ(keymap_index("Redo"), 56);
     EXPECT_EQ(keymap_index("nothing"), -1);
 }
