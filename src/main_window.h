@@ -41,6 +41,7 @@ class KeyBinder;
 class Settings;
 class QTranslator;
 class QLabel;
+class QTimer;
 class QColor;
 class ScreenLoupe;
 class PortalPick;
@@ -183,6 +184,7 @@ private:
     void _pick_from_screen();
     void _take_picked(const QColor& color);
     void _report_pick_failure(const QString& reason);
+    void _show_pick_status(const QString& text);
 
     // Work between runs, exit, undo history and the local service (main_window_work.cpp).
     void _load_last_work();
@@ -223,6 +225,8 @@ private:
     PortalPick* _portal = nullptr;
     bool _wayland_session = false;
     bool _pick_ready = false;
+    QLabel* _pick_status = nullptr;    // the picker's texts on the status bar, made at first use
+    QTimer* _pick_status_timer = nullptr;
     screen_pick::PickWay _pick_way = screen_pick::PickWay::None;
 
     Wheel* _wget_wheel = nullptr;

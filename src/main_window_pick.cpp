@@ -8,6 +8,7 @@
 #include <QDBusConnection>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QMenu>
 #include <QMessageBox>
 #include <QStatusBar>
@@ -40,6 +41,23 @@ QDBusConnection session_bus()
 
 } // namespace
 
+// The picker's texts stand in a label of their own at the status bar's end: the views' status
+// messages, sent at every repaint, would cover them at once. They go after a while.
+void Pallisto::_show_pick_status(const QString& text)
+{
+    if (!_pick_status) {
+        _pick_status = new QLabel(statusBar());
+        _pick_status->setObjectName(QStringLiteral("pick_status"));
+        statusBar()->addPermanentWidget(_pick_status);
+        _pick_status_timer = new QTimer(this);
+        _pick_status_timer->setSingleShot(true);
+        connect(_pick_status_timer, &QTimer::timeout, _pick_status, &QLabel::clear);
+    }
+    _pick_status->setText(text);
+    _pick_status->setVisible(!text.isEmpty());
+    _pick_status_timer->start(20000);
+}
+
 void Pallisto::_setup_screen_pick()
 {
     _wayland_session = qEnvironmentVariableIsSet("WAYLAND_DISPLAY") ||
@@ -59,7 +77,7 @@ void Pallisto::_setup_screen_pick()
         connect(_portal, &PortalPick::ps_probed, this, &Pallisto::_update_pick_action);
         connect(_portal, &PortalPick::ps_picked, this, &Pallisto::_take_picked);
         connect(_portal, &PortalPick::ps_cancelled, this, [this] {
-            statusBar()->showMessage(tr("Picking from the screen was cancelled."));
+            _show_pick_status(tr("Picking from the screen was cancelled."));
         });
         connect(_portal, &PortalPick::ps_failed, this, &Pallisto::_report_pick_failure);
         _portal->probe();
@@ -100,19 +118,19 @@ void Pallisto::_pick_from_screen()
             _loupe = new ScreenLoupe(this);
             connect(_loupe, &ScreenLoupe::ps_picked, this, &Pallisto::_take_picked);
             connect(_loupe, &ScreenLoupe::ps_cancelled, this, [this] {
-                statusBar()->showMessage(tr("Picking from the screen was cancelled."));
+                _show_pick_status(tr("Picking from the screen was cancelled."));
             });
             connect(_loupe, &ScreenLoupe::ps_failed, this, &Pallisto::_report_pick_failure);
         }
         if (_loupe->running())
             return;
-        statusBar()->showMessage(tr("Pick a color: a click picks it, Esc or a right click cancels, "
+        _show_pick_status(tr("Pick a color: a click picks it, Esc or a right click cancels, "
                                     "the arrow keys move by one pixel."));
         _loupe->start();
     } else if (_pick_way == PickWay::Portal) {
         const QString platform = QGuiApplication::platformName();
         const unsigned long long id = platform == QLatin1String("xcb") ? winId() : 0;
-        statusBar()->showMessage(tr("Pick a color on the screen."));
+        _show_pick_status(tr("Pick a color on the screen."));
         _portal->pick(screen_pick::parent_handle(platform, id));
     }
 }
@@ -122,13 +140,13 @@ void Pallisto::_take_picked(const QColor& picked)
     const Rgb rgb{std::uint8_t(picked.red()), std::uint8_t(picked.green()), std::uint8_t(picked.blue())};
     const Color color(Triple(rgb), "rgb", _args->sys_color_set.get_overflow());
     _wget_cube_table->replace_activated(color);
-    statusBar()->showMessage(
+    _show_pick_status(
         fill_places(tr("Picked {} from the screen."), {QStringLiteral("#") + QString::fromStdString(color.hec())}));
 }
 
 void Pallisto::_report_pick_failure(const QString& reason)
 {
-    statusBar()->clearMessage();
+    _show_pick_status(QString());
     auto* box = new QMessageBox(QMessageBox::Warning, tr("Error"), reason, QMessageBox::Ok, this);
     box->setObjectName(QStringLiteral("pick_failure"));
     box->setAttribute(Qt::WA_DeleteOnClose);

@@ -1,6 +1,7 @@
 #include "wgets/screen_loupe.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 #include <QApplication>
 #include <QCursor>
@@ -11,6 +12,8 @@
 #include <QScreen>
 #include <QTimer>
 #include <QWindow>
+
+#include <xcb/xcb.h>
 
 using namespace screen_pick;
 
@@ -24,6 +27,25 @@ constexpr int grab_interval_ms = 20;
 constexpr int grab_tries = 100;
 // Logical pixels between the loupe and the pixels it shows.
 constexpr int loupe_gap = 12;
+
+// The pointer in the X server's own pixels. Qt gives the pointer's place only in whole logical
+// pixels (rounded), which at ratio 2 misses every other device pixel and may lie past the
+// screen's last column.
+std::optional<QPoint> server_pointer()
+{
+    xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
+    std::optional<QPoint> point;
+    if (!xcb_connection_has_error(connection)) {
+        const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
+        xcb_query_pointer_reply_t* reply =
+            xcb_query_pointer_reply(connection, xcb_query_pointer(connection, screen->root), nullptr);
+        if (reply && reply->same_screen)
+            point = QPoint(reply->root_x, reply->root_y);
+        free(reply);
+    }
+    xcb_disconnect(connection);
+    return point;
+}
 
 } // namespace
 
@@ -76,7 +98,9 @@ void ScreenLoupe::start()
     _grab_tries = 0;
     _screens = _screens_now();
     _track = PointerTrack();
-    _track.moved(_screens, QCursor::pos());
+    const std::optional<QPoint> server = server_pointer();
+    const std::optional<QPointF> logical = server ? logical_of_device(_screens, *server) : std::nullopt;
+    _track.moved(_screens, logical ? *logical : QPointF(QCursor::pos()));
     _shown = QRect();
     _uncovered.invalidate();
     QGuiApplication::setOverrideCursor(Qt::CrossCursor);

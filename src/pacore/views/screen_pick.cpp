@@ -53,6 +53,16 @@ std::optional<DevicePoint> device_point(const std::vector<ScreenInfo>& screens, 
     return std::nullopt;
 }
 
+std::optional<QPointF> logical_of_device(const std::vector<ScreenInfo>& screens, QPoint device)
+{
+    for (const ScreenInfo& s : screens) {
+        const QRect area(s.logical.topLeft(), s.device_size());
+        if (area.contains(device))
+            return QPointF(s.logical.topLeft()) + QPointF(device - s.logical.topLeft()) / s.dpr;
+    }
+    return std::nullopt;
+}
+
 QPoint logical_point(const std::vector<ScreenInfo>& screens, const DevicePoint& at)
 {
     if (at.screen < 0 || size_t(at.screen) >= screens.size())

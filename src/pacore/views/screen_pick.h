@@ -63,6 +63,11 @@ struct DevicePoint
 // between logical pixels at ratios above 1); no value when no screen holds the point.
 std::optional<DevicePoint> device_point(const std::vector<ScreenInfo>& screens, QPointF logical);
 
+// The logical desktop point of a point of the windowing system's own (device) coordinates. Each
+// screen keeps its device origin as its logical origin and counts dpr device pixels per logical
+// pixel from there. No value when no screen holds the point.
+std::optional<QPointF> logical_of_device(const std::vector<ScreenInfo>& screens, QPoint device);
+
 // The whole logical point the pointer is put on to stand over a device pixel: the logical pixel
 // that holds it (at ratio 2 the device pixels 6 and 7 both give logical 3).
 QPoint logical_point(const std::vector<ScreenInfo>& screens, const DevicePoint& at);

@@ -71,6 +71,13 @@ TEST(ScreenPickPixels, ThePointerStandsOnTheDevicePixelOfItsScreen)
         EXPECT_EQ(text(device_point(two_screens, c.logical)), c.want)
             << c.logical.x() << "," << c.logical.y();
 
+    // The windowing system's own coordinates: the second screen starts at device x 800.
+    EXPECT_EQ(logical_of_device(two_screens, {1599, 21}), QPointF(1199.5, 10.5)); // 800 + 799 / 2
+    EXPECT_EQ(text(device_point(two_screens, *logical_of_device(two_screens, {801, 21}))), "1:1,21");
+    EXPECT_EQ(text(device_point(two_screens, *logical_of_device(two_screens, {799, 599}))), "0:799,599");
+    EXPECT_FALSE(logical_of_device(two_screens, {2400, 0}));
+    EXPECT_FALSE(logical_of_device(two_screens, {900, 700}));
+
     EXPECT_EQ(logical_point(two_screens, {1, {101, 21}}), QPoint(850, 10));
     EXPECT_EQ(logical_point(two_screens, {1, {100, 20}}), QPoint(850, 10));
     EXPECT_EQ(logical_point(two_screens, {0, {799, 599}}), QPoint(799, 599));

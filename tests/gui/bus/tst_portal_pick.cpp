@@ -13,6 +13,8 @@
 #include <QDBusObjectPath>
 #include <QDBusVariant>
 #include <QDBusVirtualObject>
+#include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QSignalSpy>
 #include <QStatusBar>
@@ -259,25 +261,42 @@ void TestPortalPick::main_window_takes_the_picked_color_as_one_undo_step()
     Args& args = window.args();
     args.hm_rule = QStringLiteral("analogous");
     args.sys_activated_idx = 1;
-    const std::string before_1 = args.sys_color_set[1].hec();
-    const std::string before_0 = args.sys_color_set[0].hec();
+
+    const auto five = [&args] {
+        QStringList hex;
+        for (int i = 0; i < 5; ++i)
+            hex << QString::fromStdString(args.sys_color_set[i].hec());
+        return hex;
+    };
+    const QStringList before = five();
 
     // Ctrl+P, and the stand-in answers #336699.
     QTest::keyClick(&window, Qt::Key_P, Qt::ControlModifier);
     QTRY_COMPARE(args.sys_color_set[1].hec(), std::string("336699"));
-    QVERIFY(args.sys_color_set[0].hec() != before_0); // the rule moved the others
-    QCOMPARE(window.statusBar()->currentMessage(), QStringLiteral("Picked #336699 from the screen."));
+    QTest::qWait(50); // the views repaint and send their status texts
+    QCOMPARE(window.findChild<QLabel*>("pick_status")->text(), QStringLiteral("Picked #336699 from the screen."));
+    const QStringList picked = five();
 
     // One undo step brings the whole set back.
     QTest::keyClick(&window, Qt::Key_Z, Qt::ControlModifier);
-    QCOMPARE(args.sys_color_set[1].hec(), before_1);
-    QCOMPARE(args.sys_color_set[0].hec(), before_0);
+    QCOMPARE(five(), before);
+
+    // The same color typed into the cube's hex field gives the same five colors: the pick is an
+    // edit of the result table, through the rule.
+    window.findChild<QWidget*>("cube_1")->findChild<QLineEdit*>("le_hec")->setText("336699");
+    QCOMPARE(five(), picked);
+    int moved = 0; // the rule moved other colors too
+    for (int i : {0, 2, 3, 4})
+        moved += picked.at(i) != before.at(i);
+    QVERIFY2(moved > 0, qPrintable(picked.join(' ') + " / " + before.join(' ')));
+
+    const QStringList now = five();
 
     // A cancel changes nothing.
     standin.answer = StandIn::Answer::Cancel;
     action->trigger();
-    QTRY_COMPARE(window.statusBar()->currentMessage(), QStringLiteral("Picking from the screen was cancelled."));
-    QCOMPARE(args.sys_color_set[1].hec(), before_1);
+    QTRY_COMPARE(window.findChild<QLabel*>("pick_status")->text(), QStringLiteral("Picking from the screen was cancelled."));
+    QCOMPARE(five(), now);
 
     // A portal that never answers: an error box after the time-out, nothing changed.
     window.portal_pick()->set_timeouts(300, 500);
@@ -287,7 +306,7 @@ void TestPortalPick::main_window_takes_the_picked_color_as_one_undo_step()
     auto* box = window.findChild<QMessageBox*>("pick_failure");
     QVERIFY(box->text().contains("No color came from the desktop portal"));
     box->close();
-    QCOMPARE(args.sys_color_set[1].hec(), before_1);
+    QCOMPARE(five(), now);
 }
 
 void TestPortalPick::without_a_bus_the_action_is_disabled_and_says_why()
