@@ -106,7 +106,6 @@ void Pallisto::_update_pick_action()
                              "color picker: {}"),
                           {_portal ? _portal->missing_reason() : tr("There is no session bus.")});
     action->setToolTip(why);
-    action->setStatusTip(why);
 }
 
 void Pallisto::_pick_from_screen()
