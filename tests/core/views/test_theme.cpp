@@ -1,15 +1,11 @@
 #include "pacore/views/theme.h"
+#include "support/printers.h"
 
 #include <gtest/gtest.h>
 
 #include <ostream>
 
 #include <QRegularExpression>
-
-void PrintTo(const QString& text, std::ostream* os)
-{
-    *os << '"' << text.toStdString() << '"';
-}
 
 namespace {
 
