@@ -129,6 +129,7 @@ Pallisto::Pallisto(const QString& resource_dir, const SysArgv& sys_argv, QWidget
     if (_sys_argv.window >= 0)
         _apply_dock_mask(_sys_argv.window);
     _setup_settings();
+    _setup_screen_pick();
     _setup_skey();
     _apply_theme(palette, sheet_read, false);
     _setup_history();

@@ -205,6 +205,7 @@ void Pallisto::_install_translator()
     }
 
     _update_title();
+    _update_pick_action();
     update();
 
     const bool failed = _args->lang != QLatin1String("default") && !loaded;

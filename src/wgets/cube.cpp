@@ -5,12 +5,14 @@
 
 #include <QClipboard>
 #include <QColorDialog>
+#include <QContextMenuEvent>
 #include <QDoubleSpinBox>
 #include <QFontMetrics>
 #include <QGridLayout>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -399,6 +401,37 @@ void CubeTable::finish_edit()
         return;
     _edit_pending = false;
     emit ps_history_backup(true);
+}
+
+void CubeTable::replace_activated(const Color& color)
+{
+    ColorSet& color_set = _args->sys_color_set;
+    const int idx = _args->sys_activated_idx;
+    _updated_colors = true;
+    Color copy = color_set[idx];
+    copy.set_overflow(color_set.get_overflow());
+    copy.set_color(color);
+    color_set.modify(_args->hm_rule.toStdString(), idx, copy);
+    _refresh(-1, nullptr);
+    _updated_colors = false;
+    emit ps_history_backup(true);
+}
+
+void CubeTable::add_menu_action(QAction* action)
+{
+    if (!_menu)
+        _menu = new QMenu(this);
+    _menu->addAction(action);
+}
+
+// A right press on a cube has activated it already, so the menu's actions act on that color.
+void CubeTable::contextMenuEvent(QContextMenuEvent* event)
+{
+    if (!_menu) {
+        event->ignore();
+        return;
+    }
+    _menu->popup(event->globalPos());
 }
 
 void CubeTable::update_color()

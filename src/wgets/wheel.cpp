@@ -725,6 +725,12 @@ void Wheel::_build_menu()
     });
 }
 
+void Wheel::add_menu_action(QAction* action)
+{
+    _menu->addSeparator();
+    _menu->addAction(action);
+}
+
 void Wheel::contextMenuEvent(QContextMenuEvent* event)
 {
     update_action_text();

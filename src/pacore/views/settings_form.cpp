@@ -530,7 +530,7 @@ const std::vector<ShortcutGroup>& shortcut_groups()
 {
     static const std::vector<ShortcutGroup> groups = {
         {QT_TRANSLATE_NOOP("SettingsDialog", "General"), {0, 1, 2, 50, 3, 48, 49, 4, 5}},
-        {QT_TRANSLATE_NOOP("SettingsDialog", "Operation"), {6, 7, 8, 9, 10, 11, 12, 13}},
+        {QT_TRANSLATE_NOOP("SettingsDialog", "Operation"), {6, 7, 8, 9, 10, 11, 12, 13, 57}},
         {QT_TRANSLATE_NOOP("SettingsDialog", "Clipboard"), {14, 15, 16, 17, 18, 19, 20, 21, 22}},
         {QT_TRANSLATE_NOOP("SettingsDialog", "Activation"), {23, 24, 25, 26, 27, 52, 53, 54, 55}},
         {QT_TRANSLATE_NOOP("SettingsDialog", "Transformation"), {28, 29, 30, 31, 32, 33, 34, 35, 36, 37}},

@@ -232,6 +232,21 @@ TEST_F(SettingsFormTest, KeyChangesKeepThreeKeysPerEntry)
     EXPECT_EQ(args.shortcut_keymaps[size_t(zoom_in)], (QStringList{"=", "+", "*"}));
 }
 
+// The Shortcuts tab shows exactly the entries of its groups: an entry in none could not be
+// rebound, one in two would show two sets of fields for one entry.
+TEST(KeymapUses, EveryEntryStandsInExactlyOneShortcutGroup)
+{
+    std::vector<int> seen(size_t(keymap_size), 0);
+    for (const form::ShortcutGroup& group : form::shortcut_groups())
+        for (int entry : group.entries) {
+            ASSERT_GE(entry, 0);
+            ASSERT_LT(entry, keymap_size);
+            ++seen[size_t(entry)];
+        }
+    for (int entry = 0; entry < keymap_size; ++entry)
+        EXPECT_EQ(seen[size_t(entry)], 1) << global_keymap_labels[size_t(entry)];
+}
+
 TEST(KeymapUses, EveryViewEntryNamesAView)
 {
     int actions = 0;
@@ -239,7 +254,7 @@ TEST(KeymapUses, EveryViewEntryNamesAView)
         EXPECT_EQ(use.scope == KeyScope::View, use.views != 0);
         actions += use.scope == KeyScope::Action;
     }
-    EXPECT_EQ(actions, 18);
+    EXPECT_EQ(actions, 19);
     EXPECT_EQ(keymap_index("Redo"), 56);
     EXPECT_EQ(keymap_index("nothing"), -1);
 }
