@@ -1,5 +1,5 @@
 // The image engine on a 4000 x 3000 photo-like image made here: "init", each category with its
-// files, extraction with 10,000 samples and the two whole-image conversions. Every figure is also
+// the full image and frame of each category, extraction with 10,000 samples and the two whole-image conversions. Every figure is also
 // given as "x_memcpy": the time divided by a memcpy of the same bytes into a buffer already
 // touched, timed in the same run. Straightforward baselines sit beside: Qt's PNG writer at its
 // default level, and the conversions one Color call per pixel.
@@ -106,8 +106,8 @@ class Quiet : public ImageEngineEvents
 public:
     void progress(int) override {}
     void stage(int) override {}
-    void finished(int) override {}
-    void enhanced(int) override {}
+    void finished(int, const ImageFrame&) override {}
+    void enhanced(int, const ImageFrame&) override {}
     void extracts(const ExtractedLocations&) override {}
     void failed(const QString& message) override
     {
@@ -152,21 +152,20 @@ void BM_init(benchmark::State& state)
 }
 BENCHMARK(BM_init)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
-// One category with its files, prerequisites made beforehand (outside the timing). The copy
-// baseline is the bytes of every file it writes.
+// One category's full image with its frame, on a freshly prepared image with the prerequisites
+// made beforehand (outside the timing). The copy baseline is the bytes of the image.
 void BM_category(benchmark::State& state)
 {
     const int c = static_cast<int>(state.range(0));
     Workbench& w = bench();
-    w.engine.set_base_image(photo());
-    w.run("init");
     const std::vector<int> before = c == 3   ? std::vector<int>{1, 2}
-                                    : c == 7 ? std::vector<int>{4, 5, 6}
-                                    : c >= 5 ? std::vector<int>{4}
+                                    : c == 7 ? std::vector<int>{5, 6}
                                              : std::vector<int>{};
-    const int files = (c == 0 || c == 4) ? 6 : 7;
+    const int files = 1;
     double total = 0;
     for (auto _ : state) {
+        w.engine.set_base_image(photo());
+        w.run("init");
         for (int p : before) {
             w.run(p);
         }

@@ -546,6 +546,14 @@
         <source>The file cannot be read: %1</source>
         <translation>无法读取文件：%1</translation>
     </message>
+    <message>
+        <source>The file is not a PNG, BMP, JPEG, TIFF, WebP or GIF image.</source>
+        <translation>该文件不是 PNG、BMP、JPEG、TIFF、WebP 或 GIF 图像。</translation>
+    </message>
+    <message>
+        <source>The JPEG file has more than %1 scans; encoders write about ten.</source>
+        <translation>该 JPEG 文件的扫描超过 %1 次；编码器通常只写约十次。</translation>
+    </message>
 </context>
 <context>
     <name>Info</name>
