@@ -81,7 +81,8 @@ double memcpy_seconds(std::size_t bytes)
 
 // Runs body once per iteration with manual timing, then reports the ratio to the copy.
 template <typename Body>
-void timed(benchmark::State& state, std::size_t copy_bytes, const Body& body)
+void timed(benchmark::State& state, std::size_t copy_bytes, const Body& body,
+           std::size_t moved_bytes = 0)
 {
     double total = 0;
     for (auto _ : state) {
@@ -93,6 +94,11 @@ void timed(benchmark::State& state, std::size_t copy_bytes, const Body& body)
     }
     state.counters["x_memcpy"] = total / state.iterations() / memcpy_seconds(copy_bytes);
     state.counters["copy_MB"] = double(copy_bytes) / 1e6;
+    // Against a memcpy of all the bytes read and written (the conversions' own traffic).
+    if (moved_bytes) {
+        state.counters["x_memcpy_rw"] =
+            total / state.iterations() / memcpy_seconds(moved_bytes);
+    }
 }
 
 class Quiet : public ImageEngineEvents
@@ -221,7 +227,9 @@ void BM_rgb2hsv_array_into(benchmark::State& state)
     rgb_array_from_image(photo(), rgb);
     HsvArray out;
     Color::rgb2hsv_array(rgb, out); // touch the output once
-    timed(state, rgb.data.size(), [&] { Color::rgb2hsv_array(rgb, out); });
+    timed(
+        state, rgb.data.size(), [&] { Color::rgb2hsv_array(rgb, out); },
+        rgb.data.size() + out.data.size() * sizeof(float));
 }
 BENCHMARK(BM_rgb2hsv_array_into)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 
@@ -232,7 +240,9 @@ void BM_hsv2rgb_array_into(benchmark::State& state)
     const HsvArray hsv = Color::rgb2hsv_array(rgb);
     RgbArray out;
     Color::hsv2rgb_array(hsv, out);
-    timed(state, hsv.data.size() * sizeof(float), [&] { Color::hsv2rgb_array(hsv, out); });
+    timed(
+        state, hsv.data.size() * sizeof(float), [&] { Color::hsv2rgb_array(hsv, out); },
+        hsv.data.size() * sizeof(float) + out.data.size());
 }
 BENCHMARK(BM_hsv2rgb_array_into)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 

@@ -10,6 +10,7 @@
 #include <QThread>
 
 class Args;
+class PeerOwnerLookup;
 
 // The color change of a "cidx" request: the index (none: the activated color) and H, S, V.
 struct ServiceColor
@@ -85,7 +86,7 @@ protected:
 private:
     struct Connection;
 
-    void _accept(int listener, std::vector<Connection>& connections);
+    void _accept(int listener, std::vector<Connection>& connections, PeerOwnerLookup& owners);
     void _receive(Connection& connection);
     void _send(Connection& connection);
     void _carry_out(Connection& connection);
@@ -98,4 +99,5 @@ private:
     std::atomic<bool> _serving{true};
     std::atomic<State> _state{State::Starting};
     std::atomic<quint16> _bound_port{0};
+    quint64 _next_ticket = 0; // the service thread's count of complete requests
 };

@@ -219,7 +219,7 @@ void TestWindow::menus_data()
                                          "actionDirectQuit"};
     QTest::newRow("Edit") << "Edit"
                           << QStringList{"actionCreate", "actionLocate", "actionDerive", "actionAttach",
-                                         "-", "actionSettings"};
+                                         "-", "actionPickScreen", "-", "actionSettings"};
     QTest::newRow("View") << "View"
                           << QStringList{"actionWheel", "actionImage", "actionBoard", "actionDepot"};
     QTest::newRow("Window") << "Window"
