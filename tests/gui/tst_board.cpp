@@ -31,13 +31,12 @@
 #include "pacore/documents/export.h"
 #include "pacore/state/args.h"
 #include "pacore/state/work_record.h"
+#include "support/gui_test.h"
 #include "support/test_env.h"
 #include "wgets/board.h"
 #include "wgets/color_box.h"
 #include "wgets/cube.h"
 #include "wgets/operation.h"
-
-Q_DECLARE_METATYPE(DocSource)
 
 namespace {
 
@@ -861,5 +860,5 @@ void TestBoard::window_opened_grid_list_turns_board_fixed()
     QCOMPARE(cell_color(grid, 1, 1), QColor(255, 255, 255));
 }
 
-QTEST_MAIN(TestBoard)
+PALLISTO_GUI_TEST("tst_board", TestBoard)
 #include "tst_board.moc"

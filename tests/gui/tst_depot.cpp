@@ -34,10 +34,10 @@
 #include "pacore/json_writer.h"
 #include "pacore/state/args.h"
 #include "pacore/state/work_record.h"
+#include "support/gui_test.h"
 #include "support/test_env.h"
 #include "wgets/depot.h"
 
-Q_DECLARE_METATYPE(DocSource)
 Q_DECLARE_METATYPE(ImageDesc)
 
 namespace {
@@ -77,7 +77,7 @@ void move_to(QWidget* w, QPoint to, Qt::MouseButtons buttons = Qt::LeftButton)
 // What the platform sends for a double-click: press, release, press, double-click, release.
 // With Ctrl held a left press starts dragging the whole depot out, a nested drag loop that the
 // offscreen platform never ends; then only the double-click itself is sent.
-void double_click(QWidget* w, QPoint at, bool with_presses = true)
+void depot_double_click(QWidget* w, QPoint at, bool with_presses = true)
 {
     if (with_presses) {
         QTest::mouseClick(w, Qt::LeftButton, {}, at);
@@ -427,7 +427,7 @@ void TestDepot::double_click_actions()
     const double before = double(QDateTime::currentMSecsSinceEpoch()) / 1000.0 - 1.0;
     if (key)
         QTest::keyPress(depot(), Qt::Key(key));
-    double_click(canvas(), center(cell), key != Qt::Key_Control);
+    depot_double_click(canvas(), center(cell), key != Qt::Key_Control);
     if (key)
         QTest::keyRelease(depot(), Qt::Key(key));
 
@@ -461,7 +461,7 @@ void TestDepot::plain_double_click_applies_and_unlinks()
     depot()->activate_idx(1);
     depot()->link_set(true);
     _args->stab_ucells[3].grid_values.col = 21;
-    double_click(canvas(), center(3));
+    depot_double_click(canvas(), center(3));
     QCOMPARE(QString::fromStdString(_args->sys_color_set[0].hec()),
              main_hex(_args->stab_ucells[3]));
     QCOMPARE(_args->hm_rule, QStringLiteral("custom"));
@@ -763,7 +763,7 @@ void TestDepot::undo_after_apply()
     QVERIFY(view->isVisible());
     QTRY_VERIFY(view->grid().cell > 1);
     const QString before = QString::fromStdString(window.args().sys_color_set[0].hec());
-    double_click(view->canvas(), view->cell_center(1));
+    depot_double_click(view->canvas(), view->cell_center(1));
     QCOMPARE(QString::fromStdString(window.args().sys_color_set[0].hec()),
              main_hex(numbered_set(1)));
     emit view->ps_undo(true);
@@ -774,5 +774,5 @@ void TestDepot::undo_after_apply()
     window.close_without_save();
 }
 
-QTEST_MAIN(TestDepot)
+PALLISTO_GUI_TEST("tst_depot", TestDepot)
 #include "tst_depot.moc"

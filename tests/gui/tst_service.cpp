@@ -28,6 +28,7 @@
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include "support/gui_test.h"
 
 namespace {
 
@@ -503,5 +504,5 @@ void TestService::portInUseOffersNoService()
     QCOMPARE(ask(_server->port(), "stat"), QByteArray("0"));
 }
 
-QTEST_MAIN(TestService)
+PALLISTO_GUI_TEST("tst_service", TestService)
 #include "tst_service.moc"

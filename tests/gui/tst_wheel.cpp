@@ -23,17 +23,16 @@
 #include <QUrl>
 #include <QtTest>
 
-#include "pacore/state/args.h"
+#include "pacore/color/uniform.h"
 #include "pacore/documents/export.h"
 #include "pacore/json_writer.h"
-#include "pacore/color/uniform.h"
-#include "pacore/views/wheel_geom.h"
+#include "pacore/state/args.h"
 #include "pacore/state/work_record.h"
+#include "pacore/views/wheel_geom.h"
+#include "support/gui_test.h"
+#include "support/test_env.h"
 #include "wgets/cube.h"
 #include "wgets/wheel.h"
-#include "support/test_env.h"
-
-Q_DECLARE_METATYPE(DocSource)
 
 namespace {
 
@@ -663,5 +662,5 @@ void TestWheel::shortcuts_rebind()
                             color_text_prefixes(*_args)));
 }
 
-QTEST_MAIN(TestWheel)
+PALLISTO_GUI_TEST("tst_wheel", TestWheel)
 #include "tst_wheel.moc"

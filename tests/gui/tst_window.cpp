@@ -27,19 +27,20 @@
 
 #include "app_context.h"
 #include "main_window.h"
-#include "pacore/state/args.h"
+#include "pacore/color/uniform.h"
 #include "pacore/documents/export.h"
 #include "pacore/json_writer.h"
-#include "pacore/color/uniform.h"
+#include "pacore/state/args.h"
+#include "support/gui_test.h"
+#include "support/test_env.h"
 #include "wgets/board.h"
 #include "wgets/cube.h"
-#include "wgets/mode.h"
-#include "wgets/rule.h"
 #include "wgets/depot.h"
 #include "wgets/image.h"
+#include "wgets/mode.h"
 #include "wgets/operation.h"
+#include "wgets/rule.h"
 #include "wgets/wheel.h"
-#include "support/test_env.h"
 
 namespace {
 
@@ -725,5 +726,5 @@ void TestWindow::info_boxes_follow_view()
     QCOMPARE(args.show_info_pts, in_depot);
 }
 
-QTEST_MAIN(TestWindow)
+PALLISTO_GUI_TEST("tst_window", TestWindow)
 #include "tst_window.moc"

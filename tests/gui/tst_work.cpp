@@ -17,9 +17,12 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "../core/support/file_size_limit.h"
 #include "main_window.h"
-#include "pacore/state/args.h"
 #include "pacore/documents/doc_source.h"
+#include "pacore/state/args.h"
+#include "support/gui_test.h"
+#include "support/test_env.h"
 #include "wgets/board.h"
 #include "wgets/depot.h"
 #include "wgets/general.h"
@@ -27,8 +30,6 @@
 #include "wgets/mode.h"
 #include "wgets/operation.h"
 #include "wgets/wheel.h"
-#include "support/test_env.h"
-#include "../core/support/file_size_limit.h"
 
 namespace {
 
@@ -451,5 +452,5 @@ void TestWork::modeDockFollowsUndoAndRedo()
     compare_mode_with_state(*window);
 }
 
-QTEST_MAIN(TestWork)
+PALLISTO_GUI_TEST("tst_work", TestWork)
 #include "tst_work.moc"

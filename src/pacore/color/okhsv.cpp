@@ -3,14 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "pacore/color/numbers.h"
+
 namespace {
-
-constexpr double kPi = 3.14159265358979323846;
-
-double clamp01(double x)
-{
-    return std::isnan(x) ? 0.0 : std::clamp(x, 0.0, 1.0);
-}
 
 double reduce_degrees(double h)
 {
