@@ -362,9 +362,9 @@ void Pallisto::_connect_depot()
     connect(_wget_depot, &Depot::ps_dropped, this, &Pallisto::_inner_open);
     connect(_wget_depot, &Depot::ps_appended, this, &Pallisto::_inner_append);
     connect(_wget_depot, &Depot::ps_history_backup, this, &Pallisto::_inner_backup);
-    // The image view opens the picture named in a set's description; it takes no locations yet.
+    // The image view opens the picture named in a set's description at the locations it records.
     connect(_wget_depot, &Depot::ps_open_image_url, this,
-            [this](const ImageDesc& image) { _wget_image->open_image(image.path); });
+            [this](const ImageDesc& image) { _wget_image->open_image(image.path, image.locs); });
 }
 
 // Everything that reaches or leaves the result table.

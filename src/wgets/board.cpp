@@ -467,7 +467,9 @@ void Board::mouseDoubleClickEvent(QMouseEvent* event)
     if (is_fixed()) {
         if (!inside_board(geometry_now(), p))
             return;
+        // As a press does: a cell past the empty slot selects the empty slot, which then appends.
         _select_box_at(p);
+        update_select_idx();
         insert_point();
         return;
     }
@@ -754,6 +756,9 @@ void Board::delete_point(bool direct_delete)
     if (isHidden())
         return;
     if (is_fixed()) {
+        // A linked box would take the result's color back at the next refresh.
+        if (_args->sys_link_colors[0])
+            link_point(false);
         if (delete_box(_args->sys_grid_list, _selecting_idx, _args->sys_grid_values.col,
                        direct_delete) != BoxDeletion::None)
             update_select_idx();

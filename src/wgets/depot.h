@@ -78,9 +78,14 @@ public:
     // Loads the set at this index of the depot; any other value (none, the blank cell) clears the
     // target.
     void clone_cell(std::optional<int> index);
-    // Stores the edited name and description into the target set.
-    void application();
+    // Stores the name and description fields into the target set (OK, Apply), the texts the
+    // dialog filled in for an empty name or description included; with `store_filled_in` false
+    // those stay unstored unless the user edited them.
+    void application(bool store_filled_in = true);
     void update_values();
+    // After the target set changed under the open dialog (a Rev-Replace): keeps the user's edits
+    // and shows the set again, its filled-in name and description following its new colors.
+    void follow_cell();
     void reset_values();
     std::optional<int> target() const { return _target; }
 
@@ -98,6 +103,10 @@ private:
     std::unique_ptr<Ui::InfoDialog> _ui;
     UnitCell* _preview = nullptr;
     std::optional<int> _target;
+    // The name and description texts as loaded: for a set without a name or description, the
+    // default name and the generated description.
+    QString _shown_name;
+    QString _shown_desc;
     QPushButton* _ok = nullptr;
     QPushButton* _cancel = nullptr;
     QPushButton* _apply = nullptr;

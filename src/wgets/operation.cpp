@@ -186,10 +186,12 @@ std::optional<PaletteRecord> Operation::zt_import(const DocSource& source, bool 
         warning(document_message_text(*result.message));
         return std::nullopt;
     }
-    if (!result.record || return_set)
-        return result.record;
-    apply_imported_set(*_args, *result.record);
-    emit ps_update(true);
+    if (result.record && !return_set) {
+        apply_imported_set(*_args, *result.record);
+        emit ps_update(true);
+    }
+    if (result.note) // read, but not all as written: the user is told what differs
+        warning(document_message_text(*result.note));
     return result.record;
 }
 

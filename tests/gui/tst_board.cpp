@@ -321,7 +321,8 @@ void TestBoard::plus_circle_inserts()
     QCOMPARE(_args->sys_activated_assit_idx, 0);
 }
 
-// Double-clicks on a 4-box board with col 3: the empty slot appends, Ctrl writes the result color
+// Double-clicks on a 4-box board with col 3: the empty slot (and any cell past it, which a press
+// selects as the empty slot) appends, Ctrl writes the result color
 // into a box and links it, a plain one takes the box color into the result and unlinks, Shift
 // inserts the result color before the box.
 void TestBoard::box_double_clicks()
@@ -330,7 +331,7 @@ void TestBoard::box_double_clicks()
     const std::string result = _args->sys_color_set[0].hec();
     QSignalSpy linked(_board.get(), &Board::ps_linked);
 
-    QTest::mouseDClick(_board.get(), Qt::LeftButton, {}, box_center(4));
+    QTest::mouseDClick(_board.get(), Qt::LeftButton, {}, box_center(7));
     QCOMPARE(_args->sys_grid_list.colors,
              (std::vector<std::string>{"111111", "222222", "333333", "444444", result}));
     QCOMPARE(_board->selecting_idx(), 4);
@@ -391,6 +392,16 @@ void TestBoard::delete_down_to_last_white_box()
         QTest::keyClick(_board.get(), Qt::Key_Delete);
     QCOMPARE(_args->sys_grid_list.colors, std::vector<std::string>{"FFFFFF"});
     QVERIFY(_board->is_fixed());
+
+    // Del on a linked box unlinks it first: the refresh that follows every edit would otherwise
+    // write the result's color straight back into it.
+    make_fixed({"111111", "222222"}, 3);
+    QTest::mouseClick(_board.get(), Qt::LeftButton, {}, box_center(1));
+    _board->link_point(true);
+    QTest::keyClick(_board.get(), Qt::Key_Delete);
+    _table->update_color();
+    QCOMPARE(_args->sys_grid_list.colors, (std::vector<std::string>{"111111", "FFFFFF"}));
+    QVERIFY(!_args->sys_link_colors[0]);
 }
 
 void TestBoard::switch_and_keyboard_selection()
