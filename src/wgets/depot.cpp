@@ -270,7 +270,8 @@ Depot::Depot(Args* args, QWidget* parent)
     : QWidget(parent), _args(args),
       _drops([](const QString& path) {
           return depot_cell::incoming_kind(path) != depot_cell::Incoming::Refused;
-      }),
+      },
+             [this](const QString& path) { emit ps_refused_file(path); }),
       _keys(std::make_unique<KeyBinder>(this))
 {
     setFocusPolicy(Qt::StrongFocus);
@@ -573,6 +574,13 @@ void Depot::link_set(bool link)
 
 void Depot::clean_up()
 {
+    if (!_args->stab_ucells.empty()) {
+        bool confirmed = false;
+        prompt(_tr.clean_up_question.arg(_args->stab_ucells.size()), [&confirmed] { confirmed = true; });
+        if (!confirmed)
+            return;
+        emit ps_replacing(true);
+    }
     _args->stab_ucells.clear();
     _held.reset();
     _relayout();
@@ -650,6 +658,7 @@ void Depot::clipboard_in()
             emit ps_appended(DocSource::file(path));
             break;
         case depot_cell::Incoming::Refused:
+            emit ps_refused_file(path);
             break;
         }
         return;
@@ -1023,6 +1032,9 @@ void Depot::_func_tr_()
     _tr.cancel = QCoreApplication::translate("Info", "Cancel");
     _tr.delete_question =
         QCoreApplication::translate("Info", "The selected color set will be removed from depot.");
+    _tr.clean_up_question = QCoreApplication::translate(
+        "Info", "All %1 color sets will be removed from the depot. A backup of the depot is kept "
+                "in the History/Depots folder of the store.");
     if (_info)
         _info->_func_tr_();
 }

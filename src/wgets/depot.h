@@ -156,6 +156,8 @@ public:
     void delete_set();
     void confirm_delete_set();
     void link_set(bool link);
+    // Empties the depot; a depot that holds sets is emptied only after the user's OK, and
+    // ps_replacing goes out first so that the sets can be kept.
     void clean_up();
     void update_index();
 
@@ -195,7 +197,11 @@ signals:
     void ps_status_changed(const QVector<int>& value);
     void ps_dropped(const DocSource& source);
     void ps_appended(const DocSource& source);
+    // A file was dropped or pasted that the depot does not read.
+    void ps_refused_file(const QString& path);
     void ps_linked(bool value);
+    // The depot's sets are about to be removed all at once (clean up); they are still there.
+    void ps_replacing(bool value);
     void ps_history_backup(bool value);
     void ps_undo(bool undo);
     void ps_open_image_url(const ImageDesc& image);
@@ -278,6 +284,6 @@ private:
     {
         QString undo, redo, paste, copy_rgb, copy_hsv, copy_hec, zoom_in, zoom_out, replace,
             rev_replace, export_set, insert, append, del, link, unlink, detail;
-        QString warning, ok, cancel, delete_question;
+        QString warning, ok, cancel, delete_question, clean_up_question;
     } _tr;
 };

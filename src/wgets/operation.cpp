@@ -204,6 +204,8 @@ Operation::Opened Operation::zt_open(const DocSource& source, const QString& fol
         warning(document_message_text(*result.message));
     if (result.message && result.message->number != 14)
         return Opened::No;
+    if (!_args->stab_ucells.empty())
+        emit ps_depot_replacing(true);
     _args->stab_ucells = result.records;
     emit ps_opened(true);
     return result.message ? Opened::InPart : Opened::Whole;

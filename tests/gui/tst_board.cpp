@@ -32,6 +32,7 @@
 #include "pacore/state/work_record.h"
 #include "support/test_env.h"
 #include "wgets/board.h"
+#include "wgets/depot.h"
 #include "wgets/color_box.h"
 #include "wgets/cube.h"
 #include "wgets/operation.h"
@@ -138,6 +139,7 @@ private slots:
     void window_undo_across_board_edits();
     void window_dialog_edit_reaches_exported_set();
     void window_opened_grid_list_turns_board_fixed();
+    void window_names_a_file_it_does_not_read();
 
 private:
     // The centre of box k of the fixed board.
@@ -670,6 +672,7 @@ void TestBoard::drops_and_pastes_data()
     QTest::newRow("palette, upper case") << "a.GPL" << true;
     QTest::newRow("depot") << "a.ztc" << false;
     QTest::newRow("image") << "a.png" << false;
+    QTest::newRow("no extension") << "palette" << false;
 }
 
 void TestBoard::drops_and_pastes()
@@ -682,21 +685,28 @@ void TestBoard::drops_and_pastes()
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.close();
     QSignalSpy dropped(_board.get(), &Board::ps_dropped);
+    QSignalSpy refused(_board.get(), &Board::ps_refused_file);
 
+    // Every file is let in, so that a file the board does not read can be answered: it is
+    // refused by name, not silently.
     QMimeData mime;
     mime.setUrls({QUrl::fromLocalFile(path)});
     QDragEnterEvent enter(QPoint(300, 250), Qt::CopyAction, &mime, Qt::LeftButton, {});
     QApplication::sendEvent(_board.get(), &enter);
-    QCOMPARE(enter.isAccepted(), accepted);
+    QVERIFY(enter.isAccepted());
     QDropEvent drop(QPointF(300, 250), Qt::CopyAction, &mime, Qt::LeftButton, {});
     QApplication::sendEvent(_board.get(), &drop);
     QCOMPARE(dropped.count(), accepted ? 1 : 0);
+    QCOMPARE(refused.count(), accepted ? 0 : 1);
 
     auto* clip = new QMimeData;
     clip->setUrls({QUrl::fromLocalFile(path)});
     QApplication::clipboard()->setMimeData(clip);
     _board->clipboard_in();
     QCOMPARE(dropped.count(), accepted ? 2 : 0);
+    QCOMPARE(refused.count(), accepted ? 0 : 2);
+    if (!accepted)
+        QCOMPARE(refused.last().first().toString(), path);
     if (accepted)
         QCOMPARE(dropped.last().first().value<DocSource>().path, path);
 
@@ -844,4 +854,36 @@ void TestBoard::window_opened_grid_list_turns_board_fixed()
 }
 
 QTEST_MAIN(TestBoard)
+// A pasted file that no view reads is answered with a box that names it, in the board and in the
+// depot; the work stays as it was.
+void TestBoard::window_names_a_file_it_does_not_read()
+{
+    auto window = start_window();
+    QTemporaryDir dir;
+    const QString path = dir.filePath("scan.pdf");
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.close();
+    const GridList before = window->args().sys_grid_list;
+    for (const char* view : {"actionBoard", "actionDepot"}) {
+        window->findChild<QAction*>(QString::fromLatin1(view))->trigger();
+        auto* clip = new QMimeData;
+        clip->setUrls({QUrl::fromLocalFile(path)});
+        QApplication::clipboard()->setMimeData(clip);
+        QString text;
+        QTimer::singleShot(0, this, [&text] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            QVERIFY(box);
+            text = box->text();
+            box->accept();
+        });
+        if (QLatin1String(view) == QLatin1String("actionBoard"))
+            window->findChild<Board*>()->clipboard_in();
+        else
+            window->findChild<Depot*>()->clipboard_in();
+        QVERIFY2(text.contains(path) && text.contains("not a palette file"), qPrintable(text));
+    }
+    QCOMPARE(window->args().sys_grid_list, before);
+}
+
 #include "tst_board.moc"

@@ -13,6 +13,7 @@
 #include <QDialogButtonBox>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -145,6 +146,7 @@ private slots:
     void info_dialog();
     void info_dialog_follows_rev_replace();
     void undo_after_apply();
+    void apply_opens_image_at_its_locations();
 
 private:
     Depot* depot() const { return _depot.get(); }
@@ -538,20 +540,28 @@ void TestDepot::delete_last_activates_blank()
     QCOMPARE(depot()->grid().rows, 1);
 }
 
-// A .zts file is appended, a .ztc file opened, a .png file refused.
+// A .zts file is appended, a .ztc file opened, a file of another kind let in and refused by name
+// (pasted too), a missing file not let in.
 void TestDepot::drag_in()
 {
     QSignalSpy appended(depot(), &Depot::ps_appended);
     QSignalSpy dropped(depot(), &Depot::ps_dropped);
+    QSignalSpy refused(depot(), &Depot::ps_refused_file);
     const QString data = QStringLiteral(PALLISTO_TEST_DATA);
-    const std::vector<std::pair<QString, int>> cases{
-        {data + "/set.zts", 1}, {data + "/depot.ztc", 2}, {data + "/picture.png", 0}};
-    for (const auto& [path, expected] : cases) {
+    const QString other = _home.filePath(QStringLiteral("notes.pdf"));
+    QFile file(other);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.close();
+    const std::vector<std::pair<QString, bool>> cases{{data + "/set.zts", true},
+                                                      {data + "/depot.ztc", true},
+                                                      {other, true},
+                                                      {data + "/missing.png", false}};
+    for (const auto& [path, let_in] : cases) {
         QMimeData mime;
         mime.setUrls({QUrl::fromLocalFile(path)});
         QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &mime, Qt::LeftButton, {});
         QApplication::sendEvent(depot(), &enter);
-        QCOMPARE(enter.isAccepted(), expected != 0);
+        QCOMPARE(enter.isAccepted(), let_in);
         QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &mime, Qt::LeftButton, {});
         QApplication::sendEvent(depot(), &drop);
     }
@@ -559,6 +569,14 @@ void TestDepot::drag_in()
     QCOMPARE(appended.first().first().value<DocSource>().path, data + "/set.zts");
     QCOMPARE(dropped.count(), 1);
     QCOMPARE(dropped.first().first().value<DocSource>().path, data + "/depot.ztc");
+    QCOMPARE(refused.count(), 1);
+    QCOMPARE(refused.first().first().toString(), other);
+
+    auto* clip = new QMimeData;
+    clip->setUrls({QUrl::fromLocalFile(other)});
+    QApplication::clipboard()->setMimeData(clip);
+    depot()->clipboard_in();
+    QCOMPARE(refused.count(), 2);
 }
 
 // The documents a drag carries out: the whole depot, or one set, named from their text.
@@ -808,4 +826,30 @@ void TestDepot::undo_after_apply()
 }
 
 QTEST_MAIN(TestDepot)
+// In the main window: applying a set whose description names an image and its color locations
+// opens the image with the colors' markers at those locations, not at the picked defaults.
+void TestDepot::apply_opens_image_at_its_locations()
+{
+    QTemporaryDir resources;
+    const QString picture = resources.filePath("picture.png");
+    QImage image(40, 30, QImage::Format_RGB32);
+    image.fill(Qt::darkCyan);
+    QVERIFY(image.save(picture));
+    Pallisto window(resources.path(), SysArgv{});
+    window.show();
+    auto* view = window.findChild<Depot*>();
+    PaletteRecord located = numbered_set(0);
+    located.desc = "img=" + picture + "::loc=0.25,0.75;;N;;0.5,0.125;;N;;1,0";
+    window.args().stab_ucells = {located};
+    view->initialize();
+    window.findChild<QAction*>("actionDepot")->trigger();
+    QTRY_VERIFY(view->grid().cell > 1);
+    double_click(view->canvas(), view->cell_center(0));
+    const std::array<ImageLocation, 5>& locs = window.args().sys_color_locs;
+    QCOMPARE(locs[0], ImageLocation(QPointF(0.25, 0.75)));
+    QCOMPARE(locs[2], ImageLocation(QPointF(0.5, 0.125)));
+    QCOMPARE(locs[4], ImageLocation(QPointF(1, 0)));
+    window.close_without_save();
+}
+
 #include "tst_depot.moc"
