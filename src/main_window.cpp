@@ -683,12 +683,15 @@ void Pallisto::_inner_import(const DocSource& source)
 
 void Pallisto::_tell_refused_file(const QString& path)
 {
-    _wget_operation->warning(
+    const QString text =
         QCoreApplication::translate(
             "Info", "%1 is not a palette file that Pallisto reads. Color sets (.zts, .json) and "
                     "palette files (.txt, .aco, .ase, .gpl, .xml) can be dropped or pasted, and "
                     "depots (.ztc) on the depot.")
-            .arg(QDir::toNativeSeparators(path)));
+            .arg(QDir::toNativeSeparators(path));
+    // After the drop has ended: a box inside the drop would hold the dragging program up.
+    QMetaObject::invokeMethod(
+        this, [this, text] { _wget_operation->warning(text); }, Qt::QueuedConnection);
 }
 
 void Pallisto::_inner_append(const DocSource& source)

@@ -871,16 +871,19 @@ void TestBoard::window_names_a_file_it_does_not_read()
         clip->setUrls({QUrl::fromLocalFile(path)});
         QApplication::clipboard()->setMimeData(clip);
         QString text;
-        QTimer::singleShot(0, this, [&text] {
-            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-            QVERIFY(box);
-            text = box->text();
-            box->accept();
+        QTimer catcher;
+        connect(&catcher, &QTimer::timeout, this, [&text] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                text = box->text();
+                box->accept();
+            }
         });
+        catcher.start(20);
         if (QLatin1String(view) == QLatin1String("actionBoard"))
             window->findChild<Board*>()->clipboard_in();
         else
             window->findChild<Depot*>()->clipboard_in();
+        QTRY_VERIFY(!text.isEmpty());
         QVERIFY2(text.contains(path) && text.contains("not a palette file"), qPrintable(text));
     }
     QCOMPARE(window->args().sys_grid_list, before);

@@ -410,7 +410,7 @@ void TestService::heldRequestsWaitForTheMainLoop()
     const QByteArray data_now = ask(_server->port(), "data"); // served: read on the GUI thread
     QVERIFY(data_now.size() > 10);
     _server->hold_requests();
-    _args->sys_choice_stat = {QStringLiteral("waiting")};
+    _args->sys_choice_stat = QStringList{QStringLiteral("waiting")};
     _server->publish_state();
     _args->sys_choice_stat.clear(); // not published: the held answer is the published one
     auto change = posix_request(_server->port(), "cidx0; 120 0.5 0.8", Client::HalfCloses);
