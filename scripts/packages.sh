@@ -3,7 +3,7 @@
 BUILD_PACKAGES=(cmake ninja-build g++ pkg-config qtbase5-dev libqt5svg5-dev qttools5-dev
                 qttools5-dev-tools qt5-image-formats-plugins nlohmann-json3-dev libxml2-dev
                 libopencv-core-dev libopencv-imgproc-dev libdeflate-dev libpng-dev
-                fonts-lxgw-wenkai)
+                fonts-lxgw-wenkai qttranslations5-l10n)
 TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool imagemagick
                libxml2-utils netcat-openbsd socat libxcb1-dev)
 FUZZ_PACKAGES=(clang libclang-rt-14-dev)

@@ -209,6 +209,7 @@ private:
     QString _locked_store;                  // the lock file's path
     int _curr_view_idx = 0;
     std::unique_ptr<QTranslator> _tr;
+    std::unique_ptr<QTranslator> _qt_tr; // Qt's own texts (dialogs, buttons, edit menus)
     QStringList _info_descs;      // the about box's texts, by app_info::AboutText
     QStringList _failure_descs;   // what could not be loaded: translation, style sheet, language
     QMap<QString, QString> _load_failures;

@@ -9,6 +9,8 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QStatusBar>
@@ -148,9 +150,22 @@ void Pallisto::_install_translator()
     if (!_tr)
         _tr = std::make_unique<QTranslator>();
     QCoreApplication::removeTranslator(_tr.get());
+    if (_qt_tr)
+        QCoreApplication::removeTranslator(_qt_tr.get());
+    _qt_tr.reset();
     const QString langs = QDir(_resource_dir).filePath(QStringLiteral("langs"));
     bool loaded = false;
     if (_args->lang != QLatin1String("default")) {
+        // Qt's own texts (file dialogs, message box buttons, the edit menus of text fields) come
+        // from the distribution's Qt translations; installed first, so that the program's own
+        // file, installed after it, decides where both carry a text. Missing files leave them
+        // in English.
+        auto qt_tr = std::make_unique<QTranslator>();
+        if (qt_tr->load(QLocale(_args->lang), QStringLiteral("qtbase"), QStringLiteral("_"),
+                        QLibraryInfo::location(QLibraryInfo::TranslationsPath))) {
+            QCoreApplication::installTranslator(qt_tr.get());
+            _qt_tr = std::move(qt_tr);
+        }
         _tr = std::make_unique<QTranslator>(); // a failed load must leave nothing of the last
         loaded = _tr->load(_args->lang, langs, QString(), QStringLiteral(".qm"));
         if (loaded)

@@ -246,7 +246,7 @@
     <name>Choice</name>
     <message>
         <source> wanna set of colors.</source>
-        <translation> 想要设置一组颜色。</translation>
+        <translation> 想要获取一组颜色。</translation>
     </message>
     <message>
         <source>Choice</source>
@@ -486,6 +486,66 @@
         <source>Reset</source>
         <translation>重置</translation>
     </message>
+    <message>
+        <source>The crop box holds no pixel.</source>
+        <translation>裁剪框内没有像素。</translation>
+    </message>
+    <message>
+        <source>Not enough memory to prepare the image.</source>
+        <translation>内存不足，无法准备图像。</translation>
+    </message>
+    <message>
+        <source>Not enough memory for this image.</source>
+        <translation>内存不足，无法处理此图像。</translation>
+    </message>
+    <message>
+        <source>Could not open image. This image is too large.</source>
+        <translation>无法打开图像。图像过大。</translation>
+    </message>
+    <message>
+        <source>The image is empty.</source>
+        <translation>图像为空。</translation>
+    </message>
+    <message>
+        <source>The cover image must be %1 x %2 pixels, as the displayed image.</source>
+        <translation>覆盖图像须为 %1 × %2 像素，与显示的图像相同。</translation>
+    </message>
+    <message>
+        <source>GIF Image</source>
+        <translation>GIF 图像</translation>
+    </message>
+    <message>
+        <source>The image is empty (%1 x %2 pixels).</source>
+        <translation>图像为空（%1 × %2 像素）。</translation>
+    </message>
+    <message>
+        <source>The image is too large: %1 x %2 pixels. The limit is %3 megapixels (%4 pixels, such as 8000 x 5000).</source>
+        <translation>图像过大：%1 × %2 像素。上限为 %3 百万像素（%4 像素，例如 8000 × 5000）。</translation>
+    </message>
+    <message>
+        <source>The file is not an image of a known format.</source>
+        <translation>该文件不是已知格式的图像。</translation>
+    </message>
+    <message>
+        <source>The image size cannot be read from the file.</source>
+        <translation>无法从文件中读取图像尺寸。</translation>
+    </message>
+    <message>
+        <source>The image data end before the image does.</source>
+        <translation>图像数据不完整，文件在图像结束前就已截止。</translation>
+    </message>
+    <message>
+        <source>The image cannot be decoded: %1</source>
+        <translation>无法解码图像：%1</translation>
+    </message>
+    <message>
+        <source>The image data end before the image does: %1</source>
+        <translation>图像数据不完整，文件在图像结束前就已截止：%1</translation>
+    </message>
+    <message>
+        <source>The file cannot be read: %1</source>
+        <translation>无法读取文件：%1</translation>
+    </message>
 </context>
 <context>
     <name>Info</name>
@@ -619,7 +679,7 @@
     </message>
     <message>
         <source>Some color sets of %1 could not be read. The file is kept unchanged as %2.</source>
-        <translation>%1 中的部分色彩组无法读取。已将该文件原样保留为 %2。</translation>
+        <translation>%1 中的部分色组无法读取。已将该文件原样保留为 %2。</translation>
     </message>
     <message>
         <source>%1 is not a palette file that Pallisto reads. Color sets (.zts, .json) and palette files (.txt, .aco, .ase, .gpl, .xml) can be dropped or pasted, and depots (.ztc) on the depot.</source>
@@ -964,11 +1024,11 @@
     </message>
     <message>
         <source>Show Major Info</source>
-        <translation>显示主要信息</translation>
+        <translation>显示主点信息圈</translation>
     </message>
     <message>
         <source>Show Minor Info</source>
-        <translation>显示次要信息</translation>
+        <translation>显示辅助点信息圈</translation>
     </message>
     <message>
         <source>RGB</source>
@@ -1031,7 +1091,7 @@
     </message>
     <message>
         <source>Adobe Swatch File</source>
-        <translation>Adobe 色板文件</translation>
+        <translation>Adobe 色样文件</translation>
     </message>
     <message>
         <source>Adobe Exchange File</source>
@@ -1143,7 +1203,7 @@
     </message>
     <message>
         <source>Import color list from Adobe swatch file error.</source>
-        <translation>从 Adobe 色板文件导入颜色列表出错。</translation>
+        <translation>从 Adobe 色样文件导入颜色列表出错。</translation>
     </message>
     <message>
         <source>Import color list from GIMP palette file error.</source>
@@ -1392,7 +1452,7 @@
     <name>QColorDialog</name>
     <message>
         <source>Hu&amp;e:</source>
-        <translation>色调(&amp;E)：</translation>
+        <translation>色相(&amp;E)：</translation>
     </message>
     <message>
         <source>&amp;Sat:</source>
@@ -1400,7 +1460,7 @@
     </message>
     <message>
         <source>&amp;Val:</source>
-        <translation>亮度(&amp;V)：</translation>
+        <translation>明度(&amp;V)：</translation>
     </message>
     <message>
         <source>&amp;Red:</source>
@@ -2087,7 +2147,7 @@ Press ESC to cancel</source>
     </message>
     <message>
         <source>cubic ratio</source>
-        <translation>色块比例</translation>
+        <translation>结果方块中色块的比例</translation>
     </message>
     <message>
         <source>wheel ratio</source>
@@ -2095,7 +2155,7 @@ Press ESC to cancel</source>
     </message>
     <message>
         <source>volum ratio</source>
-        <translation>容量比例</translation>
+        <translation>明度条高度比例</translation>
     </message>
     <message>
         <source>s tag radius</source>
@@ -2115,7 +2175,7 @@ Press ESC to cancel</source>
     </message>
     <message>
         <source>circle dist</source>
-        <translation>圆圈间距</translation>
+        <translation>标记圆半径</translation>
     </message>
     <message>
         <source>coset ratio</source>
@@ -2219,11 +2279,11 @@ Press ESC to cancel</source>
     </message>
     <message>
         <source>show major info wheel</source>
-        <translation>色轮显示主要信息</translation>
+        <translation>色轮上显示主点信息圈</translation>
     </message>
     <message>
         <source>show minor info wheel</source>
-        <translation>色轮显示次要信息</translation>
+        <translation>色轮上显示辅助点信息圈</translation>
     </message>
     <message>
         <source>zoom step</source>
@@ -2243,19 +2303,19 @@ Press ESC to cancel</source>
     </message>
     <message>
         <source>show major info image</source>
-        <translation>图像显示主要信息</translation>
+        <translation>图像上显示主点信息圈</translation>
     </message>
     <message>
         <source>show minor info image</source>
-        <translation>图像显示次要信息</translation>
+        <translation>图像上显示辅助点信息圈</translation>
     </message>
     <message>
         <source>show major info board</source>
-        <translation>色板显示主要信息</translation>
+        <translation>色板上显示主点信息圈</translation>
     </message>
     <message>
         <source>show minor info board</source>
-        <translation>色板显示次要信息</translation>
+        <translation>色板上显示辅助点信息圈</translation>
     </message>
     <message>
         <source>stab column</source>
@@ -2343,7 +2403,7 @@ Press ESC to cancel</source>
     </message>
     <message>
         <source>export swatch ctp</source>
-        <translation>色板导出色彩类型</translation>
+        <translation>色样文件（ACO、ASE）的色彩空间</translation>
     </message>
     <message>
         <source>white illuminant</source>
@@ -2443,7 +2503,7 @@ Press ESC to cancel</source>
     </message>
     <message>
         <source>export grid extns</source>
-        <translation>导出网格扩展名</translation>
+        <translation>导出网格附带文件的后缀</translation>
     </message>
     <message>
         <source>r prefix</source>
@@ -2508,6 +2568,234 @@ Press ESC to cancel</source>
     <message>
         <source>Reset</source>
         <translation>重置</translation>
+    </message>
+    <message>
+        <source>Homepage</source>
+        <translation>主页</translation>
+    </message>
+    <message>
+        <source>Update</source>
+        <translation>更新</translation>
+    </message>
+    <message>
+        <source>About</source>
+        <translation>关于</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>关闭</translation>
+    </message>
+    <message>
+        <source>No_Save_Close</source>
+        <translation>关闭且不保存</translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation>打开色库</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>保存色库</translation>
+    </message>
+    <message>
+        <source>Import</source>
+        <translation>导入色组</translation>
+    </message>
+    <message>
+        <source>Export</source>
+        <translation>导出色组</translation>
+    </message>
+    <message>
+        <source>Create</source>
+        <translation>创建颜色</translation>
+    </message>
+    <message>
+        <source>Locate</source>
+        <translation>定位颜色</translation>
+    </message>
+    <message>
+        <source>Derive</source>
+        <translation>派生颜色</translation>
+    </message>
+    <message>
+        <source>Attach</source>
+        <translation>附加颜色</translation>
+    </message>
+    <message>
+        <source>Clipboard_Cur_RGB</source>
+        <translation>复制当前颜色（RGB）</translation>
+    </message>
+    <message>
+        <source>Clipboard_Cur_HSV</source>
+        <translation>复制当前颜色（HSV）</translation>
+    </message>
+    <message>
+        <source>Clipboard_Cur_Hec</source>
+        <translation>复制当前颜色（十六进制）</translation>
+    </message>
+    <message>
+        <source>Clipboard_All_RGB</source>
+        <translation>复制全部五色（RGB）</translation>
+    </message>
+    <message>
+        <source>Clipboard_All_HSV</source>
+        <translation>复制全部五色（HSV）</translation>
+    </message>
+    <message>
+        <source>Clipboard_All_Hec</source>
+        <translation>复制全部五色（十六进制）</translation>
+    </message>
+    <message>
+        <source>Clipboard_Set_RGB</source>
+        <translation>复制色板或色库中的当前颜色（RGB）</translation>
+    </message>
+    <message>
+        <source>Clipboard_Set_HSV</source>
+        <translation>复制色板或色库中的当前颜色（HSV）</translation>
+    </message>
+    <message>
+        <source>Clipboard_Set_Hec</source>
+        <translation>复制色板或色库中的当前颜色（十六进制）</translation>
+    </message>
+    <message>
+        <source>Activate_Color_2</source>
+        <translation>激活左起第一个颜色</translation>
+    </message>
+    <message>
+        <source>Activate_Color_1</source>
+        <translation>激活左起第二个颜色</translation>
+    </message>
+    <message>
+        <source>Activate_Color_0</source>
+        <translation>激活主色（居中）</translation>
+    </message>
+    <message>
+        <source>Activate_Color_3</source>
+        <translation>激活左起第四个颜色</translation>
+    </message>
+    <message>
+        <source>Activate_Color_4</source>
+        <translation>激活左起第五个颜色</translation>
+    </message>
+    <message>
+        <source>Move_Up</source>
+        <translation>上移</translation>
+    </message>
+    <message>
+        <source>Move_Down</source>
+        <translation>下移</translation>
+    </message>
+    <message>
+        <source>Move_Left</source>
+        <translation>左移</translation>
+    </message>
+    <message>
+        <source>Move_Right</source>
+        <translation>右移</translation>
+    </message>
+    <message>
+        <source>Zoom_In</source>
+        <translation>放大</translation>
+    </message>
+    <message>
+        <source>Zoom_Out</source>
+        <translation>缩小</translation>
+    </message>
+    <message>
+        <source>Reset_Home</source>
+        <translation>复位视图</translation>
+    </message>
+    <message>
+        <source>End</source>
+        <translation>色库末页</translation>
+    </message>
+    <message>
+        <source>PageUp</source>
+        <translation>色库上一页</translation>
+    </message>
+    <message>
+        <source>PageDown</source>
+        <translation>色库下一页</translation>
+    </message>
+    <message>
+        <source>Insert</source>
+        <translation>插入</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>删除</translation>
+    </message>
+    <message>
+        <source>Delete_Ver</source>
+        <translation>确认后删除</translation>
+    </message>
+    <message>
+        <source>Show_Info</source>
+        <translation>显示详情</translation>
+    </message>
+    <message>
+        <source>Switch</source>
+        <translation>交换色块</translation>
+    </message>
+    <message>
+        <source>Show_Hide</source>
+        <translation>显示或隐藏色板控制点</translation>
+    </message>
+    <message>
+        <source>Gen_Clear</source>
+        <translation>生成或清除固定色板</translation>
+    </message>
+    <message>
+        <source>Copy</source>
+        <translation>复制</translation>
+    </message>
+    <message>
+        <source>Paste</source>
+        <translation>粘贴</translation>
+    </message>
+    <message>
+        <source>Withdraw</source>
+        <translation>撤销</translation>
+    </message>
+    <message>
+        <source>Win_On_Top</source>
+        <translation>窗口置顶</translation>
+    </message>
+    <message>
+        <source>Show_Hide_All</source>
+        <translation>显示或隐藏全部停靠窗口</translation>
+    </message>
+    <message>
+        <source>Support Pallisto!</source>
+        <translation>支持 Pallisto！</translation>
+    </message>
+    <message>
+        <source>Gen_Assit</source>
+        <translation>生成或清除辅助颜色</translation>
+    </message>
+    <message>
+        <source>Wheel_View</source>
+        <translation>色轮视图</translation>
+    </message>
+    <message>
+        <source>Image_View</source>
+        <translation>图像视图</translation>
+    </message>
+    <message>
+        <source>Board_View</source>
+        <translation>色板视图</translation>
+    </message>
+    <message>
+        <source>Depot_View</source>
+        <translation>色库视图</translation>
+    </message>
+    <message>
+        <source>Redo</source>
+        <translation>重做</translation>
+    </message>
+    <message>
+        <source>to</source>
+        <translation>至</translation>
     </message>
 </context>
 <context>

@@ -43,9 +43,12 @@ Image3C::~Image3C()
     wait();
 }
 
-QString Image3C::open_image_file(const QString& path)
+QString Image3C::open_image_file(const QString& path, bool* too_large)
 {
     const DecodedImage decoded = decode_image_file(path);
+    if (too_large) {
+        *too_large = decoded.too_large;
+    }
     if (!decoded.error.isEmpty()) {
         return decoded.error;
     }

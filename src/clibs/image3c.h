@@ -24,7 +24,8 @@ public:
     // Decodes an image file for opening (any format of Qt's image plugins, first frame of an
     // animation) within the pixel limit and makes it the base image, discarding every derived
     // array. Returns the error text, or empty on success; on failure nothing changes.
-    QString open_image_file(const QString& path);
+    // too_large, when given, tells whether the refusal was for the image's size.
+    QString open_image_file(const QString& path, bool* too_large = nullptr);
 
     // load_image(category, channel), save_load_data(image), set_base_image(image),
     // discard_derived() and discard_display() come from ImageEngine and are called on the GUI

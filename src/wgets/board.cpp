@@ -27,6 +27,7 @@
 #include "pacore/documents/export.h"
 #include "pacore/json_writer.h"
 #include "pacore/state/args.h"
+#include "pacore/views/image_requests.h"
 #include "pacore/views/info_circles.h"
 #include "pacore/views/window_rules.h"
 #include "pacore/state/keymap.h"
@@ -942,11 +943,14 @@ void Board::save_image()
                                           "%2 (*.png);; %3 (*.bmp);; %4 (*.jpg *.jpeg);; "
                                           "%5 (*.tif *.tiff);; %6 (*.webp)")
                                .arg(_tr.all_images, _tr.png, _tr.bmp, _tr.jpg, _tr.tif, _tr.webp);
-    const QString path = QFileDialog::getSaveFileName(
-        this, _tr.save_title, QDir(_args->usr_image).filePath(name), filter);
-    if (path.isEmpty())
+    QString selected_filter;
+    const QString chosen = QFileDialog::getSaveFileName(
+        this, _tr.save_title, QDir(_args->usr_image).filePath(name), filter, &selected_filter);
+    if (chosen.isEmpty())
         return;
-    _args->usr_image = QFileInfo(path).absolutePath();
+    _args->usr_image = QFileInfo(chosen).absolutePath();
+    // A name without the extension of a format written gets the chosen filter's one.
+    const QString path = image_save_path(chosen, selected_filter);
     if (!save_image_to(path)) {
         QMessageBox box(QMessageBox::Critical, _tr.error, _tr.save_failed.arg(path),
                         QMessageBox::NoButton, this);

@@ -47,7 +47,7 @@ constexpr std::array<int, 2> kShortcutOrder{45, 46};
 
 QString percent_text(double fraction)
 {
-    return QString::number(fraction * 100.0, 'f', 1);
+    return one_decimal_text(fraction * 100.0);
 }
 
 QVariantList script_args(const ImageScript& script)
@@ -112,8 +112,9 @@ Image::Image(Args* args, QWidget* parent) : QWidget(parent), _args(args)
     _open_dialog = [this](const QString& title, const QString& folder, const QString& filter) {
         return QFileDialog::getOpenFileName(this, title, folder, filter);
     };
-    _save_dialog = [this](const QString& title, const QString& folder, const QString& filter) {
-        return QFileDialog::getSaveFileName(this, title, folder, filter);
+    _save_dialog = [this](const QString& title, const QString& folder, const QString& filter,
+                          QString* selected_filter) {
+        return QFileDialog::getSaveFileName(this, title, folder, filter, selected_filter);
     };
 
     _func_tr_();
@@ -131,7 +132,7 @@ bool Image::has_image() const
     return _opened;
 }
 
-void Image::set_file_dialogs(FileDialog open_dialog, FileDialog save_dialog)
+void Image::set_file_dialogs(FileDialog open_dialog, SaveDialog save_dialog)
 {
     _open_dialog = std::move(open_dialog);
     _save_dialog = std::move(save_dialog);
@@ -213,16 +214,19 @@ void Image::_open(Source source, const QString& path, const QImage& image,
         return;
     }
     if (source == Source::Path) {
-        const QString error = _worker->open_image_file(path);
+        bool too_large = false;
+        const QString error = _worker->open_image_file(path, &too_large);
         if (!error.isEmpty()) {
-            _warning(_tr.broken + QLatin1Char('\n') + _tr.detail + QLatin1Char('\n') + error);
+            _warning((too_large ? _tr.too_large : _tr.broken) + QLatin1Char('\n') + _tr.detail +
+                     QLatin1Char('\n') + error);
             return;
         }
     } else if (source == Source::Direct) {
-        const QString error = image.isNull() ? QStringLiteral("empty image")
+        const QString error = image.isNull() ? _tr.empty_image
                                              : check_image_size(image.width(), image.height());
         if (!error.isEmpty()) {
-            _warning(_tr.broken + QLatin1Char('\n') + _tr.detail + QLatin1Char('\n') + error);
+            _warning((image.isNull() ? _tr.broken : _tr.too_large) + QLatin1Char('\n') +
+                     _tr.detail + QLatin1Char('\n') + error);
             return;
         }
         _worker->set_base_image(image);
@@ -273,14 +277,24 @@ void Image::_reset_marker_locations()
     }
 }
 
-QString Image::_image_filter() const
+// The filter of the open and cover dialogs takes GIF too (its first frame); the save dialog's
+// leaves it out, since GIF is not written.
+QString Image::_image_filter(bool for_saving) const
 {
-    const QString format = QStringLiteral(
-        "{} (*.png *.bmp *.jpg *.jpeg *.tif *.tiff *.webp);; {} (*.png);; {} (*.bmp);; "
-        "{} (*.jpg *.jpeg);; {} (*.tif *.tiff);; {} (*.webp)");
+    const QString format =
+        for_saving ? QStringLiteral("{} (*.png *.bmp *.jpg *.jpeg *.tif *.tiff *.webp);; {} "
+                                    "(*.png);; {} (*.bmp);; {} (*.jpg *.jpeg);; {} (*.tif "
+                                    "*.tiff);; {} (*.webp)")
+                   : QStringLiteral("{} (*.png *.bmp *.jpg *.jpeg *.tif *.tiff *.webp *.gif);; {} "
+                                    "(*.png);; {} (*.bmp);; {} (*.jpg *.jpeg);; {} (*.tif "
+                                    "*.tiff);; {} (*.webp);; {} (*.gif)");
     QString filter = format;
-    for (const QString& name : _tr.filter_names)
-        filter.replace(filter.indexOf(QLatin1String("{}")), 2, name);
+    for (const QString& name : _tr.filter_names) {
+        const int place = filter.indexOf(QLatin1String("{}"));
+        if (place < 0)
+            break;
+        filter.replace(place, 2, name);
+    }
     return filter;
 }
 
@@ -288,7 +302,7 @@ void Image::open_image_dialog()
 {
     if (isHidden())
         return;
-    const QString path = _open_dialog(_tr.open_title, _args->usr_image, _image_filter());
+    const QString path = _open_dialog(_tr.open_title, _args->usr_image, _image_filter(false));
     if (path.isEmpty())
         return;
     _args->usr_image = QFileInfo(path).absolutePath();
@@ -349,7 +363,9 @@ void Image::_on_finished(int code)
 void Image::_on_enhanced(int state)
 {
     if (state == 2) {
-        _warning(_tr.cover_size);
+        // The display data keep the size of the loaded category image, which the cover needs.
+        _warning(_tr.cover_size + QLatin1Char('\n') +
+                 _tr.cover_size_needed.arg(_frame.width()).arg(_frame.height()));
         return; // always followed by 1
     }
     if (state == 3) {
@@ -454,6 +470,7 @@ void Image::paintEvent(QPaintEvent*)
     if (!_placement) {
         _placement = home_placement(w, h, _frame.width(), _frame.height());
         _home_flag = false;
+        _fitted = true;
     }
     _placement = keep_in_view(*_placement, w, h);
     const Placement& pl = *_placement;
@@ -600,8 +617,8 @@ void Image::_emit_status()
     QStringList value{QString::number(rgb.width), QString::number(rgb.height)};
     if (_crop_armed && _crop_rect && _placement) {
         const Placement& pl = *_placement;
-        value << QString::number((_crop_rect->x1 - pl.x) * 100.0 / pl.w, 'f', 1)
-              << QString::number((_crop_rect->y1 - pl.y) * 100.0 / pl.h, 'f', 1);
+        value << one_decimal_text((_crop_rect->x1 - pl.x) * 100.0 / pl.w)
+              << one_decimal_text((_crop_rect->y1 - pl.y) * 100.0 / pl.h);
         emit ps_status_changed(value);
         return;
     }
@@ -623,9 +640,12 @@ void Image::_emit_status()
     emit ps_status_changed(value);
 }
 
+// A picture the user has not zoomed or moved follows the view's size, as a first showing fits it.
 void Image::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
+    if (_fitted && _placement && !_frame.isNull())
+        _placement = home_placement(width(), height(), _frame.width(), _frame.height());
     update();
 }
 
@@ -646,6 +666,7 @@ void Image::home()
     }
     _placement = home_placement(width(), height(), _frame.width(), _frame.height());
     _home_flag = !_home_flag;
+    _fitted = true;
     update();
 }
 
@@ -658,6 +679,7 @@ void Image::zoom(double ratio, std::optional<QPointF> center)
         limit_zoom_ratio(*_placement, ratio, width(), height(), _frame.width(), _frame.height());
     _placement = zoom_placement(*_placement, r, c.x(), c.y());
     _home_flag = false;
+    _fitted = false;
     update();
 }
 
@@ -669,6 +691,7 @@ void Image::move(int shift_x, int shift_y)
     _placement->x += sign * shift_x;
     _placement->y += sign * shift_y;
     _home_flag = false;
+    _fitted = false;
     update();
 }
 
@@ -729,7 +752,6 @@ bool Image::_press_pick(Point p, QMouseEvent* event)
             auto& locs = _args->sys_assit_color_locs[std::size_t(hover.main_idx)];
             if (hover.assit_idx < int(locs.size()))
                 locs[std::size_t(hover.assit_idx)].reset();
-            _args->sys_activated_assit_idx = -1;
             _hover.clear(true);
             emit ps_color_changed(true);
             event->accept();
@@ -810,6 +832,7 @@ void Image::mouseMoveEvent(QMouseEvent* event)
         _placement->y += int(std::lround(p.y - _pan_start->y));
         _pan_start = p;
         _home_flag = false;
+        _fitted = false;
         update();
         event->accept();
         return;
@@ -1124,7 +1147,7 @@ void Image::enhance_image(const TransformRequest& request)
         return;
     TransformRequest req = request;
     if (req.command.rfind("cover", 0) == 0) {
-        const QString path = _open_dialog(_tr.cover_title, _args->usr_image, _image_filter());
+        const QString path = _open_dialog(_tr.cover_title, _args->usr_image, _image_filter(false));
         if (path.isEmpty())
             return;
         _args->usr_image = QFileInfo(path).absolutePath();
@@ -1199,14 +1222,18 @@ void Image::save_image()
         return;
     const QDate today = QDate::currentDate();
     const QString name = image_save_name(today.year(), today.month(), today.day());
-    const QString path =
-        _save_dialog(_tr.save_title, QDir(_args->usr_image).filePath(name), _image_filter());
-    if (path.isEmpty())
+    QString selected_filter;
+    const QString chosen = _save_dialog(_tr.save_title, QDir(_args->usr_image).filePath(name),
+                                        _image_filter(true), &selected_filter);
+    if (chosen.isEmpty())
         return;
-    _args->usr_image = QFileInfo(path).absolutePath();
+    _args->usr_image = QFileInfo(chosen).absolutePath();
+    // A name without the extension of a format written gets the chosen filter's one.
+    const QString path = image_save_path(chosen, selected_filter);
     // A failed write is reported: the user would otherwise believe the picture was kept.
-    if (save_image_file(path, _frame))
-        _warning(_tr.save_failed.arg(path));
+    if (const std::optional<QString> error = save_image_file(path, _frame))
+        _warning(_tr.save_failed.arg(path) + QLatin1Char('\n') + _tr.detail + QLatin1Char('\n') +
+                 *error);
 }
 
 void Image::clipboard_img()
@@ -1329,9 +1356,12 @@ void Image::_func_tr_()
     _tr.busy = tr("Could not process image. There is a process of image not finished.");
     _tr.no_temp_dir = tr("Could not create temporary dir. Dir is not created.");
     _tr.broken = tr("Could not open image. This image is broken.");
+    _tr.too_large = tr("Could not open image. This image is too large.");
+    _tr.empty_image = tr("The image is empty.");
     _tr.detail = QCoreApplication::translate("Operation", "Detail:");
     _tr.freeze_failed = tr("Could not process image. Translation is not completed.");
     _tr.cover_size = tr("Could not process image. The size of image is not suitable.");
+    _tr.cover_size_needed = tr("The cover image must be %1 x %2 pixels, as the displayed image.");
     _tr.cover_invalid = tr("Could not process image. This image is invalid.");
     _tr.save_failed = tr("Could not save image. The file %1 could not be written.");
     _tr.open_title = tr("Open");
@@ -1342,5 +1372,6 @@ void Image::_func_tr_()
                                    tr("BMP Image"),
                                    tr("JPG Image"),
                                    tr("TIF Image"),
-                                   tr("WEBP Image")};
+                                   tr("WEBP Image"),
+                                   tr("GIF Image")};
 }

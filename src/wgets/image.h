@@ -96,9 +96,12 @@ public:
     void update_text() { update_action_text(); }
     void _func_tr_();
 
-    // The file dialogs, replaceable by tests: (title, folder, filter) -> chosen path or empty.
+    // The file dialogs, replaceable by tests: (title, folder, filter) -> chosen path or empty;
+    // the save dialog also gives the filter chosen in it.
     using FileDialog = std::function<QString(const QString&, const QString&, const QString&)>;
-    void set_file_dialogs(FileDialog open_dialog, FileDialog save_dialog);
+    using SaveDialog =
+        std::function<QString(const QString&, const QString&, const QString&, QString*)>;
+    void set_file_dialogs(FileDialog open_dialog, SaveDialog save_dialog);
 
 signals:
     void ps_color_changed(bool value);
@@ -142,7 +145,7 @@ private:
     bool _display_in_use() const;
     void _start_current_category();
     void _warning(const QString& text);
-    QString _image_filter() const;
+    QString _image_filter(bool for_saving) const;
 
     // Worker answers.
     void _on_describe(int stage);
@@ -186,6 +189,7 @@ private:
     QSet<int> _ready;            // image codes received since the image was opened
     std::optional<Placement> _placement;
     bool _home_flag = false;
+    bool _fitted = false; // the placement is the fitted one: no zoom or move since
     int _mode = 0; // 0 none, 2 Ctrl, 3 Space
     std::optional<Point> _pan_start;
     bool _picking = false;
@@ -204,7 +208,7 @@ private:
     QImage _icon_image;
 
     FileDialog _open_dialog;
-    FileDialog _save_dialog;
+    SaveDialog _save_dialog;
 
     QMap<QString, QShortcut*> _shortcuts;
     QMenu* _menu = nullptr;
@@ -215,8 +219,9 @@ private:
     {
         QStringList actions;
         QStringList stages;
-        QString open_hint, error, ok, busy, no_temp_dir, broken, detail, freeze_failed, cover_size,
-            cover_invalid, save_failed, open_title, save_title, cover_title;
+        QString open_hint, error, ok, busy, no_temp_dir, broken, too_large, empty_image, detail,
+            freeze_failed, cover_size, cover_size_needed, cover_invalid, save_failed, open_title,
+            save_title, cover_title;
         QStringList filter_names;
     } _tr;
 };

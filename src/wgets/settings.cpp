@@ -150,7 +150,8 @@ void Settings::_build_pages()
             break;
         case form::Kind::Range:
             row.controls.push_back(make_real(group, field.low, field.high, field.step));
-            row.controls.push_back(make_label(group, QStringLiteral("to")));
+            row.controls.push_back(
+                make_label(group, QString::fromLatin1(QT_TRANSLATE_NOOP("SettingsDialog", "to"))));
             _labels.push_back(static_cast<QLabel*>(row.controls.back()));
             row.controls.back()->setMinimumSize(0, 25);
             row.controls.push_back(make_real(group, field.low, field.high, field.step));

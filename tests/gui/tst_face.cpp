@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QDockWidget>
+#include <QFileDialog>
 #include <QFile>
 #include <QGroupBox>
 #include <QImage>
@@ -30,6 +31,7 @@
 
 #include "main_window.h"
 #include "pacore/state/args.h"
+#include "pacore/state/keymap.h"
 #include "pacore/views/icon.h"
 #include "pacore/views/theme.h"
 #include "support/test_env.h"
@@ -167,6 +169,7 @@ private slots:
     void about_box_in_chinese();
     void stays_on_top_switch_applies_at_once();
     void start_without_style_or_translation_files();
+    void chinese_reaches_shortcut_labels_and_qt_texts();
 };
 
 void TestFace::icons_render_cleanly_at_every_size_data()
@@ -490,6 +493,73 @@ void TestFace::start_without_style_or_translation_files()
     Resources plain;
     Started unknown(plain, "xx");
     QVERIFY2(note(unknown).contains("xx"), qPrintable(note(unknown)));
+}
+
+// The Shortcuts tab names its actions in the language shown (none stays a keymap identifier such
+// as Clipboard_Cur_RGB), and Qt's own texts follow the language too: message box buttons, the
+// edit menu of a text field and the file dialog, whose texts only Qt's own translations carry.
+void TestFace::chinese_reaches_shortcut_labels_and_qt_texts()
+{
+    Resources resources;
+    Started started(resources);
+    started.action("actionSettings")->trigger();
+    auto* settings = started.window->findChild<Settings*>();
+    settings->hide();
+    auto* shortcuts = settings->findChild<QWidget*>("shortcuts_contents");
+    QVERIFY(shortcuts);
+    const auto identifier_labels = [shortcuts] {
+        QStringList found;
+        for (QLabel* label : shortcuts->findChildren<QLabel*>())
+            for (const char* id : global_keymap_labels)
+                if (label->text() == QLatin1String(id))
+                    found << label->text();
+        return found;
+    };
+    const auto has_chinese = [](const QString& text) {
+        for (QChar c : text)
+            if (c.unicode() >= 0x4E00 && c.unicode() <= 0x9FFF)
+                return true;
+        return false;
+    };
+    const auto qt_texts = [] {
+        QMessageBox box(QMessageBox::Warning, "t", "x", QMessageBox::Ok | QMessageBox::Cancel);
+        QLineEdit edit;
+        std::unique_ptr<QMenu> menu(edit.createStandardContextMenu());
+        QStringList menu_texts;
+        for (QAction* action : menu->actions())
+            menu_texts << action->text();
+        QFileDialog dialog;
+        dialog.setOption(QFileDialog::DontUseNativeDialog);
+        auto* name_label = dialog.findChild<QLabel*>("fileNameLabel");
+        auto* type_label = dialog.findChild<QLabel*>("fileTypeLabel");
+        return QStringList{box.button(QMessageBox::Ok)->text(),
+                           box.button(QMessageBox::Cancel)->text(), menu_texts.join('|'),
+                           name_label ? name_label->text() : QString(),
+                           type_label ? type_label->text() : QString()};
+    };
+    // English first: the source texts, identifiers included, as the keymap names them.
+    QVERIFY(identifier_labels().contains("Clipboard_Cur_RGB"));
+    QCOMPARE(qt_texts().mid(0, 2), (QStringList{"OK", "Cancel"}));
+
+    started.set_language("zh");
+    QVERIFY2(identifier_labels().isEmpty(), qPrintable(identifier_labels().join(", ")));
+    int chinese_labels = 0;
+    for (QLabel* label : shortcuts->findChildren<QLabel*>())
+        chinese_labels += has_chinese(label->text());
+    QVERIFY2(chinese_labels >= int(global_keymap_labels.size()),
+             qPrintable(QString::number(chinese_labels)));
+    const QStringList zh = qt_texts();
+    for (const QString& text : zh)
+        QVERIFY2(has_chinese(text), qPrintable(zh.join(" / ")));
+
+    // The English translation names the actions in words, and Qt's texts go back to English.
+    started.set_language("en");
+    const QStringList joined = identifier_labels().filter("_");
+    QVERIFY2(joined.isEmpty(), qPrintable(joined.join(", ")));
+    const QStringList en = qt_texts();
+    QCOMPARE(en.mid(0, 2), (QStringList{"OK", "Cancel"}));
+    for (const QString& text : en)
+        QVERIFY2(!has_chinese(text), qPrintable(en.join(" / ")));
 }
 
 QTEST_MAIN(TestFace)

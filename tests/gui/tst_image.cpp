@@ -9,6 +9,7 @@
 #include <QBuffer>
 #include <QClipboard>
 #include <QFile>
+#include <QImageReader>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -21,6 +22,7 @@
 #include <QtTest>
 
 #include "clibs/image3c.h"
+#include "pacore/color/transpt.h"
 #include "pacore/state/args.h"
 #include "support/test_env.h"
 #include "wgets/cube.h"
@@ -136,6 +138,11 @@ private slots:
     void freeze_and_save_round_trip();
     void unreadable_and_oversized_images();
     void paste_and_drop_rules();
+    void minus_keeps_the_assistant_point_active();
+    void refits_on_resize_until_zoomed_or_moved();
+    void status_percentages_round_half_to_even();
+    void transparent_pixels_show_and_pick_white();
+    void gif_opens_from_dialog_filter_and_drop();
 
 private:
     // Opens `image` (written as a PNG file) and waits until it is displayed.
@@ -396,9 +403,11 @@ void TestImage::cover_with_another_size()
     chosen = other;
     _view->enhance_image(cover);
     QTRY_VERIFY_WITH_TIMEOUT(!_view->transformation_locked(), kTimeout);
-    QCOMPARE(
-        take_warnings(_view),
-        QStringList{QStringLiteral("Could not process image. The size of image is not suitable.")});
+    // The warning names the size the cover needs.
+    QCOMPARE(take_warnings(_view),
+             QStringList{QStringLiteral("Could not process image. The size of image is not "
+                                        "suitable.\nThe cover image must be 40 x 40 pixels, as "
+                                        "the displayed image.")});
     QCOMPARE(displayed(*_view, 0, 0), qRgb(200, 40, 30) & 0xFFFFFF);
 
     chosen = same;
@@ -496,8 +505,11 @@ void TestImage::freeze_and_save_round_trip()
 
     const QString saved = _files.filePath(QStringLiteral("saved.png"));
     QString proposed;
-    _view->set_file_dialogs(nullptr, [&](const QString&, const QString& folder, const QString&) {
+    QString offered_filter;
+    _view->set_file_dialogs(nullptr, [&](const QString&, const QString& folder,
+                                         const QString& filter, QString*) {
         proposed = folder;
+        offered_filter = filter;
         return saved;
     });
     _view->save_image();
@@ -514,12 +526,43 @@ void TestImage::freeze_and_save_round_trip()
     QCOMPARE(int(rgb.at(0, 0, 0)), 55);
     QCOMPARE(int(rgb.at(0, 0, 1)), 40);
 
-    // A failed write is reported.
-    _view->set_file_dialogs(nullptr, [this](const QString&, const QString&, const QString&) {
-        return _files.filePath(QStringLiteral("missing/folder/x.png"));
-    });
+    // GIF is opened but not written, so the save dialog does not offer it.
+    QVERIFY(!offered_filter.contains("gif"));
+
+    // A name without an extension, or with one that names no format written, gets the chosen
+    // filter's extension instead of failing.
+    struct Case
+    {
+        const char* chosen;
+        const char* filter;
+        const char* written;
+        const char* format;
+    };
+    for (const Case& c : {Case{"plain", "JPG Image (*.jpg *.jpeg)", "plain.jpg", "jpeg"},
+                          Case{"other.xyz", "BMP Image (*.bmp)", "other.xyz.bmp", "bmp"},
+                          Case{"any", "All Acceptable Images (*.png *.bmp)", "any.png", "png"}}) {
+        _view->set_file_dialogs(nullptr, [&](const QString&, const QString&, const QString&,
+                                             QString* selected) {
+            *selected = QString::fromLatin1(c.filter);
+            return _files.filePath(QString::fromLatin1(c.chosen));
+        });
+        _view->save_image();
+        QCOMPARE(take_warnings(_view), QStringList());
+        QImageReader reader(_files.filePath(QString::fromLatin1(c.written)));
+        QCOMPARE(reader.format(), QByteArray(c.format));
+        QCOMPARE(reader.size(), QSize(30, 20));
+    }
+
+    // A failed write is reported with the reason.
+    _view->set_file_dialogs(nullptr,
+                            [this](const QString&, const QString&, const QString&, QString*) {
+                                return _files.filePath(QStringLiteral("missing/folder/x.png"));
+                            });
     _view->save_image();
-    QCOMPARE(take_warnings(_view).size(), 1);
+    const QStringList failed = take_warnings(_view);
+    QCOMPARE(failed.size(), 1);
+    QVERIFY2(failed[0].contains("\nDetail:\n") && failed[0].contains("x.png"),
+             qPrintable(failed[0]));
 }
 
 void TestImage::unreadable_and_oversized_images()
@@ -534,12 +577,32 @@ void TestImage::unreadable_and_oversized_images()
     huge.write(png_claiming(60000, 60000));
     huge.close();
 
-    for (QFile* file : {&broken, &huge}) {
+    // A JPEG cut short decodes "successfully" with a grey lower part: it must be refused too.
+    QByteArray jpeg;
+    {
+        QBuffer buffer(&jpeg);
+        buffer.open(QIODevice::WriteOnly);
+        QVERIFY(quadrants(300, 200).save(&buffer, "JPG"));
+    }
+    QFile cut(_files.filePath(QStringLiteral("cut.jpg")));
+    QVERIFY(cut.open(QIODevice::WriteOnly));
+    cut.write(jpeg.left(jpeg.size() / 2));
+    cut.close();
+
+    const auto heading = [](QFile* file) {
+        return file->fileName().endsWith("huge.png")
+                   ? QStringLiteral("Could not open image. This image is too large.\nDetail:\n")
+                   : QStringLiteral("Could not open image. This image is broken.\nDetail:\n");
+    };
+    for (QFile* file : {&broken, &huge, &cut}) {
         _view->open_image(file->fileName());
         const QStringList warnings = take_warnings(_view);
         QCOMPARE(warnings.size(), 1);
-        QVERIFY(warnings[0].startsWith(
-            QStringLiteral("Could not open image. This image is broken.\nDetail:\n")));
+        QVERIFY2(warnings[0].startsWith(heading(file)), qPrintable(warnings[0]));
+        if (file == &huge) // the limit is named
+            QVERIFY2(warnings[0].contains("40 megapixels"), qPrintable(warnings[0]));
+        if (file == &cut)
+            QVERIFY2(warnings[0].contains("end before the image does"), qPrintable(warnings[0]));
         // The previous image stays shown and the view stays usable.
         QVERIFY(_view->has_display());
         QCOMPARE(_view->worker()->rgb_data.width, 30);
@@ -566,6 +629,151 @@ void TestImage::paste_and_drop_rules()
     QTRY_VERIFY_WITH_TIMEOUT(_view->has_display(), kTimeout);
     wait_idle();
     QCOMPARE(_view->worker()->rgb_data.width, 24);
+}
+
+// The Part's minus removes only the assistant point's location; the point stays activated, so
+// the next drag places it again.
+void TestImage::minus_keeps_the_assistant_point_active()
+{
+    open_and_wait(quadrants(100, 100)); // placed at (100, 0, 600, 600)
+    _args->show_info_pts[1] = 3;
+    _view->setMouseTracking(true); // as the main window does while info circles are on
+    _args->sys_activated_idx = 0;
+    _args->sys_activated_assit_idx = -1;
+    _args->sys_color_locs[1] = QPointF(0.25, 0.25); // marker at (250, 150)
+    _args->sys_grid_assitlocs[1] = {AssistRecord{0.1, 0.1, 15.0, 0.0, 0.0, true}};
+    _args->sys_assit_color_locs[1] = {QPointF(0.5, 0.1)}; // marker at (400, 60)
+    _view->repaint();
+
+    // Where the view puts the info circles: the same rule it calls, with its radii.
+    std::vector<Point> mains(5, Point{-100, -100});
+    mains[1] = Point{250, 150};
+    std::vector<std::vector<Point>> assits(5);
+    assits[1] = {Point{400, 60}};
+    const double rm = _args->circle_dist;
+    const auto circles_at = [&](Point p, const std::optional<OuterCircles>& last) {
+        return get_outer_circles(p, _args->sys_activated_idx, mains, assits,
+                                 1.2 * _args->dep_circle_dist_wid, 1.2 * rm, rm, last, true, true);
+    };
+    const Point near{400, 60 + 1.2 * rm + 4};
+    const std::optional<OuterCircles> first = circles_at(near, std::nullopt);
+    QVERIFY(first && first->assit_idx == 0 && first->circles.size() == 3);
+    const Point minus = get_box_center(first->circles[1].box);
+    const std::optional<OuterCircles> second = circles_at(minus, first);
+    QVERIFY(second && second->info_idx == 1);
+
+    mouse_move(_view, QPoint(int(near.x), int(near.y)), Qt::NoButton);
+    mouse_move(_view, QPoint(int(std::lround(minus.x)), int(std::lround(minus.y))), Qt::NoButton);
+    QTest::mousePress(_view, Qt::LeftButton, {},
+                      QPoint(int(std::lround(minus.x)), int(std::lround(minus.y))));
+    QTest::mouseRelease(_view, Qt::LeftButton, {},
+                        QPoint(int(std::lround(minus.x)), int(std::lround(minus.y))));
+    QVERIFY(!_args->sys_assit_color_locs[1][0].has_value());
+    QCOMPARE(_args->sys_grid_assitlocs[1].size(), std::size_t(1));
+    QCOMPARE(_args->sys_activated_idx, 1);
+    QCOMPARE(_args->sys_activated_assit_idx, 0);
+}
+
+void TestImage::refits_on_resize_until_zoomed_or_moved()
+{
+    open_and_wait(quadrants(100, 100));
+    QCOMPARE(*_view->placement(), (Placement{100, 0, 600, 600}));
+    _view->resize(400, 600);
+    QCOMPARE(*_view->placement(), (Placement{0, 100, 400, 400}));
+    _view->resize(1000, 500);
+    QCOMPARE(*_view->placement(), (Placement{250, 0, 500, 500}));
+
+    // Once the user zooms or moves, the picture stays where it was put ...
+    _view->zoom(2.0);
+    const Placement zoomed = *_view->placement();
+    _view->resize(800, 600);
+    QCOMPARE(*_view->placement(), zoomed);
+    // ... until home fits it again.
+    _view->home();
+    _view->resize(400, 600);
+    QCOMPARE(*_view->placement(), (Placement{0, 100, 400, 400}));
+    _view->move(5, 0);
+    const Placement moved = *_view->placement();
+    _view->resize(800, 600);
+    QCOMPARE(*_view->placement(), moved);
+}
+
+// Percentages are the location times 100 with one decimal, an exact half going to the even digit.
+void TestImage::status_percentages_round_half_to_even()
+{
+    open_and_wait(quadrants(100, 100));
+    QSignalSpy status(_view, &Image::ps_status_changed);
+    _args->sys_activated_idx = 0;
+    _args->sys_activated_assit_idx = -1;
+    _args->sys_color_locs[0] = QPointF(0.0625, 0.5625); // 6.25 % and 56.25 %
+    _view->repaint();
+    QVERIFY(!status.isEmpty());
+    const QStringList value = status.last().at(0).toStringList();
+    QCOMPARE(value.mid(0, 4), (QStringList{"100", "100", "6.2", "56.2"}));
+}
+
+// A transparent area shows white, not the black its pixels store, and a color picked there is
+// the white that shows.
+void TestImage::transparent_pixels_show_and_pick_white()
+{
+    QImage image(100, 100, QImage::Format_ARGB32);
+    image.fill(qRgba(0, 0, 0, 0));
+    for (int y = 0; y < 100; ++y)
+        for (int x = 50; x < 100; ++x)
+            image.setPixel(x, y, qRgba(30, 180, 60, 255));
+    open_and_wait(image, QStringLiteral("transparent.png"));
+    QCOMPARE(displayed(*_view, 10, 10), qRgb(255, 255, 255) & 0xFFFFFF);
+    QCOMPARE(displayed(*_view, 90, 10), qRgb(30, 180, 60) & 0xFFFFFF);
+
+    _args->sys_activated_idx = 0;
+    QTest::mousePress(_view, Qt::LeftButton, {}, QPoint(200, 100));
+    mouse_move(_view, QPoint(201, 101), Qt::LeftButton);
+    QTest::mouseRelease(_view, Qt::LeftButton, {}, QPoint(201, 101));
+    QCOMPARE(_args->sys_color_set[0].rgb(), (Rgb{255, 255, 255}));
+}
+
+void TestImage::gif_opens_from_dialog_filter_and_drop()
+{
+    // GIF89a, 4 x 3, looping, a red frame then a blue one (Qt writes no GIF).
+    const QString gif = _files.filePath(QStringLiteral("anim.gif"));
+    QFile file(gif);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray::fromHex(
+        "47494638396104000300f00000ff000000000021f904000a00000021ff0b4e45545343415045322e300301"
+        "0000002c0000000004000300000203848f560021f904000a0000002c0000000004000300800000ff000000"
+        "0203848f56003b"));
+    file.close();
+    const auto first_frame_shown = [this] {
+        const RgbArray& rgb = _view->worker()->rgb_data;
+        return rgb.height > 0 && rgb.at(0, 0, 0) == 255 && rgb.at(0, 0, 1) == 0 &&
+               rgb.at(0, 0, 2) == 0;
+    };
+    QString offered;
+    _view->set_file_dialogs(
+        [&offered, &gif](const QString&, const QString&, const QString& filter) {
+            offered = filter;
+            return gif;
+        },
+        nullptr);
+    _view->open_image_dialog();
+    QVERIFY2(offered.contains("*.gif"), qPrintable(offered));
+    QTRY_VERIFY_WITH_TIMEOUT(_view->has_display(), kTimeout);
+    wait_idle();
+    QVERIFY(first_frame_shown());
+
+    // Dropped from a file manager.
+    open_and_wait(quadrants(30, 30));
+    auto* mime = new QMimeData;
+    mime->setUrls({QUrl::fromLocalFile(gif)});
+    QDragEnterEvent enter(QPoint(400, 300), Qt::CopyAction, mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(_view, &enter);
+    QVERIFY(enter.isAccepted());
+    QDropEvent drop(QPointF(400, 300), Qt::CopyAction, mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(_view, &drop);
+    QTRY_VERIFY_WITH_TIMEOUT(_view->has_display(), kTimeout);
+    wait_idle();
+    QVERIFY(first_frame_shown());
+    delete mime;
 }
 
 QTEST_MAIN(TestImage)

@@ -160,12 +160,21 @@ void final_edge(const RgbArray& a, const RgbArray& b, RgbArray& out)
     if (a.height != b.height || a.width != b.width) {
         throw InvalidArgument("the two edge maps differ in size.");
     }
+    // trunc(sqrt(a^2 + b^2) / sqrt(2)) is the largest k with 2 k^2 <= a^2 + b^2: found in whole
+    // numbers, since the floating-point quotient falls just below the many whole results.
     static const std::vector<std::uint8_t> table = [] {
         std::vector<std::uint8_t> t(256 * 256);
         for (int i = 0; i < 256; ++i) {
             for (int j = 0; j < 256; ++j) {
-                t[i * 256 + j] = static_cast<std::uint8_t>(
-                    std::trunc(std::sqrt(double(i * i + j * j)) / std::sqrt(2.0)));
+                const int sum = i * i + j * j;
+                int k = static_cast<int>(std::sqrt(sum / 2.0));
+                while (2 * k * k > sum) {
+                    --k;
+                }
+                while (2 * (k + 1) * (k + 1) <= sum) {
+                    ++k;
+                }
+                t[i * 256 + j] = static_cast<std::uint8_t>(k);
             }
         }
         return t;

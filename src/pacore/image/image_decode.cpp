@@ -1,19 +1,27 @@
 #include "pacore/image/image_decode.h"
 
+#include <mutex>
+
 #include <QBuffer>
+#include <QCoreApplication>
 #include <QFile>
 #include <QImageReader>
+#include <QStringList>
 
 QString check_image_size(long long width, long long height)
 {
     if (width <= 0 || height <= 0) {
-        return QStringLiteral("The image is empty (%1 x %2 pixels).").arg(width).arg(height);
+        return QCoreApplication::translate("Image", "The image is empty (%1 x %2 pixels).")
+            .arg(width)
+            .arg(height);
     }
     if (width > max_image_pixels / height) {
-        return QStringLiteral("The image is too large: %1 x %2 pixels, more than the limit of %3 "
-                              "pixels.")
+        return QCoreApplication::translate(
+                   "Image", "The image is too large: %1 x %2 pixels. The limit is %3 megapixels "
+                            "(%4 pixels, such as 8000 x 5000).")
             .arg(width)
             .arg(height)
+            .arg(max_image_pixels / 1'000'000)
             .arg(max_image_pixels);
     }
     return QString();
@@ -21,33 +29,139 @@ QString check_image_size(long long width, long long height)
 
 namespace {
 
+// The warnings an image plugin prints while it decodes on this thread. Some decoders do not fail
+// on data cut short: they warn, fill the rest and report success. The handler is installed while
+// any decode runs and passes every other message on.
+class DecoderWarnings
+{
+public:
+    DecoderWarnings()
+    {
+        _sink = &_caught;
+        const std::lock_guard<std::mutex> lock(_mutex);
+        if (_users++ == 0) {
+            _previous = qInstallMessageHandler(&DecoderWarnings::handle);
+        }
+    }
+    ~DecoderWarnings()
+    {
+        _sink = nullptr;
+        const std::lock_guard<std::mutex> lock(_mutex);
+        if (--_users == 0) {
+            qInstallMessageHandler(_previous);
+        }
+    }
+    DecoderWarnings(const DecoderWarnings&) = delete;
+    DecoderWarnings& operator=(const DecoderWarnings&) = delete;
+
+    // The first warning that says the data ended early, or empty.
+    QString truncation() const
+    {
+        for (const QString& text : _caught) {
+            if (text.contains(QLatin1String("premature end"), Qt::CaseInsensitive)) {
+                return text.trimmed();
+            }
+        }
+        return QString();
+    }
+
+private:
+    static void handle(QtMsgType type, const QMessageLogContext& context, const QString& text)
+    {
+        if (_sink && type == QtWarningMsg) {
+            _sink->append(text);
+            return;
+        }
+        QtMessageHandler previous = nullptr;
+        {
+            const std::lock_guard<std::mutex> lock(_mutex);
+            previous = _previous;
+        }
+        if (previous) {
+            previous(type, context, text);
+        }
+    }
+
+    QStringList _caught;
+    static thread_local QStringList* _sink;
+    static std::mutex _mutex;
+    static int _users;
+    static QtMessageHandler _previous;
+};
+
+thread_local QStringList* DecoderWarnings::_sink = nullptr;
+std::mutex DecoderWarnings::_mutex;
+int DecoderWarnings::_users = 0;
+QtMessageHandler DecoderWarnings::_previous = nullptr;
+
+// A BMP whose file header names more bytes than there are: the decoder shows the missing rows as
+// black without a word.
+bool short_bmp(QIODevice& device, const QByteArray& format)
+{
+    if (format != "bmp") {
+        return false;
+    }
+    // The reader may have moved past the header while it read the size.
+    const qint64 at = device.pos();
+    if (device.isSequential() || !device.seek(0)) {
+        return false;
+    }
+    const QByteArray head = device.read(6);
+    device.seek(at);
+    if (head.size() < 6 || !head.startsWith("BM")) {
+        return false;
+    }
+    const auto* b = reinterpret_cast<const unsigned char*>(head.constData());
+    const quint32 declared =
+        quint32(b[2]) | quint32(b[3]) << 8 | quint32(b[4]) << 16 | quint32(b[5]) << 24;
+    return declared > 0 && device.size() > 0 && qint64(declared) > device.size();
+}
+
 DecodedImage decode_from(QIODevice& device)
 {
     QImageReader reader(&device);
     reader.setAutoTransform(true);
     reader.setDecideFormatFromContent(true);
     if (!reader.canRead()) {
-        return {QImage(), QStringLiteral("The file is not an image of a known format.")};
+        return {QImage(), QCoreApplication::translate(
+                              "Image", "The file is not an image of a known format.")};
     }
     // The header's claim is checked before any pixel is allocated: a small file can claim a
     // huge image.
     const QSize claimed = reader.size();
     if (!claimed.isValid()) {
-        return {QImage(), QStringLiteral("The image size cannot be read from the file.")};
+        return {QImage(), QCoreApplication::translate(
+                              "Image", "The image size cannot be read from the file.")};
     }
     QString refusal = check_image_size(claimed.width(), claimed.height());
     if (!refusal.isEmpty()) {
-        return {QImage(), refusal};
+        return {QImage(), refusal, claimed.width() > 0 && claimed.height() > 0};
+    }
+    if (short_bmp(device, reader.format())) {
+        return {QImage(),
+                QCoreApplication::translate("Image", "The image data end before the image does.")};
     }
     QImage image;
-    if (!reader.read(&image) || image.isNull()) {
+    QString truncation;
+    bool read = false;
+    {
+        const DecoderWarnings warnings;
+        read = reader.read(&image) && !image.isNull();
+        truncation = warnings.truncation();
+    }
+    if (!read) {
+        return {QImage(), QCoreApplication::translate("Image", "The image cannot be decoded: %1")
+                              .arg(reader.errorString())};
+    }
+    if (!truncation.isEmpty()) {
         return {QImage(),
-                QStringLiteral("The image cannot be decoded: %1").arg(reader.errorString())};
+                QCoreApplication::translate("Image", "The image data end before the image does: %1")
+                    .arg(truncation)};
     }
     // A decoder may still deliver another size than its header said (a rotated or scaled frame).
     refusal = check_image_size(image.width(), image.height());
     if (!refusal.isEmpty()) {
-        return {QImage(), refusal};
+        return {QImage(), refusal, true};
     }
     return {image, QString()};
 }
@@ -66,7 +180,8 @@ DecodedImage decode_image_file(const QString& path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
-        return {QImage(), QStringLiteral("The file cannot be read: %1").arg(file.errorString())};
+        return {QImage(), QCoreApplication::translate("Image", "The file cannot be read: %1")
+                              .arg(file.errorString())};
     }
     return decode_from(file);
 }

@@ -5,6 +5,7 @@
 #include <random>
 #include <stdexcept>
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 
@@ -229,7 +230,7 @@ struct ImageEngine::Impl
             if (script.box != std::array<double, 4>{0.0, 0.0, 1.0, 1.0}) {
                 const QRect box = crop_rect(base.width(), base.height(), script.box);
                 if (box.isEmpty()) {
-                    throw CommandFailed(QStringLiteral("The crop box holds no pixel."));
+                    throw CommandFailed(QCoreApplication::translate("Image", "The crop box holds no pixel."));
                 }
                 base = base.copy(box);
             }
@@ -241,7 +242,7 @@ struct ImageEngine::Impl
             break;
         }
         if (base.isNull()) {
-            throw CommandFailed(QStringLiteral("Not enough memory to prepare the image."));
+            throw CommandFailed(QCoreApplication::translate("Image", "Not enough memory to prepare the image."));
         }
         // Edge maps need at least 5 x 5 pixels; a crop can leave fewer, so small results of a
         // script are enlarged as a plain image is.
@@ -250,14 +251,14 @@ struct ImageEngine::Impl
             check_size(enlarged.width(), enlarged.height());
             base = resample_lanczos(base, enlarged.width(), enlarged.height());
             if (base.isNull()) {
-                throw CommandFailed(QStringLiteral("Not enough memory to prepare the image."));
+                throw CommandFailed(QCoreApplication::translate("Image", "Not enough memory to prepare the image."));
             }
         }
         check_cancel();
         progress(sc.at(0.6));
         const QImage rgb = to_rgb888(base);
         if (rgb.isNull()) {
-            throw CommandFailed(QStringLiteral("Not enough memory to prepare the image."));
+            throw CommandFailed(QCoreApplication::translate("Image", "Not enough memory to prepare the image."));
         }
         // The base image changes, so everything derived from the old one goes.
         engine.img_data = base;
@@ -631,9 +632,9 @@ void ImageEngine::run(ImageEngineEvents& events)
     } catch (const InvalidArgument& error) {
         events.failed(QString::fromStdString(error.what()));
     } catch (const std::bad_alloc&) {
-        events.failed(QStringLiteral("Not enough memory for this image."));
+        events.failed(QCoreApplication::translate("Image", "Not enough memory for this image."));
     } catch (const std::length_error&) {
-        events.failed(QStringLiteral("Not enough memory for this image."));
+        events.failed(QCoreApplication::translate("Image", "Not enough memory for this image."));
     } catch (const std::exception& error) {
         events.failed(QString::fromStdString(error.what()));
     }

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 
+#include <QPainter>
 #include <QRect>
 #include <QSize>
 
@@ -141,11 +142,20 @@ QImage to_rgb888(const QImage& image)
     if (image.format() == QImage::Format_RGB888) {
         return image;
     }
-    // Alpha is dropped, not blended: the color channels stay as they are.
+    // Transparent pixels are laid over white: what shows is what a picked color gives, and a
+    // transparent area (whose stored color is mostly black) reads as the paper it stands for.
     if (image.hasAlphaChannel()) {
-        return image.convertToFormat(QImage::Format_ARGB32)
-            .convertToFormat(QImage::Format_RGB32)
-            .convertToFormat(QImage::Format_RGB888);
+        QImage flat(image.size(), QImage::Format_RGB32);
+        if (flat.isNull()) {
+            return QImage();
+        }
+        flat.fill(Qt::white);
+        {
+            QPainter painter(&flat);
+            painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+            painter.drawImage(0, 0, image);
+        }
+        return flat.convertToFormat(QImage::Format_RGB888);
     }
     return image.convertToFormat(QImage::Format_RGB888);
 }

@@ -35,7 +35,9 @@ const QStringList& standard_filter_names();
 // else gives no value and the reason in error.
 std::optional<ImageScript> parse_image_script(const QVariantList& args, QString* error);
 
-// An image in 8-bit RGB with any alpha dropped (palette, gray, 16-bit and alpha formats alike).
+// An image in 8-bit RGB (palette, gray, 16-bit and alpha formats alike); an image with an alpha
+// channel is laid over white, so a transparent pixel becomes white and a half-transparent one
+// its blend with white.
 QImage to_rgb888(const QImage& image);
 
 // The standard filter of that name: a fixed small convolution per channel with the border

@@ -81,17 +81,24 @@ std::vector<InstalledLang> scan_installed_langs(const QString& langs_dir)
 
 QString default_language(const QString& locale_name, const std::vector<InstalledLang>& installed)
 {
-    const QString lower = locale_name.toLower();
-    const QString candidate = lower.size() >= 2 ? lower.left(2) : QStringLiteral("zh");
     auto is_installed = [&](const QString& id) {
         for (const InstalledLang& lang : installed)
             if (lang.id == id)
                 return true;
         return false;
     };
-    if (is_installed(candidate))
+    // "C" and "POSIX" name no language: they are the English of a system left unset.
+    const QString lower = locale_name.toLower();
+    const bool named = lower.size() >= 2 && lower != QLatin1String("posix");
+    const QString candidate = named ? lower.left(2) : QString();
+    if (!candidate.isEmpty() && is_installed(candidate))
         return candidate;
-    return is_installed(QStringLiteral("zh")) ? QStringLiteral("zh") : QStringLiteral("default");
+    // A reader of Japanese or Korean gets the Chinese interface, as the splash and the title do;
+    // every other reader is better served by English than by a script they may not read.
+    const bool cjk = candidate == QLatin1String("ja") || candidate == QLatin1String("ko");
+    if (cjk && is_installed(QStringLiteral("zh")))
+        return QStringLiteral("zh");
+    return is_installed(QStringLiteral("en")) ? QStringLiteral("en") : QStringLiteral("default");
 }
 
 SiteAddresses sites_for_language(const QString& lang)

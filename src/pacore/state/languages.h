@@ -33,8 +33,9 @@ std::vector<InstalledLang> scan_installed_langs(const QString& langs_dir);
 // at ".", "_" and "-") is no known code; `code_index` receives the code's index.
 QString lang_id_of_file(const QString& file_name, int* code_index);
 
-// The default language: the first two letters of `locale_name` (lower-cased; "zh" when shorter)
-// when installed, else "zh" when installed, else "default".
+// The default language: the first two letters of `locale_name` (lower-cased) when installed;
+// otherwise "zh" for a Japanese or Korean locale when installed; otherwise English: "en" when
+// installed, else "default". "C", "POSIX" and names shorter than two letters name no language.
 QString default_language(const QString& locale_name, const std::vector<InstalledLang>& installed);
 
 // The web addresses shown for a display language.

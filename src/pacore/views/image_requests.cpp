@@ -1,5 +1,8 @@
 #include "pacore/views/image_requests.h"
 
+#include <cmath>
+#include <cstdint>
+
 #include <QStringList>
 
 namespace {
@@ -74,6 +77,36 @@ int zoom_button_kind(double ratio)
     return ratio > 1.0 ? 1 : 2;
 }
 
+QString one_decimal_text(double value)
+{
+    if (!std::isfinite(value))
+        return QString::number(value);
+    // value = m * 2^e with a whole m below 2^53; ten times it is m * 10 * 2^e, rounded exactly.
+    int e = 0;
+    const double fraction = std::frexp(std::fabs(value), &e);
+    const auto m = static_cast<std::uint64_t>(std::ldexp(fraction, 53));
+    e -= 53;
+    std::uint64_t tenths = 0;
+    if (e >= 0) {
+        // Whole values this large print through the ordinary path; they never occur as percents.
+        return QString::number(value, 'f', 1);
+    }
+    const int shift = -e;
+    const std::uint64_t scaled = m * 10; // below 2^57
+    if (shift < 64) {
+        tenths = scaled >> shift;
+        const std::uint64_t rest = scaled & ((std::uint64_t(1) << shift) - 1);
+        const std::uint64_t half = std::uint64_t(1) << (shift - 1);
+        if (rest > half || (rest == half && (tenths & 1)))
+            ++tenths;
+    }
+    const bool negative = std::signbit(value);
+    return QStringLiteral("%1%2.%3")
+        .arg(negative ? QStringLiteral("-") : QString())
+        .arg(tenths / 10)
+        .arg(tenths % 10);
+}
+
 QString image_save_name(int year, int month, int day)
 {
     return QStringLiteral("Pallisto_Image_%1_%2_%3.png")
@@ -84,10 +117,34 @@ QString image_save_name(int year, int month, int day)
 
 bool openable_image_path(const QString& path, bool with_webp)
 {
-    static const QStringList extensions = {"png", "bmp", "jpg", "jpeg", "tif", "tiff"};
+    static const QStringList extensions = {"png", "bmp", "jpg", "jpeg", "tif", "tiff", "gif"};
     const int dot = path.lastIndexOf(QLatin1Char('.'));
     if (dot < 0)
         return false;
     const QString extension = path.mid(dot + 1).toLower();
     return extensions.contains(extension) || (with_webp && extension == QLatin1String("webp"));
+}
+
+QString image_save_path(const QString& path, const QString& selected_filter)
+{
+    static const QStringList writable = {"png", "bmp", "jpg", "jpeg", "tif", "tiff", "webp"};
+    const QString name = path.mid(path.lastIndexOf(QLatin1Char('/')) + 1);
+    const int dot = name.lastIndexOf(QLatin1Char('.'));
+    if (dot >= 0 && writable.contains(name.mid(dot + 1).toLower()))
+        return path;
+    QString extension = QStringLiteral("png");
+    const int open = selected_filter.indexOf(QLatin1String("(*."));
+    if (open >= 0) {
+        const int start = open + 3;
+        int end = start;
+        while (end < selected_filter.size() && selected_filter[end].isLetterOrNumber())
+            ++end;
+        const QString first = selected_filter.mid(start, end - start).toLower();
+        if (writable.contains(first))
+            extension = first;
+    }
+    QString result = path;
+    if (result.endsWith(QLatin1Char('.')))
+        result.chop(1);
+    return result + QLatin1Char('.') + extension;
 }

@@ -53,8 +53,21 @@ inline bool hsv_category(int category)
     return category >= 4;
 }
 
+// The value with one decimal, as the status bar's percentages show it: the value the double holds
+// exactly, rounded to the nearest tenth with halves to even (6.25 gives "6.2", 6.35 "6.3" since
+// its double lies below 6.35); a negative value keeps its sign ("-0.0" for -0.04).
+QString one_decimal_text(double value);
+
 // The file name pattern proposed when saving the displayed image, filled with a date.
 QString image_save_name(int year, int month, int day);
-// Whether a file name's extension (after the last dot, any case) is an image the view opens;
-// with_webp false leaves out WebP (the paste rule).
+// Whether a file name's extension (after the last dot, any case) is an image the view opens (PNG,
+// BMP, JPEG, TIFF, WebP, and GIF, whose first frame is taken); with_webp false leaves out WebP
+// (the paste rule).
 bool openable_image_path(const QString& path, bool with_webp = true);
+
+// The path a picture is saved to: the chosen path when its extension names a format the program
+// writes (png, bmp, jpg, jpeg, tif, tiff, webp, any case); otherwise the path with the first
+// extension of the chosen file filter appended ("Name (*.jpg *.jpeg)" gives ".jpg"), or ".png"
+// when the filter names none of those. "photo" with the JPG filter gives "photo.jpg", "a.gif"
+// with the filter of all images "a.gif.png".
+QString image_save_path(const QString& path, const QString& selected_filter);

@@ -135,8 +135,8 @@ std::optional<QPoint> reachable_position(const QPoint& top_left, const QSize& si
 
 InputKind input_kind(const QString& path)
 {
-    static const QStringList image_extensions = {"png", "bmp",  "jpg", "jpeg",
-                                                 "tif", "tiff", "webp"};
+    static const QStringList image_extensions = {"png", "bmp",  "jpg",  "jpeg",
+                                                 "tif", "tiff", "webp", "gif"};
     const QString name = QFileInfo(path).fileName();
     const int dot = name.lastIndexOf(QLatin1Char('.'));
     const QString extension = dot < 0 ? QString() : name.mid(dot + 1).toLower();

@@ -55,7 +55,7 @@ std::optional<QPoint> reachable_position(const QPoint& top_left, const QSize& si
 // How the input file of the command line is opened.
 enum class InputKind
 {
-    Image,    // png, bmp, jpg, jpeg, tif, tiff, webp (any letter case): the image view
+    Image,    // png, bmp, jpg, jpeg, tif, tiff, webp, gif (any letter case): the image view
     Document, // anything else: read as a JSON set or depot document
 };
 InputKind input_kind(const QString& path);

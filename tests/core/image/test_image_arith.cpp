@@ -183,6 +183,36 @@ TEST(EdgeMaps, FinalEdgeCombinesBothDirections)
     EXPECT_THROW(final_edge(v, RgbArray(2, 1), out), InvalidArgument);
 }
 
+TEST(EdgeMaps, FinalEdgeIsExactForEveryPairOfBytes)
+{
+    // All 65,536 (vertical, horizontal) pairs, one pixel channel each. The result k must satisfy
+    // k <= sqrt((a^2 + b^2) / 2) < k + 1, that is 2 k^2 <= a^2 + b^2 < 2 (k + 1)^2; whole
+    // results such as (3, 3) -> 3 or (7, 1) -> 5 are where rounding in floating point fails.
+    RgbArray v(256, 256 / 3 + 1), h(256, 256 / 3 + 1);
+    std::fill(v.data.begin(), v.data.end(), std::uint8_t(0));
+    std::fill(h.data.begin(), h.data.end(), std::uint8_t(0));
+    for (int a = 0; a < 256; ++a) {
+        for (int b = 0; b < 256; ++b) {
+            v.data[std::size_t(a) * v.width * 3 + std::size_t(b)] = std::uint8_t(a);
+            h.data[std::size_t(a) * h.width * 3 + std::size_t(b)] = std::uint8_t(b);
+        }
+    }
+    RgbArray out;
+    final_edge(v, h, out);
+    int wrong = 0;
+    for (int a = 0; a < 256; ++a) {
+        for (int b = 0; b < 256; ++b) {
+            const long long k = out.data[std::size_t(a) * out.width * 3 + std::size_t(b)];
+            const long long sum = 1LL * a * a + 1LL * b * b;
+            if (!(2 * k * k <= sum && sum < 2 * (k + 1) * (k + 1)) && ++wrong <= 5) {
+                ADD_FAILURE() << a << ", " << b << " gives " << k;
+            }
+        }
+    }
+    EXPECT_EQ(wrong, 0);
+    EXPECT_EQ(out.data[3 * out.width * 3 + 3], 3);
+}
+
 TEST(ChannelImages, RgbAndHsvSplits)
 {
     const RgbArray a(1, 1, {10, 20, 30});
@@ -306,16 +336,29 @@ TEST(Preparation, PaletteAlphaAndGrayImagesBecomeRgb)
     QImage palette(4, 3, QImage::Format_Indexed8);
     palette.setColorTable({qRgb(10, 20, 30), qRgb(200, 100, 0)});
     palette.fill(1);
-    QImage alpha(4, 3, QImage::Format_ARGB32);
-    alpha.fill(qRgba(50, 60, 70, 0));
+    // A transparent pixel stores some color (here 50, 60, 70; mostly black in real files) that
+    // nobody sees: it becomes white, as the view shows it and as a picked color gives it.
+    QImage transparent(4, 3, QImage::Format_ARGB32);
+    transparent.fill(qRgba(50, 60, 70, 0));
+    QImage opaque(4, 3, QImage::Format_ARGB32);
+    opaque.fill(qRgba(50, 60, 70, 255));
+    QImage half(4, 3, QImage::Format_ARGB32);
+    half.fill(qRgba(0, 0, 200, 128));
+    QImage premultiplied = half.convertToFormat(QImage::Format_ARGB32_Premultiplied);
     QImage gray(4, 3, QImage::Format_Grayscale16);
     gray.fill(Qt::white);
+    // Half-covered blue over white: 255 - 128 / 255 * 255 = 127 for red and green, 227 for blue.
     const std::pair<QImage, Rgb> cases[] = {
-        {palette, {200, 100, 0}}, {alpha, {50, 60, 70}}, {gray, {255, 255, 255}}};
+        {palette, {200, 100, 0}},    {transparent, {255, 255, 255}}, {opaque, {50, 60, 70}},
+        {half, {127, 127, 227}},     {premultiplied, {127, 127, 227}}, {gray, {255, 255, 255}}};
     for (const auto& [img, want] : cases) {
         RgbArray out;
         rgb_array_from_image(to_rgb888(img), out);
-        EXPECT_EQ(out, uniform_rgb(3, 4, want)) << img.format();
+        ASSERT_EQ(out.pixel_count(), 12u) << img.format();
+        for (int c = 0; c < 3; ++c) {
+            EXPECT_NEAR(out.at(1, 2, c), want[std::size_t(c)], 1) << img.format() << " " << c;
+        }
+        EXPECT_EQ(out, uniform_rgb(3, 4, Rgb{out.at(0, 0, 0), out.at(0, 0, 1), out.at(0, 0, 2)}));
     }
 }
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QBuffer>
+#include <QImageWriter>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -422,10 +423,44 @@ TEST(ImageDecoding, RefusesBrokenEmptyAndHugeImages)
         EXPECT_FALSE(d.error.isEmpty()) << name;
     }
     EXPECT_TRUE(decode_image_data(png_claiming(30000, 30000)).error.contains("too large"));
+    EXPECT_TRUE(decode_image_data(png_claiming(30000, 30000)).too_large);
+    EXPECT_TRUE(decode_image_data(png_claiming(30000, 30000)).error.contains("40 megapixels"));
+    EXPECT_FALSE(decode_image_data(png_claiming(0, 10)).too_large);
+    EXPECT_FALSE(decode_image_data(good.left(good.size() / 2)).too_large);
     EXPECT_EQ(decode_image_data(bmp_claiming(8, 2)).image.size(), QSize(8, 2));
     EXPECT_FALSE(decode_image_file("/nonexistent/x.png").error.isEmpty());
     EXPECT_EQ(check_image_size(8000, 5000), QString());
     EXPECT_FALSE(check_image_size(8000, 5001).isEmpty());
+}
+
+TEST(ImageDecoding, RefusesDataCutShortWhereTheDecoderOnlyWarns)
+{
+    // These decoders fill a missing end (grey for JPEG, black for BMP) and report success.
+    QByteArray progressive;
+    {
+        QBuffer buffer(&progressive);
+        buffer.open(QIODevice::WriteOnly);
+        QImageWriter writer(&buffer, "JPG");
+        writer.setProgressiveScanWrite(true);
+        ASSERT_TRUE(writer.write(photo_like(200, 150)));
+    }
+    const QByteArray baseline = encoded(photo_like(200, 150), "JPG");
+    const QByteArray bmp = encoded(photo_like(200, 150), "BMP");
+    const std::pair<const char*, QByteArray> cut[] = {
+        {"baseline jpeg, half", baseline.left(baseline.size() / 2)},
+        {"progressive jpeg, half", progressive.left(progressive.size() / 2)},
+        {"bmp, half", bmp.left(bmp.size() / 2)},
+    };
+    for (const auto& [name, bytes] : cut) {
+        const DecodedImage d = decode_image_data(bytes);
+        EXPECT_TRUE(d.image.isNull()) << name;
+        EXPECT_TRUE(d.error.contains("end before the image does")) << name << ": "
+                                                                   << d.error.toStdString();
+    }
+    // The whole files decode.
+    for (const QByteArray& whole : {baseline, progressive, bmp}) {
+        EXPECT_TRUE(decode_image_data(whole).error.isEmpty());
+    }
 }
 
 TEST(ImageDecoding, ReadsEveryFormatWithPaletteAndAlpha)

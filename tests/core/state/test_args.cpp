@@ -471,8 +471,8 @@ TEST_F(ArgsTest, InstalledLanguagesComeFromTheLangsFolder)
     ASSERT_EQ(args.usr_langs.size(), 3u);
     EXPECT_EQ(args.usr_langs.front(), (InstalledLang{41, "default"}));
     EXPECT_EQ(found, (std::set<std::pair<int, QString>>{{41, "default"}, {40, "zh"}, {27, "pt_BR"}}));
-    // The locale is fr_FR and fr is not installed: zh is.
-    EXPECT_EQ(args.lang, "zh");
+    // The locale is fr_FR and fr is not installed: the English source texts, not Chinese.
+    EXPECT_EQ(args.lang, "default");
     EXPECT_TRUE(args.modify_settings("lang", "pt_BR"));
     EXPECT_FALSE(args.modify_settings("lang", "pt"));
 }
@@ -481,12 +481,26 @@ TEST(Languages, DefaultLanguageAndSiteAddresses)
 {
     const std::vector<InstalledLang> none{{41, "default"}};
     const std::vector<InstalledLang> zh{{41, "default"}, {40, "zh"}};
+    const std::vector<InstalledLang> zh_en{{41, "default"}, {40, "zh"}, {0, "en"}};
     const std::vector<InstalledLang> fr_zh{{41, "default"}, {40, "zh"}, {13, "fr"}};
-    EXPECT_EQ(default_language("fr_FR", zh), "zh");
-    EXPECT_EQ(default_language("fr_FR", none), "default");
-    EXPECT_EQ(default_language("FR_fr", fr_zh), "fr");
-    EXPECT_EQ(default_language("C", fr_zh), "zh");
-    EXPECT_EQ(default_language("en_US", none), "default");
+    // A locale whose language is not installed, or that names none, starts in English, never in
+    // whichever translation happens to be installed; only Japanese and Korean readers get Chinese.
+    const struct
+    {
+        const char* locale;
+        const std::vector<InstalledLang>& installed;
+        const char* expected;
+    } cases[] = {
+        {"zh_CN", zh_en, "zh"},     {"zh_TW", zh, "zh"},        {"FR_fr", fr_zh, "fr"},
+        {"en_US", zh_en, "en"},     {"en_US", zh, "default"},   {"en_US", none, "default"},
+        {"C", zh_en, "en"},         {"C", fr_zh, "default"},    {"POSIX", zh_en, "en"},
+        {"posix", zh, "default"},   {"", zh_en, "en"},          {"x", zh, "default"},
+        {"de_DE", zh_en, "en"},     {"de_DE", zh, "default"},   {"fr_FR", zh, "default"},
+        {"fr_FR", none, "default"}, {"ja_JP", zh_en, "zh"},     {"ko_KR", zh, "zh"},
+        {"ja_JP", none, "default"}, {"pt_BR", zh_en, "en"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(default_language(c.locale, c.installed), c.expected) << c.locale;
 
     const SiteAddresses zh_sites = sites_for_language("zh");
     const SiteAddresses fr_sites = sites_for_language("fr");

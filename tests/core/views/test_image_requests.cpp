@@ -56,4 +56,46 @@ TEST(ImageRequests, SmallRules)
     EXPECT_FALSE(openable_image_path("x.webp", false));
     EXPECT_FALSE(openable_image_path("x.zts"));
     EXPECT_FALSE(openable_image_path("png"));
+    EXPECT_TRUE(openable_image_path("anim.GIF"));
+    EXPECT_TRUE(openable_image_path("anim.gif", false));
+}
+
+TEST(ImageRequests, SavePathGetsTheChosenFiltersExtension)
+{
+    const QString all = "All Acceptable Images (*.png *.bmp *.jpg *.jpeg *.tif *.tiff *.webp)";
+    const struct
+    {
+        const char* path;
+        QString filter;
+        const char* expected;
+    } cases[] = {
+        {"/p/photo.JPG", all, "/p/photo.JPG"},
+        {"/p/photo.webp", "PNG Image (*.png)", "/p/photo.webp"},
+        {"/p/photo", all, "/p/photo.png"},
+        {"/p/photo", "JPG Image (*.jpg *.jpeg)", "/p/photo.jpg"},
+        {"/p/photo", "TIF Image (*.tif *.tiff)", "/p/photo.tif"},
+        {"/p/photo.", "BMP Image (*.bmp)", "/p/photo.bmp"},
+        {"/p/anim.gif", all, "/p/anim.gif.png"},
+        {"/p/notes.xyz", "WEBP Image (*.webp)", "/p/notes.xyz.webp"},
+        {"/p.d/photo", "", "/p.d/photo.png"},
+        {"/p/photo", "Any (*)", "/p/photo.png"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(image_save_path(c.path, c.filter), c.expected) << c.path;
+}
+
+TEST(ImageRequests, OneDecimalRoundsTheExactValueHalfToEven)
+{
+    const struct
+    {
+        double value;
+        const char* expected;
+    } cases[] = {
+        {6.25, "6.2"},    {6.75, "6.8"},   {0.25, "0.2"},    {0.75, "0.8"},  {12.5, "12.5"},
+        {43.75, "43.8"},  {56.25, "56.2"}, {100.0, "100.0"}, {0.0, "0.0"},   {6.35, "6.3"},
+        {6.45, "6.5"},    {33.3333, "33.3"}, {99.96, "100.0"}, {-6.25, "-6.2"}, {-0.04, "-0.0"},
+        {1.0 / 3.0 * 100, "33.3"}, {0.05, "0.1"}, {0.15, "0.1"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(one_decimal_text(c.value), c.expected) << c.value;
 }
