@@ -268,10 +268,11 @@ void Info::update_text()
 
 Depot::Depot(Args* args, QWidget* parent)
     : QWidget(parent), _args(args),
-      _drops([](const QString& path) {
-          return depot_cell::incoming_kind(path) != depot_cell::Incoming::Refused;
-      },
-             [this](const QString& path) { emit ps_refused_file(path); }),
+      _drops(
+          [](const QString& path) {
+              return depot_cell::incoming_kind(path) != depot_cell::Incoming::Refused;
+          },
+          [this](const QString& path) { emit ps_refused_file(path); }),
       _keys(std::make_unique<KeyBinder>(this))
 {
     setFocusPolicy(Qt::StrongFocus);
@@ -576,7 +577,8 @@ void Depot::clean_up()
 {
     if (!_args->stab_ucells.empty()) {
         bool confirmed = false;
-        prompt(_tr.clean_up_question.arg(_args->stab_ucells.size()), [&confirmed] { confirmed = true; });
+        prompt(_tr.clean_up_question.arg(_args->stab_ucells.size()),
+               [&confirmed] { confirmed = true; });
         if (!confirmed)
             return;
         emit ps_replacing(true);

@@ -534,7 +534,14 @@ void TestDepot::delete_last_activates_blank()
     QTest::keyClick(depot(), Qt::Key_Delete);
     QCOMPARE(_args->stab_ucells.size(), size_t(6));
     QCOMPARE(depot()->current_idx(), std::optional<int>(6));
+    QSignalSpy replacing(depot(), &Depot::ps_replacing);
+    answer_next_box("Cancel"); // clean up asks before it empties a depot that holds sets
     depot()->clean_up();
+    QCOMPARE(_args->stab_ucells.size(), size_t(6));
+    QCOMPARE(replacing.count(), 0);
+    answer_next_box("OK");
+    depot()->clean_up();
+    QCOMPARE(replacing.count(), 1); // before the sets go, so that they can be kept
     QVERIFY(_args->stab_ucells.empty());
     QVERIFY(!depot()->current_idx());
     QCOMPARE(depot()->grid().rows, 1);
