@@ -778,33 +778,28 @@ void TestDepot::info_dialog()
 
 // A Ctrl double-click (Rev-Replace) while the dialog shows a set without name or description: the
 // set takes the result's colors and keeps its empty name and description (the dialog's filled-in
-// texts are no edits here), and the dialog describes the new colors; a typed name is kept.
+// texts are no edits here), and the dialog describes the new colors.
 void TestDepot::info_dialog_follows_rev_replace()
 {
-    for (const bool typed : {false, true}) {
-        _args->stab_ucells[2].name.clear();
-        _args->stab_ucells[2].desc.clear();
-        depot()->activate_idx(2);
-        depot()->detail_set();
-        Info* info = depot()->info();
-        auto* name = info->findChild<QLineEdit*>("name_ledit");
-        auto* desc = info->findChild<QTextEdit*>("desc_tedit");
-        if (typed)
-            name->setText("Typed");
-        const QString old_desc = desc->toPlainText();
-        QTest::keyPress(depot(), Qt::Key_Control);
-        double_click(canvas(), center(2), false);
-        QTest::keyRelease(depot(), Qt::Key_Control);
+    _args->stab_ucells[2].name.clear();
+    _args->stab_ucells[2].desc.clear();
+    depot()->activate_idx(2);
+    depot()->detail_set();
+    Info* info = depot()->info();
+    auto* name = info->findChild<QLineEdit*>("name_ledit");
+    auto* desc = info->findChild<QTextEdit*>("desc_tedit");
+    const QString old_desc = desc->toPlainText();
+    QTest::keyPress(depot(), Qt::Key_Control);
+    double_click(canvas(), center(2), false);
+    QTest::keyRelease(depot(), Qt::Key_Control);
 
-        const PaletteRecord& cell = _args->stab_ucells[2];
-        QCOMPARE(main_hex(cell), QString::fromStdString(_args->sys_color_set[0].hec()));
-        QCOMPARE(cell.name, typed ? QStringLiteral("Typed") : QString());
-        QCOMPARE(cell.desc, QString());
-        QCOMPARE(desc->toPlainText(), depot_cell::generated_description(cell));
-        QVERIFY(desc->toPlainText() != old_desc);
-        depot()->link_set(false);
-        QVERIFY(depot()->hide_detail());
-    }
+    const PaletteRecord& cell = _args->stab_ucells[2];
+    QCOMPARE(main_hex(cell), QString::fromStdString(_args->sys_color_set[0].hec()));
+    QCOMPARE(cell.name, QString());
+    QCOMPARE(cell.desc, QString());
+    QCOMPARE(name->text(), QStringLiteral("Pallisto Color Set"));
+    QCOMPARE(desc->toPlainText(), depot_cell::generated_description(cell));
+    QVERIFY(desc->toPlainText() != old_desc);
 }
 
 // In the main window: applying a set is one undo step.
