@@ -27,6 +27,7 @@
 
 #include "main_window.h"
 #include "pacore/color/uniform.h"
+#include "pacore/documents/doc_source.h"
 #include "pacore/documents/export.h"
 #include "pacore/state/args.h"
 #include "pacore/state/work_record.h"
@@ -140,6 +141,7 @@ private slots:
     void window_dialog_edit_reaches_exported_set();
     void window_opened_grid_list_turns_board_fixed();
     void window_names_a_file_it_does_not_read();
+    void window_tells_what_a_palette_import_read_otherwise();
 
 private:
     // The centre of box k of the fixed board.
@@ -887,6 +889,27 @@ void TestBoard::window_names_a_file_it_does_not_read()
         QVERIFY2(text.contains(path) && text.contains("not a palette file"), qPrintable(text));
     }
     QCOMPARE(window->args().sys_grid_list, before);
+}
+
+// Importing a palette that was read otherwise than written (Latin-1 text, lines left out) imports
+// its colors and then says so in a box, with the reader's remark as the detail.
+void TestBoard::window_tells_what_a_palette_import_read_otherwise()
+{
+    auto window = start_window();
+    QString text;
+    QTimer catcher;
+    connect(&catcher, &QTimer::timeout, this, [&text] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            text = box->text();
+            box->accept();
+        }
+    });
+    catcher.start(20);
+    const QString latin1 = QStringLiteral(PALLISTO_TEST_DATA "/palettes/gimp_latin1.gpl");
+    QVERIFY(window->findChild<Operation*>()->zt_import(DocSource::file(latin1)));
+    QTRY_VERIFY(!text.isEmpty());
+    QVERIFY2(text.contains("not read as written") && text.contains("Latin-1"), qPrintable(text));
+    QCOMPARE(window->args().sys_grid_list.names[1], std::string("Gr\xc3\xbcn"));
 }
 
 #include "tst_board.moc"
