@@ -1,7 +1,9 @@
 // Load and faults of the local result service over real loopback sockets: sequential "data"
-// requests (rate and resident memory growth), ten clients at once, and faulty clients (silent,
-// invalid UTF-8, 10 MB of garbage) followed by a normal one. The shared state is answered from an
-// owner thread with its own event loop, as the GUI thread does in the program.
+// requests from a client that half-closes (rate and resident memory growth, beside a bare
+// loopback echo server answering the same client in the same run), ten clients at once, and
+// faulty clients (silent, invalid UTF-8, 10 MB of garbage) followed by a normal one. The shared
+// state is answered from an owner thread with its own event loop, as the GUI thread does in the
+// program. Throughout, 5,000 unrelated loopback sockets stay open, as on a busy desktop.
 #include <benchmark/benchmark.h>
 
 #include <atomic>
@@ -18,6 +20,12 @@
 #include <QTemporaryDir>
 #include <QThread>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include "../tests/core/support/loopback_sockets.h"
 #include "clibs/server.h"
 #include "pacore/state/args.h"
 
@@ -52,6 +60,78 @@ QByteArray request(quint16 port, const QByteArray& bytes, int wait_ms = 5000)
     return reply + socket.readAll();
 }
 
+sockaddr_in loopback(quint16 port)
+{
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(port);
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    return address;
+}
+
+// One request as `nc -N` makes it: connect, send, end the sending side, read to end of stream.
+QByteArray half_closing_request(quint16 port, const char* bytes, std::size_t size)
+{
+    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    const sockaddr_in address = loopback(port);
+    QByteArray reply;
+    if (::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0) {
+        ::send(fd, bytes, size, MSG_NOSIGNAL);
+        ::shutdown(fd, SHUT_WR);
+        char buffer[4096];
+        ssize_t got;
+        while ((got = ::recv(fd, buffer, sizeof buffer, 0)) > 0)
+            reply.append(buffer, int(got));
+    }
+    ::close(fd);
+    return reply;
+}
+
+// The baseline of the service's rate: a server that only reads a request to its end and sends
+// a fixed reply of the same size as "data" on the same loopback, one connection at a time.
+class EchoServer
+{
+public:
+    explicit EchoServer(QByteArray reply) : _reply(std::move(reply))
+    {
+        _listener = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        const sockaddr_in address = loopback(0);
+        ::bind(_listener, reinterpret_cast<const sockaddr*>(&address), sizeof address);
+        ::listen(_listener, 5);
+        sockaddr_in bound{};
+        socklen_t size = sizeof bound;
+        ::getsockname(_listener, reinterpret_cast<sockaddr*>(&bound), &size);
+        _port = ntohs(bound.sin_port);
+        _thread = std::thread([this] {
+            for (;;) {
+                const int fd = ::accept4(_listener, nullptr, nullptr, SOCK_CLOEXEC);
+                if (fd < 0 || _stop)
+                    break;
+                char buffer[4096];
+                while (::recv(fd, buffer, sizeof buffer, 0) > 0) {
+                }
+                ::send(fd, _reply.constData(), size_t(_reply.size()), MSG_NOSIGNAL);
+                ::close(fd);
+            }
+        });
+    }
+    ~EchoServer()
+    {
+        _stop = true;
+        ::shutdown(_listener, SHUT_RDWR);
+        _thread.join();
+        ::close(_listener);
+    }
+    quint16 port() const { return _port; }
+
+private:
+    QByteArray _reply;
+    int _listener = -1;
+    quint16 _port = 0;
+    std::atomic<bool> _stop{false};
+    std::thread _thread;
+};
+
 bool framed_ok(const QByteArray& reply)
 {
     return reply.size() > 10 && reply.left(10).trimmed().toInt() == reply.size() - 10;
@@ -60,6 +140,7 @@ bool framed_ok(const QByteArray& reply)
 // The program's shape: Args and the server object on an owner thread with an event loop.
 struct Service
 {
+    UnrelatedSockets unrelated{5000};
     QTemporaryDir home;
     QThread owner;
     std::unique_ptr<Args> args;
@@ -95,24 +176,40 @@ Service& service()
     return *g_service;
 }
 
-void BM_SequentialData(benchmark::State& state)
+template <typename Ask> void sequential(benchmark::State& state, Ask ask)
 {
-    const quint16 port = service().server->port();
-    request(port, "data"); // warm up
+    ask(); // warm up
     const long before = resident_kb();
     long failures = 0;
     for (auto _ : state) {
-        if (!framed_ok(request(port, "data")))
+        if (!framed_ok(ask()))
             ++failures;
     }
     const long after = resident_kb();
     state.SetItemsProcessed(state.iterations());
     state.counters["failures"] = double(failures);
     state.counters["rss_before_kb"] = double(before);
-    state.counters["rss_growth_pct"] =
-        before > 0 ? 100.0 * double(after - before) / double(before) : 0.0;
+    state.counters["rss_growth_kb"] = double(after - before);
+    state.counters["unrelated_sockets"] = double(service().unrelated.count());
 }
-BENCHMARK(BM_SequentialData)->Iterations(100000)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// "data" requests one after another from a client that half-closes, as `nc -N` does.
+void BM_SequentialData(benchmark::State& state)
+{
+    const quint16 port = service().server->port();
+    sequential(state, [port] { return half_closing_request(port, "data", 4); });
+}
+BENCHMARK(BM_SequentialData)->Iterations(100000)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+// The baseline: the same client against a bare loopback server that sends a reply as long as
+// "data"'s without looking at anything.
+void BM_SequentialBareEcho(benchmark::State& state)
+{
+    const quint16 port = service().server->port();
+    EchoServer echo(half_closing_request(port, "data", 4));
+    sequential(state, [&echo] { return half_closing_request(echo.port(), "data", 4); });
+}
+BENCHMARK(BM_SequentialBareEcho)->Iterations(100000)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 void BM_TenClientsAtOnce(benchmark::State& state)
 {

@@ -3,6 +3,7 @@
 // refresh, repaint). Run offscreen.
 
 #include <memory>
+#include <vector>
 
 #include <QApplication>
 #include <QImage>
@@ -11,6 +12,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "pacore/color/okhsv.h"
 #include "pacore/state/args.h"
 #include "wgets/cube.h"
 #include "wgets/wheel.h"
@@ -80,6 +82,53 @@ void BM_WheelPaintDiscRebuilt(benchmark::State& state)
     }
 }
 BENCHMARK(BM_WheelPaintDiscRebuilt)->Unit(benchmark::kMillisecond);
+
+// The wheel painted with its disc rebuilt each time, at 1200 x 900, per space pair: RGB (0/1) is
+// the baseline for OKHSV (4/5). The OKHSV colors' table is made before timing starts (once per
+// run, by the first paint); BM_OkhsvDiscTable times that one-off cost.
+void BM_WheelDiscRgb(benchmark::State& state)
+{
+    Fixture f;
+    f.paint();
+    int n = 0;
+    for (auto _ : state) {
+        f.args->color_sys = (n++ % 2);
+        f.paint();
+    }
+}
+BENCHMARK(BM_WheelDiscRgb)->Unit(benchmark::kMillisecond);
+
+void BM_WheelDiscOkhsv(benchmark::State& state)
+{
+    Fixture f;
+    for (int sys : {4, 5}) {
+        f.args->color_sys = sys;
+        f.paint();
+    }
+    int n = 0;
+    for (auto _ : state) {
+        f.args->color_sys = 4 + (n++ % 2);
+        f.paint();
+    }
+}
+BENCHMARK(BM_WheelDiscOkhsv)->Unit(benchmark::kMillisecond);
+
+// The OKHSV colors of the disc's table, 720 hues x 65 radii, as made once per radial kind.
+void BM_OkhsvDiscTable(benchmark::State& state)
+{
+    std::vector<float> okhsv(720 * 65 * 3);
+    for (std::size_t i = 0; i < okhsv.size(); i += 3) {
+        okhsv[i] = float(i / 3 / 65) * 0.5f;
+        okhsv[i + 1] = float(i / 3 % 65) / 64.0f;
+        okhsv[i + 2] = 1.0f;
+    }
+    std::vector<std::uint8_t> rgb(okhsv.size());
+    for (auto _ : state) {
+        okhsv_to_rgb8_pixels(okhsv.data(), rgb.data(), okhsv.size() / 3);
+        benchmark::DoNotOptimize(rgb.data());
+    }
+}
+BENCHMARK(BM_OkhsvDiscTable)->Unit(benchmark::kMillisecond);
 
 // One drag move: the cursor alternates between two places on the wheel.
 void BM_WheelDragMove(benchmark::State& state)

@@ -1,5 +1,5 @@
 // The image engine on a 4000 x 3000 photo-like image made here: "init", each category with its
-// files, extraction with 10,000 samples and the two whole-image conversions. Every figure is also
+// the full image and frame of each category, extraction with 10,000 samples and the two whole-image conversions. Every figure is also
 // given as "x_memcpy": the time divided by a memcpy of the same bytes into a buffer already
 // touched, timed in the same run. Straightforward baselines sit beside: Qt's PNG writer at its
 // default level, and the conversions one Color call per pixel.
@@ -81,7 +81,8 @@ double memcpy_seconds(std::size_t bytes)
 
 // Runs body once per iteration with manual timing, then reports the ratio to the copy.
 template <typename Body>
-void timed(benchmark::State& state, std::size_t copy_bytes, const Body& body)
+void timed(benchmark::State& state, std::size_t copy_bytes, const Body& body,
+           std::size_t moved_bytes = 0)
 {
     double total = 0;
     for (auto _ : state) {
@@ -93,6 +94,11 @@ void timed(benchmark::State& state, std::size_t copy_bytes, const Body& body)
     }
     state.counters["x_memcpy"] = total / state.iterations() / memcpy_seconds(copy_bytes);
     state.counters["copy_MB"] = double(copy_bytes) / 1e6;
+    // Against a memcpy of all the bytes read and written (the conversions' own traffic).
+    if (moved_bytes) {
+        state.counters["x_memcpy_rw"] =
+            total / state.iterations() / memcpy_seconds(moved_bytes);
+    }
 }
 
 class Quiet : public ImageEngineEvents
@@ -100,8 +106,8 @@ class Quiet : public ImageEngineEvents
 public:
     void progress(int) override {}
     void stage(int) override {}
-    void finished(int) override {}
-    void enhanced(int) override {}
+    void finished(int, const ImageFrame&) override {}
+    void enhanced(int, const ImageFrame&) override {}
     void extracts(const ExtractedLocations&) override {}
     void failed(const QString& message) override
     {
@@ -146,21 +152,20 @@ void BM_init(benchmark::State& state)
 }
 BENCHMARK(BM_init)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
-// One category with its files, prerequisites made beforehand (outside the timing). The copy
-// baseline is the bytes of every file it writes.
+// One category's full image with its frame, on a freshly prepared image with the prerequisites
+// made beforehand (outside the timing). The copy baseline is the bytes of the image.
 void BM_category(benchmark::State& state)
 {
     const int c = static_cast<int>(state.range(0));
     Workbench& w = bench();
-    w.engine.set_base_image(photo());
-    w.run("init");
     const std::vector<int> before = c == 3   ? std::vector<int>{1, 2}
-                                    : c == 7 ? std::vector<int>{4, 5, 6}
-                                    : c >= 5 ? std::vector<int>{4}
+                                    : c == 7 ? std::vector<int>{5, 6}
                                              : std::vector<int>{};
-    const int files = (c == 0 || c == 4) ? 6 : 7;
+    const int files = 1;
     double total = 0;
     for (auto _ : state) {
+        w.engine.set_base_image(photo());
+        w.run("init");
         for (int p : before) {
             w.run(p);
         }
@@ -222,7 +227,9 @@ void BM_rgb2hsv_array_into(benchmark::State& state)
     rgb_array_from_image(photo(), rgb);
     HsvArray out;
     Color::rgb2hsv_array(rgb, out); // touch the output once
-    timed(state, rgb.data.size(), [&] { Color::rgb2hsv_array(rgb, out); });
+    timed(
+        state, rgb.data.size(), [&] { Color::rgb2hsv_array(rgb, out); },
+        rgb.data.size() + out.data.size() * sizeof(float));
 }
 BENCHMARK(BM_rgb2hsv_array_into)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 
@@ -233,7 +240,9 @@ void BM_hsv2rgb_array_into(benchmark::State& state)
     const HsvArray hsv = Color::rgb2hsv_array(rgb);
     RgbArray out;
     Color::hsv2rgb_array(hsv, out);
-    timed(state, hsv.data.size() * sizeof(float), [&] { Color::hsv2rgb_array(hsv, out); });
+    timed(
+        state, hsv.data.size() * sizeof(float), [&] { Color::hsv2rgb_array(hsv, out); },
+        hsv.data.size() * sizeof(float) + out.data.size());
 }
 BENCHMARK(BM_hsv2rgb_array_into)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 

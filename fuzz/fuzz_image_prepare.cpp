@@ -1,6 +1,7 @@
 // Decoding an outside image and preparing it for analysis: the first byte picks the script
-// (none, a filter, a zoom or a crop), the rest is the image file. Small images also go through
-// both HSV edge maps.
+// (none, a filter, a zoom or a crop), the rest is the image file (its format told by its first
+// bytes, its JPEG scans counted before decoding). Small images also go through both HSV edge maps
+// and an HSV channel image.
 #include <QTemporaryDir>
 
 #include "fuzz_input.h"
@@ -15,8 +16,8 @@ class Quiet : public ImageEngineEvents
 public:
     void progress(int) override {}
     void stage(int) override {}
-    void finished(int) override {}
-    void enhanced(int) override {}
+    void finished(int, const ImageFrame&) override {}
+    void enhanced(int, const ImageFrame&) override {}
     void extracts(const ExtractedLocations&) override {}
     void failed(const QString&) override {}
 };
@@ -45,7 +46,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (size < 1) {
         return 0;
     }
-    const DecodedImage decoded = decode_image_data(fuzz_bytes(data + 1, size - 1));
+    const QByteArray bytes = fuzz_bytes(data + 1, size - 1);
+    (void)count_jpeg_scans(bytes);
+    const DecodedImage decoded = decode_image_data(bytes);
     if (!decoded.error.isEmpty()) {
         return 0;
     }
@@ -59,9 +62,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     engine.run_category = QStringLiteral("init");
     engine.run_args = script_of(data[0]);
     engine.run(events);
-    if (!engine.rgb_data.empty() && engine.rgb_data.pixel_count() <= 4096) {
+    if (!engine.rgb_data().empty() && engine.rgb_data().pixel_count() <= 4096) {
         engine.run_category = 7;
         engine.run_args = {};
+        engine.run(events);
+        engine.run_category = 4;
+        engine.run_args = {data[0] % 7};
         engine.run(events);
     }
     return 0;

@@ -3,9 +3,12 @@
 BUILD_PACKAGES=(cmake ninja-build g++ pkg-config qtbase5-dev libqt5svg5-dev qttools5-dev
                 qttools5-dev-tools qt5-image-formats-plugins nlohmann-json3-dev libxml2-dev
                 libopencv-core-dev libopencv-imgproc-dev libdeflate-dev libpng-dev
-                fonts-lxgw-wenkai qttranslations5-l10n)
+                fonts-lxgw-wenkai qttranslations5-l10n
+                libxcb1-dev)
 TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool imagemagick
-               libxml2-utils netcat-openbsd socat libxcb1-dev)
+               libxml2-utils netcat-openbsd socat libxcb1-dev
+               desktop-file-utils appstream shared-mime-info libglib2.0-bin groff-base man-db
+               dpkg-dev sassc python3 python3-tinycss2 python3-jsonschema dbus-daemon)
 FUZZ_PACKAGES=(clang libclang-rt-14-dev)
 
 ensure_packages() {

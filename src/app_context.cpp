@@ -10,6 +10,8 @@ AppContext::AppContext(char** argv, QString resource_dir)
     : _app(std::make_unique<QApplication>(_argc, argv)), _resource_dir(std::move(resource_dir))
 {
     QApplication::setApplicationName(QStringLiteral("Pallisto"));
+    // The desktop entry's name: Wayland compositors find the window's icon and menu entry by it.
+    QApplication::setDesktopFileName(QStringLiteral("org.example.pallisto.Pallisto"));
     init_app_resources();
 }
 

@@ -132,6 +132,7 @@ Pallisto::Pallisto(const QString& resource_dir, const SysArgv& sys_argv, QWidget
     if (_sys_argv.window >= 0)
         _apply_dock_mask(_sys_argv.window);
     _setup_settings();
+    _setup_screen_pick();
     _setup_skey();
     _apply_theme(palette, sheet_read, false);
     _setup_history();
@@ -408,6 +409,7 @@ void Pallisto::_connect_mode()
     connect(_wget_mode, &Mode::ps_assistp_changed, _wget_board, [this] { _wget_board->update(); });
     connect(_wget_mode, &Mode::ps_info_changed, this, &Pallisto::_update_info_args);
     connect(_wget_mode, &Mode::ps_color_sys_changed, _wget_wheel, [this] { _wget_wheel->update(); });
+    connect(_wget_mode, &Mode::ps_history_backup, this, &Pallisto::_inner_backup);
 }
 
 void Pallisto::_connect_operation()

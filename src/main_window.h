@@ -16,6 +16,7 @@
 #include "cmdline.h"
 #include "pacore/state/history.h"
 #include "pacore/documents/doc_source.h"
+#include "pacore/views/screen_pick.h"
 #include "pacore/views/theme.h"
 
 class Args;
@@ -40,6 +41,10 @@ class KeyBinder;
 class Settings;
 class QTranslator;
 class QLabel;
+class QTimer;
+class QColor;
+class ScreenLoupe;
+class PortalPick;
 struct ServiceColor;
 
 namespace Ui {
@@ -72,6 +77,11 @@ public:
     int exit_status() const { return _exit_status; }
     // Lets the local result service carry out its requests; called once the main event loop runs.
     void serve_requests();
+
+    // Picking a color from the screen: the X11 loupe (made at its first use) and the portal
+    // client (only where the portal may serve), for tests.
+    ScreenLoupe* screen_loupe() const { return _loupe; }
+    PortalPick* portal_pick() const { return _portal; }
 
     // The program's face (main_window_face.cpp). Driven by the settings dialog's
     // ps_lang_changed and ps_theme_changed.
@@ -173,6 +183,14 @@ private:
     Settings* _settings_dialog();
     void _apply_settings();
 
+    // Picking a color from the screen (main_window_pick.cpp).
+    void _setup_screen_pick();
+    void _update_pick_action();
+    void _pick_from_screen();
+    void _take_picked(const QColor& color);
+    void _report_pick_failure(const QString& reason);
+    void _show_pick_status(const QString& text);
+
     // Work between runs, exit, undo history and the local service (main_window_work.cpp).
     void _load_last_work();
     void _setup_history();
@@ -217,6 +235,13 @@ private:
     QLabel* _kept_depot_label = nullptr; // where the last depot replaced in one click was kept
     QByteArray _default_state;
     QSize _default_size;
+    ScreenLoupe* _loupe = nullptr;
+    PortalPick* _portal = nullptr;
+    bool _wayland_session = false;
+    bool _pick_ready = false;
+    QLabel* _pick_status = nullptr;    // the picker's texts on the status bar, made at first use
+    QTimer* _pick_status_timer = nullptr;
+    screen_pick::PickWay _pick_way = screen_pick::PickWay::None;
 
     Wheel* _wget_wheel = nullptr;
     Image* _wget_image = nullptr;

@@ -205,6 +205,7 @@ void Pallisto::_install_translator()
     }
 
     _update_title();
+    _update_pick_action();
     update();
 
     const bool failed = _args->lang != QLatin1String("default") && !loaded;
@@ -264,9 +265,15 @@ bool Pallisto::_apply_style_sheet(const std::optional<theme::Palette>& palette)
     QString sheet;
     if (palette) {
         const QString style_template = read_utf8(_style_sheet_path(), &read);
+        // The arrows of number boxes and lists are pictures in the theme's colors, made anew in
+        // the run's temporary folder before the sheet that names them is applied.
+        const QString icon_dir = _args->global_temp_dir && _args->global_temp_dir->isValid()
+                                     ? _args->global_temp_dir->path()
+                                     : QString();
+        theme::write_arrows(*palette, icon_dir);
         if (read)
             sheet = theme::fill_style_sheet(style_template, *palette, _args->font_family,
-                                            _args->font_weight, _args->font_size);
+                                            _args->font_weight, _args->font_size, icon_dir);
     }
     // Setting a sheet polishes every widget anew, even when it is the one in force.
     if (qApp->styleSheet() != sheet)

@@ -36,6 +36,7 @@ void Pallisto::_setup_skey()
         {"Show_Hide_All", _ui->actionAll},  {"Support Pallisto!", _ui->actionInfo},
         {"Wheel_View", _ui->actionWheel},   {"Image_View", _ui->actionImage},
         {"Board_View", _ui->actionBoard},   {"Depot_View", _ui->actionDepot},
+        {"Pick_Screen", _ui->actionPickScreen},
     };
     for (const auto& [label, action] : actions) {
         QList<QKeySequence> sequences;

@@ -182,6 +182,10 @@ void Pallisto::_inner_undo_or_redo(bool undo)
 {
     if (!_history)
         return;
+    // An edit still in progress in the result table or the Mode dock becomes its own step first,
+    // so that undo returns to the state before it and redo can bring it back.
+    _wget_cube_table->finish_edit();
+    _wget_mode->finish_edit();
     _args->sys_activated_assit_idx = -1;
     if (undo)
         _history->undo();

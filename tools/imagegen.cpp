@@ -1,6 +1,7 @@
 // Paints the program's pictures for the Qt resource file: a hue-and-saturation wheel with five
 // colors on it, the program's name and its five-color swatches. Run at build time on the
-// offscreen platform: imagegen OUTPUT_DIR writes the PNG files into OUTPUT_DIR.
+// offscreen platform: imagegen OUTPUT_DIR writes the PNG files into OUTPUT_DIR; imagegen
+// --desktop OUTPUT_DIR APP_ID writes the desktop's icons (PNG sizes and SVG) as a hicolor tree.
 
 #include <cmath>
 #include <cstdio>
@@ -8,6 +9,7 @@
 #include <QColor>
 #include <QConicalGradient>
 #include <QDir>
+#include <QFile>
 #include <QFont>
 #include <QGuiApplication>
 #include <QImage>
@@ -144,11 +146,13 @@ QImage design(bool zh)
     return image;
 }
 
-QImage icon()
+// The program's icon, drawn on a 128-unit square scaled to `size` pixels.
+QImage icon(int size = 128)
 {
-    QImage image = new_image(128, 128);
+    QImage image = new_image(size, size);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
+    p.scale(size / 128.0, size / 128.0);
     p.setPen(Qt::NoPen);
     p.setBrush(QColor(0x26, 0x2b, 0x38));
     p.drawEllipse(QPointF(64, 64), 62, 62);
@@ -169,11 +173,12 @@ QPainterPath sheet()
     return path;
 }
 
-QImage document(bool depot)
+QImage document(bool depot, int size = 128)
 {
-    QImage image = new_image(128, 128);
+    QImage image = new_image(size, size);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
+    p.scale(size / 128.0, size / 128.0);
     p.setPen(QPen(QColor(0x5a, 0x63, 0x75), 3));
     p.setBrush(QColor(0xfa, 0xfb, 0xfd));
     p.drawPath(sheet());
@@ -231,13 +236,92 @@ bool save(const QImage& image, const QString& dir, const char* name)
     return false;
 }
 
+QString svg_number(double value)
+{
+    return QString::number(value, 'f', 3);
+}
+
+QString svg_color(const QColor& color)
+{
+    return color.name(QColor::HexRgb);
+}
+
+// The icon as SVG, drawn like icon(): the conical hue gradient as narrow overlapping wedges (SVG
+// has no conical gradient), the white centre as a radial gradient, the five colors on top.
+QByteArray icon_svg()
+{
+    const double cx = 64, cy = 64, r = 56;
+    QString svg = QStringLiteral(
+        "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"128\" height=\"128\" viewBox=\"0 0 128 128\">\n"
+        "  <defs>\n"
+        "    <radialGradient id=\"white\" cx=\"64\" cy=\"64\" r=\"56\" gradientUnits=\"userSpaceOnUse\">\n"
+        "      <stop offset=\"0\" stop-color=\"#ffffff\"/>\n"
+        "      <stop offset=\"1\" stop-color=\"#ffffff\" stop-opacity=\"0\"/>\n"
+        "    </radialGradient>\n"
+        "  </defs>\n"
+        "  <circle cx=\"64\" cy=\"64\" r=\"62\" fill=\"#262b38\"/>\n  <g>\n");
+    const int wedges = 90;
+    for (int i = 0; i < wedges; ++i) {
+        // Angles counter-clockwise from the positive x axis, as Qt's conical gradient runs; each
+        // wedge reaches a little into the next so that no seam shows between them.
+        const double a0 = i * 360.0 / wedges, a1 = (i + 1) * 360.0 / wedges + 0.6;
+        const double hue = (i + 0.5) * 360.0 / wedges;
+        const auto x = [&](double a) { return svg_number(cx + r * std::cos(a * M_PI / 180.0)); };
+        const auto y = [&](double a) { return svg_number(cy - r * std::sin(a * M_PI / 180.0)); };
+        svg += QStringLiteral("    <path d=\"M64 64L%1 %2A56 56 0 0 0 %3 %4Z\" fill=\"%5\"/>\n")
+                   .arg(x(a0), y(a0), x(a1), y(a1), svg_color(QColor::fromHsvF(hue / 360.0, 1.0, 1.0)));
+    }
+    svg += QStringLiteral("  </g>\n  <circle cx=\"64\" cy=\"64\" r=\"56\" fill=\"url(#white)\"/>\n");
+    svg += QStringLiteral("  <circle cx=\"64\" cy=\"64\" r=\"56\" fill=\"none\" stroke=\"#ffffff\" "
+                          "stroke-opacity=\"0.85\" stroke-width=\"%1\"/>\n").arg(svg_number(r * 0.02));
+    for (int i = 0; i < 5; ++i) {
+        const Hsv& c = five_colors[i];
+        const double angle = c.h * M_PI / 180.0;
+        const QString px = svg_number(cx + std::cos(angle) * r * c.s);
+        const QString py = svg_number(cy - std::sin(angle) * r * c.s);
+        svg += QStringLiteral("  <line x1=\"64\" y1=\"64\" x2=\"%1\" y2=\"%2\" stroke=\"#ffffff\" "
+                              "stroke-opacity=\"0.7\" stroke-width=\"%3\"/>\n").arg(px, py, svg_number(r * 0.012));
+        svg += QStringLiteral("  <circle cx=\"%1\" cy=\"%2\" r=\"%3\" fill=\"%4\" stroke=\"#ffffff\" "
+                              "stroke-width=\"%5\"/>\n")
+                   .arg(px, py, svg_number(r * (i == 2 ? 0.085 : 0.065)), svg_color(to_color(c)),
+                        svg_number(r * 0.022));
+    }
+    svg += QStringLiteral("</svg>\n");
+    return svg.toUtf8();
+}
+
+// The icons of the desktop: the program's icon in the hicolor sizes and as SVG, and the icons of
+// the set and depot documents, laid out as <dir>/hicolor/<size>/<context>/<name>.
+bool write_desktop_icons(const QString& dir, const QString& app_id)
+{
+    const int sizes[] = {16, 22, 24, 32, 48, 64, 128, 256, 512};
+    for (int size : sizes) {
+        const QString folder = dir + QStringLiteral("/hicolor/%1x%1/").arg(size);
+        if (!QDir().mkpath(folder + QStringLiteral("apps")) || !QDir().mkpath(folder + QStringLiteral("mimetypes")))
+            return false;
+        if (!save(icon(size), folder + QStringLiteral("apps"), qPrintable(app_id + QStringLiteral(".png"))) ||
+            !save(document(false, size), folder + QStringLiteral("mimetypes"), "application-x-pallisto-set.png") ||
+            !save(document(true, size), folder + QStringLiteral("mimetypes"), "application-x-pallisto-depot.png"))
+            return false;
+    }
+    const QString scalable = dir + QStringLiteral("/hicolor/scalable/apps");
+    QFile svg(scalable + QLatin1Char('/') + app_id + QStringLiteral(".svg"));
+    if (!QDir().mkpath(scalable) || !svg.open(QIODevice::WriteOnly) || svg.write(icon_svg()) < 0 || !svg.flush()) {
+        std::fprintf(stderr, "imagegen: cannot write %s\n", qPrintable(svg.fileName()));
+        return false;
+    }
+    return true;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     QGuiApplication app(argc, argv);
+    if (argc == 4 && QLatin1String(argv[1]) == QLatin1String("--desktop"))
+        return write_desktop_icons(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3])) ? 0 : 1;
     if (argc != 2) {
-        std::fprintf(stderr, "usage: imagegen OUTPUT_DIR\n");
+        std::fprintf(stderr, "usage: imagegen OUTPUT_DIR | imagegen --desktop OUTPUT_DIR APP_ID\n");
         return 2;
     }
     const QString dir = QString::fromLocal8Bit(argv[1]);

@@ -546,6 +546,14 @@
         <source>The file cannot be read: %1</source>
         <translation>无法读取文件：%1</translation>
     </message>
+    <message>
+        <source>The file is not a PNG, BMP, JPEG, TIFF, WebP or GIF image.</source>
+        <translation>该文件不是 PNG、BMP、JPEG、TIFF、WebP 或 GIF 图像。</translation>
+    </message>
+    <message>
+        <source>The JPEG file has more than %1 scans; encoders write about ten.</source>
+        <translation>该 JPEG 文件的扫描超过 %1 次；编码器通常只写约十次。</translation>
+    </message>
 </context>
 <context>
     <name>Info</name>
@@ -987,6 +995,14 @@
         <source>Support.</source>
         <translation>支持。</translation>
     </message>
+    <message>
+        <source>Pick from Screen</source>
+        <translation>从屏幕取色</translation>
+    </message>
+    <message>
+        <source>Pick from Screen.</source>
+        <translation>从屏幕取色。</translation>
+    </message>
 </context>
 <context>
     <name>Mode</name>
@@ -1065,6 +1081,14 @@
     <message>
         <source>Asst F - </source>
         <translation>辅助因子 - </translation>
+    </message>
+    <message>
+        <source>OKHSV Space</source>
+        <translation>OKHSV 空间</translation>
+    </message>
+    <message>
+        <source>Rev OKHSV Space</source>
+        <translation>反向 OKHSV 空间</translation>
     </message>
 </context>
 <context>
@@ -1432,6 +1456,69 @@
         <source>Error</source>
         <translation>错误</translation>
     </message>
+    <message>
+        <source>Picking from the screen was cancelled.</source>
+        <translation>已取消从屏幕取色。</translation>
+    </message>
+    <message>
+        <source>Looking for the desktop portal&apos;s color picker.</source>
+        <translation>正在查找桌面门户的取色器。</translation>
+    </message>
+    <message>
+        <source>Picking from the screen needs an X11 display or the desktop portal&apos;s color picker: {}</source>
+        <translation>从屏幕取色需要 X11 显示或桌面门户的取色器：{}</translation>
+    </message>
+    <message>
+        <source>There is no session bus.</source>
+        <translation>没有会话总线。</translation>
+    </message>
+    <message>
+        <source>Pick a color: a click picks it, Esc or a right click cancels, the arrow keys move by one pixel.</source>
+        <translation>取色：单击取色，Esc 或右击取消，方向键每次移动一个像素。</translation>
+    </message>
+    <message>
+        <source>Pick a color on the screen.</source>
+        <translation>请在屏幕上取色。</translation>
+    </message>
+    <message>
+        <source>Picked {} from the screen.</source>
+        <translation>已从屏幕取得 {}。</translation>
+    </message>
+</context>
+<context>
+    <name>PortalPick</name>
+    <message>
+        <source>No color came from the desktop portal within %1 s.</source>
+        <translation>桌面门户在 %1 秒内没有给出颜色。</translation>
+    </message>
+    <message>
+        <source>No desktop portal runs on the session bus.</source>
+        <translation>会话总线上没有运行桌面门户。</translation>
+    </message>
+    <message>
+        <source>The desktop portal did not answer within %1 s.</source>
+        <translation>桌面门户在 %1 秒内没有应答。</translation>
+    </message>
+    <message>
+        <source>The desktop portal has no color picker.</source>
+        <translation>桌面门户没有取色器。</translation>
+    </message>
+    <message>
+        <source>There is no session bus.</source>
+        <translation>没有会话总线。</translation>
+    </message>
+    <message>
+        <source>The desktop portal failed: %1</source>
+        <translation>桌面门户出错：%1</translation>
+    </message>
+    <message>
+        <source>The desktop portal could not pick a color.</source>
+        <translation>桌面门户未能取色。</translation>
+    </message>
+    <message>
+        <source>The desktop portal answered without a color.</source>
+        <translation>桌面门户的应答中没有颜色。</translation>
+    </message>
 </context>
 <context>
     <name>QAbstractSpinBox</name>
@@ -1676,6 +1763,13 @@ Press ESC to cancel</source>
     <message>
         <source>Symmetrical</source>
         <translation>对称</translation>
+    </message>
+</context>
+<context>
+    <name>ScreenLoupe</name>
+    <message>
+        <source>The pointer and the keyboard could not be taken: another program holds them.</source>
+        <translation>无法独占鼠标和键盘：另一个程序正占用它们。</translation>
     </message>
 </context>
 <context>
@@ -2550,10 +2644,6 @@ Press ESC to cancel</source>
         <translation>不是有效的按键名称，不会生效。</translation>
     </message>
     <message>
-        <source>This key serves another entry too: only its first place keeps it.</source>
-        <translation>此按键同时用于其他条目，仅保留在第一处。</translation>
-    </message>
-    <message>
         <source>OK</source>
         <translation>确定</translation>
     </message>
@@ -2568,6 +2658,22 @@ Press ESC to cancel</source>
     <message>
         <source>Reset</source>
         <translation>重置</translation>
+    </message>
+    <message>
+        <source>OKHSV Space</source>
+        <translation>OKHSV 空间</translation>
+    </message>
+    <message>
+        <source>Rev OKHSV Space</source>
+        <translation>反向 OKHSV 空间</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; keeps this key: Apply leaves this field empty.</source>
+        <translation>“%1”保留此按键：应用后此栏将被清空。</translation>
+    </message>
+    <message>
+        <source>This key also stands in %1: Apply keeps it here and empties the field there.</source>
+        <translation>此按键也出现在 %1 中：应用后保留在此处，并清空那里的栏。</translation>
     </message>
     <message>
         <source>Homepage</source>
@@ -2796,6 +2902,10 @@ Press ESC to cancel</source>
     <message>
         <source>to</source>
         <translation>至</translation>
+    </message>
+    <message>
+        <source>Pick_Screen</source>
+        <translation>从屏幕取色</translation>
     </message>
 </context>
 <context>

@@ -1,7 +1,5 @@
 #include "clibs/image3c.h"
 
-#include "pacore/image/image_decode.h"
-
 namespace {
 
 // Forwards the engine's reports as the worker's signals; emitted from the worker thread, they
@@ -12,8 +10,14 @@ public:
     explicit SignalEvents(Image3C& worker) : _worker(worker) {}
     void progress(int percent) override { emit _worker.ps_proceses(percent); }
     void stage(int code) override { emit _worker.ps_describe(code); }
-    void finished(int image_code) override { emit _worker.ps_finished(image_code); }
-    void enhanced(int state) override { emit _worker.ps_enhanced(state); }
+    void finished(int image_code, const ImageFrame& frame) override
+    {
+        emit _worker.ps_finished(image_code, frame);
+    }
+    void enhanced(int state, const ImageFrame& frame) override
+    {
+        emit _worker.ps_enhanced(state, frame);
+    }
     void extracts(const ExtractedLocations& locations) override
     {
         QVector<QPointF> points;
@@ -34,6 +38,7 @@ private:
 Image3C::Image3C(const QString& temp_dir, QObject* parent) : QThread(parent), ImageEngine(temp_dir)
 {
     qRegisterMetaType<QVector<QPointF>>("QVector<QPointF>");
+    qRegisterMetaType<ImageFrame>("ImageFrame");
 }
 
 Image3C::~Image3C()
@@ -41,19 +46,6 @@ Image3C::~Image3C()
     requestInterruption();
     quit();
     wait();
-}
-
-QString Image3C::open_image_file(const QString& path, bool* too_large)
-{
-    const DecodedImage decoded = decode_image_file(path);
-    if (too_large) {
-        *too_large = decoded.too_large;
-    }
-    if (!decoded.error.isEmpty()) {
-        return decoded.error;
-    }
-    set_base_image(decoded.image);
-    return QString();
 }
 
 void Image3C::run()

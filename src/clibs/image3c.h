@@ -17,26 +17,22 @@ class Image3C : public QThread, public ImageEngine
     Q_OBJECT
 
 public:
-    // temp_dir: the temporary folder of the run, where the derived PNG files are written.
+    // temp_dir: the temporary folder of the run, where pasted images are written.
     explicit Image3C(const QString& temp_dir, QObject* parent = nullptr);
-    ~Image3C() override; // asks the running command to stop at its next step and waits
+    ~Image3C() override; // asks the running command (a decode too) to stop and waits
 
-    // Decodes an image file for opening (any format of Qt's image plugins, first frame of an
-    // animation) within the pixel limit and makes it the base image, discarding every derived
-    // array. Returns the error text, or empty on success; on failure nothing changes.
-    // too_large, when given, tells whether the refusal was for the image's size.
-    QString open_image_file(const QString& path, bool* too_large = nullptr);
-
-    // load_image(category, channel), save_load_data(image), set_base_image(image),
-    // discard_derived() and discard_display() come from ImageEngine and are called on the GUI
-    // thread while no command runs.
+    // show_image(image), save_load_data(image), set_base_image(image), discard_derived() and
+    // discard_display() come from ImageEngine and are called on the GUI thread while no command
+    // runs. Files are opened by the command "open", which decodes on this thread.
 
 signals:
-    void ps_proceses(int percent);    // progress 0..100 of an init or category command
-    void ps_describe(int stage);      // stage code 0..17
-    void ps_finished(int image_code); // category * 10 + channel: that file may be loaded now
-    void ps_enhanced(int state);      // 1 done (display holds the result), 2 cover size differs,
-                                      // 3 cover unreadable; 2 and 3 are followed by 1
+    void ps_proceses(int percent); // progress 0..100 of an open, init or category command
+    void ps_describe(int stage);   // stage code 0..17
+    // category * 10 + channel: that derived image is made, and the frame holds its pictures
+    void ps_finished(int image_code, const ImageFrame& frame);
+    // 1 done (the frame shows the result), 2 cover size differs, 3 cover unreadable; 2 and 3
+    // are followed by 1
+    void ps_enhanced(int state, const ImageFrame& frame);
     void ps_extracts(const QVector<QPointF>& locations); // five (x, y) fractions of W-1, H-1
     void ps_failed(const QString& message); // the command was refused or stopped; nothing was
                                             // written half-way

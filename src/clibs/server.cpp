@@ -7,7 +7,6 @@
 #include <vector>
 
 #include <QDeadlineTimer>
-#include <QFile>
 #include <QMetaObject>
 #include <QMutex>
 #include <QMutexLocker>
@@ -31,11 +30,32 @@ constexpr int poll_ms = 50; // how often the loop looks for a stop request and e
 
 ServiceAccess args_access(Args* args)
 {
+    // The text is made again only when what it shows has changed: building the board's grid
+    // costs more than a whole request otherwise does.
+    struct LastData
+    {
+        std::optional<PaletteRecord> record;
+        int activated_idx = -1;
+        QString text;
+    };
+    auto last = std::make_shared<LastData>();
     ServiceAccess access;
-    access.data_text = [args] {
+    access.data_text = [args, last] {
         PaletteRecord record = current_record(*args);
         record.name = QStringLiteral("PA");
-        return service_data_text(record, args->sys_activated_idx);
+        const auto same = [&](const PaletteRecord& old) {
+            return old.colors == record.colors && old.rule == record.rule &&
+                   old.grid_locations == record.grid_locations &&
+                   old.grid_assitlocs == record.grid_assitlocs &&
+                   old.grid_list == record.grid_list && old.grid_values == record.grid_values;
+        };
+        if (!last->record || !same(*last->record) ||
+            last->activated_idx != args->sys_activated_idx) {
+            last->text = service_data_text(record, args->sys_activated_idx);
+            last->record = std::move(record);
+            last->activated_idx = args->sys_activated_idx;
+        }
+        return last->text;
     };
     access.choices_pending = [args] { return !args->sys_choice_stat.isEmpty(); };
     access.add_choice = [args](const QString& text) {
@@ -53,8 +73,8 @@ TcpEnd tcp_end(const sockaddr_in& address)
 }
 
 // True when the client's socket belongs to the user running the program. Any local account can
-// reach the loopback; only the kernel's socket table tells who is calling.
-bool peer_is_this_user(int fd)
+// reach the loopback; only the kernel can tell who owns the calling socket.
+bool peer_is_this_user(int fd, PeerOwnerLookup& owners)
 {
     sockaddr_in peer{};
     sockaddr_in local{};
@@ -64,11 +84,7 @@ bool peer_is_this_user(int fd)
         ::getsockname(fd, reinterpret_cast<sockaddr*>(&local), &local_size) != 0 ||
         peer.sin_family != AF_INET || peer.sin_addr.s_addr != htonl(INADDR_LOOPBACK))
         return false;
-    QFile table(QStringLiteral("/proc/net/tcp"));
-    if (!table.open(QIODevice::ReadOnly))
-        return false;
-    const std::optional<uint> owner =
-        tcp_socket_owner(table.readAll(), tcp_end(peer), tcp_end(local));
+    const std::optional<uint> owner = owners.owner(tcp_end(peer), tcp_end(local));
     return owner && *owner == ::geteuid();
 }
 
@@ -173,10 +189,10 @@ void ResultServer::run()
         return;
     }
     _bound_port = bound_port(listener);
+    PeerOwnerLookup owners(TcpEnd{htonl(INADDR_LOOPBACK), _bound_port.load()});
     _state = State::Listening;
 
     std::vector<Connection> connections;
-    quint64 next_ticket = 0;
     std::vector<pollfd> polled;
     while (!isInterruptionRequested()) {
         polled.clear();
@@ -204,9 +220,7 @@ void ResultServer::run()
             case Connection::Phase::Reading:
                 if (happened)
                     _receive(connection);
-                if (connection.phase == Connection::Phase::Complete)
-                    connection.ticket = next_ticket++;
-                else if (connection.phase == Connection::Phase::Reading && expired)
+                if (connection.phase == Connection::Phase::Reading && expired)
                     connection.phase = Connection::Phase::Done; // silent or half a request
                 break;
             case Connection::Phase::Writing:
@@ -226,7 +240,7 @@ void ResultServer::run()
             }
         }
         if (polled[0].revents)
-            _accept(listener, connections);
+            _accept(listener, connections, owners);
 
         // Complete requests are carried out one at a time, in the order they became complete;
         // while held, only those answered at once.
@@ -259,19 +273,23 @@ void ResultServer::run()
     ::close(listener);
 }
 
-void ResultServer::_accept(int listener, std::vector<Connection>& connections)
+void ResultServer::_accept(int listener, std::vector<Connection>& connections,
+                           PeerOwnerLookup& owners)
 {
     while (int(connections.size()) < max_connections) {
         const int fd = ::accept4(listener, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
         if (fd < 0)
             return;
-        if (!peer_is_this_user(fd)) {
+        if (!peer_is_this_user(fd, owners)) {
             ::close(fd);
             continue;
         }
         Connection connection;
         connection.fd = fd;
         connection.deadline = QDeadlineTimer(_timeout_ms.load());
+        // A client usually sends its request right after connecting: it is read at once, without
+        // waiting for the next round of the loop.
+        _receive(connection);
         connections.push_back(std::move(connection));
     }
 }
@@ -306,6 +324,7 @@ void ResultServer::_receive(Connection& connection)
             break;
         case RequestProgress::Complete:
             connection.phase = Connection::Phase::Complete;
+            connection.ticket = _next_ticket++;
             break;
         case RequestProgress::Refused:
             connection.phase = Connection::Phase::Done;
@@ -332,6 +351,7 @@ void ResultServer::_send(Connection& connection)
     // its side too, so that closing with unread bytes cannot reset it before the reply is read.
     ::shutdown(connection.fd, SHUT_WR);
     connection.phase = Connection::Phase::Draining;
+    _receive(connection); // a client that half-closed has already ended its side
 }
 
 void ResultServer::publish_state()

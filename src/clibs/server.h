@@ -11,6 +11,7 @@
 #include <QThread>
 
 class Args;
+class PeerOwnerLookup;
 
 // The color change of a "cidx" request: the index (none: the activated color) and H, S, V.
 struct ServiceColor
@@ -95,7 +96,7 @@ protected:
 private:
     struct Connection;
 
-    void _accept(int listener, std::vector<Connection>& connections);
+    void _accept(int listener, std::vector<Connection>& connections, PeerOwnerLookup& owners);
     void _receive(Connection& connection);
     void _send(Connection& connection);
     void _carry_out(Connection& connection);
@@ -115,4 +116,5 @@ private:
     std::atomic<bool> _serving{true};
     std::atomic<State> _state{State::Starting};
     std::atomic<quint16> _bound_port{0};
+    quint64 _next_ticket = 0; // the service thread's count of complete requests
 };

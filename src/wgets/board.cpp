@@ -208,7 +208,9 @@ void Board::_paint_fixed(QPainter& p, const BoardGeometry& geom)
     p.setBrush(Qt::NoBrush);
     if (_last_selecting_idx >= 0 && _last_selecting_idx < cells) {
         const Box box = box_rect(geom, _last_selecting_idx);
-        p.setPen(QPen(qcolor(_args->negative_color), _args->negative_wid, Qt::DashLine));
+        const auto outline =
+            box_outline(_args->sys_grid_list, _last_selecting_idx, _args->negative_color);
+        p.setPen(QPen(qcolor(outline), _args->negative_wid, Qt::DashLine));
         p.drawRect(qrect(box));
         place_tip(_tip_last, box, _last_selecting_idx);
     } else {
@@ -216,7 +218,9 @@ void Board::_paint_fixed(QPainter& p, const BoardGeometry& geom)
     }
     if (_selecting_idx >= 0 && _selecting_idx < cells) {
         const Box box = box_rect(geom, _selecting_idx);
-        const QColor pos = qcolor(_args->positive_color);
+        // Also on the white of an empty slot or on a box of about its own color.
+        const QColor pos =
+            qcolor(box_outline(_args->sys_grid_list, _selecting_idx, _args->positive_color));
         p.setPen(QPen(pos, _args->positive_wid));
         p.drawRect(qrect(box));
         if (_args->sys_link_colors[0]) {

@@ -5,12 +5,14 @@
 
 #include <QClipboard>
 #include <QColorDialog>
+#include <QContextMenuEvent>
 #include <QDoubleSpinBox>
 #include <QFontMetrics>
 #include <QGridLayout>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -303,6 +305,7 @@ void CubeTable::_connect_cube(Cube* cube)
     Ui::ScrollCube* ui = cube->ui();
     connect(ui->le_hec, &QLineEdit::textChanged, this,
             [this, idx, ui](const QString&) { _edit(idx, Channel::Hec, 0.0, ui->le_hec, false); });
+    connect(ui->le_hec, &QLineEdit::editingFinished, this, &CubeTable::finish_edit);
 
     const std::array<std::pair<QSlider*, Channel>, 6> sliders{
         {{ui->hs_rgb_r, Channel::R}, {ui->hs_rgb_g, Channel::G}, {ui->hs_rgb_b, Channel::B},
@@ -312,8 +315,14 @@ void CubeTable::_connect_cube(Cube* cube)
         const bool hsv = ch == Channel::H || ch == Channel::S || ch == Channel::V;
         QSlider* source = slider;
         connect(slider, &QSlider::valueChanged, this, [this, idx, ch, hsv, source](int value) {
+            if (_updated_colors)
+                return; // the table's own refresh
             _edit(idx, ch, hsv ? value / 1000.0 : value, source, true);
+            // A drag is one step, recorded on release; keys move the slider a step at a time.
+            if (!source->isSliderDown())
+                finish_edit();
         });
+        connect(slider, &QSlider::sliderReleased, this, &CubeTable::finish_edit);
     }
     const std::array<std::pair<QSpinBox*, Channel>, 3> rgb_boxes{
         {{ui->sp_rgb_r, Channel::R}, {ui->sp_rgb_g, Channel::G}, {ui->sp_rgb_b, Channel::B}}};
@@ -322,6 +331,7 @@ void CubeTable::_connect_cube(Cube* cube)
         QSpinBox* source = box;
         connect(box, qOverload<int>(&QSpinBox::valueChanged), this,
                 [this, idx, ch, source](int value) { _edit(idx, ch, value, source, false); });
+        connect(box, &QAbstractSpinBox::editingFinished, this, &CubeTable::finish_edit);
     }
     const std::array<std::pair<QDoubleSpinBox*, Channel>, 3> hsv_boxes{
         {{ui->dp_hsv_h, Channel::H}, {ui->dp_hsv_s, Channel::S}, {ui->dp_hsv_v, Channel::V}}};
@@ -330,6 +340,7 @@ void CubeTable::_connect_cube(Cube* cube)
         QDoubleSpinBox* source = box;
         connect(box, qOverload<double>(&QDoubleSpinBox::valueChanged), this,
                 [this, idx, ch, source](double value) { _edit(idx, ch, value, source, false); });
+        connect(box, &QAbstractSpinBox::editingFinished, this, &CubeTable::finish_edit);
     }
 
     connect(cube->square(), &Square::ps_color_changed, this, [this](bool) {
@@ -378,9 +389,49 @@ void CubeTable::_edit(int idx, Channel channel, double value, QWidget* source, b
         break;
     }
     color_set.modify(_args->hm_rule.toStdString(), idx, copy);
+    _edit_pending = true;
     // Typing is never rewritten under the cursor; a slider takes the refreshed value like the rest.
     _refresh(idx, from_slider ? nullptr : source);
     _updated_colors = false;
+}
+
+void CubeTable::finish_edit()
+{
+    if (!_edit_pending)
+        return;
+    _edit_pending = false;
+    emit ps_history_backup(true);
+}
+
+void CubeTable::replace_activated(const Color& color)
+{
+    ColorSet& color_set = _args->sys_color_set;
+    const int idx = _args->sys_activated_idx;
+    _updated_colors = true;
+    Color copy = color_set[idx];
+    copy.set_overflow(color_set.get_overflow());
+    copy.set_color(color);
+    color_set.modify(_args->hm_rule.toStdString(), idx, copy);
+    _refresh(-1, nullptr);
+    _updated_colors = false;
+    emit ps_history_backup(true);
+}
+
+void CubeTable::add_menu_action(QAction* action)
+{
+    if (!_menu)
+        _menu = new QMenu(this);
+    _menu->addAction(action);
+}
+
+// A right press on a cube has activated it already, so the menu's actions act on that color.
+void CubeTable::contextMenuEvent(QContextMenuEvent* event)
+{
+    if (!_menu) {
+        event->ignore();
+        return;
+    }
+    _menu->popup(event->globalPos());
 }
 
 void CubeTable::update_color()

@@ -9,6 +9,8 @@
 
 #include "pacore/color/transpt.h"
 
+class QAction;
+class QMenu;
 class QScrollArea;
 class Args;
 class Color;
@@ -101,20 +103,33 @@ public:
     std::function<void()> clipboard_act(const QString& kind);
     std::function<void()> active_by_num(int idx);
 
+    // The activated index's set color becomes `color` as an edit of its hex field makes it
+    // (through the harmony rule); then a refresh and a request for an undo step.
+    void replace_activated(const Color& color);
+    // An action of the main window on the table's context menu.
+    void add_menu_action(QAction* action);
+    QMenu* context_menu() const { return _menu; }
+
     // The cube of color index idx (0-4), and whether the numeric boxes are shown (narrow rule).
     Cube* cube(int idx) const { return _cubes[idx]; }
     // Language change: the cubes' generated forms take the current translation.
     void update_text();
+    // Ends an edit through the controls: when one changed the set since the last undo step, asks
+    // for one. A slider asks on release (or at once when moved by keys), a number box and the hex
+    // field when their editing finishes; the main window also calls it before an undo.
+    void finish_edit();
     bool numeric_boxes_shown() const { return _numeric_boxes_shown; }
 
 signals:
     // The colors or the activated index may have changed.
     void ps_color_changed(bool changed);
-    // A change worth an undo step was made (rule regeneration, create, a dialog edit).
+    // A change worth an undo step was made (rule regeneration, create, a dialog edit, a finished
+    // edit through the controls).
     void ps_history_backup(bool changed);
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
     // The controls a cube edits through; HSV sliders count in thousandths.
@@ -141,4 +156,6 @@ private:
     QScrollArea* _scroll = nullptr;
     bool _updated_colors = false; // true while the table itself changes the set or the controls
     bool _numeric_boxes_shown = true;
+    bool _edit_pending = false; // a control changed the set and no undo step was asked for yet
+    QMenu* _menu = nullptr;     // made with its first action
 };

@@ -23,6 +23,7 @@
 #include <QVBoxLayout>
 
 #include "pacore/json_writer.h"
+#include "pacore/color/contrast.h"
 #include "pacore/state/args.h"
 #include "pacore/views/window_rules.h"
 #include "pacore/state/keymap.h"
@@ -69,7 +70,7 @@ QString rule_text(const QString& rule)
 // ---- Cell painting. ----
 
 void paint_unit_cell(QPainter& painter, const QRectF& rect, const PaletteRecord* record,
-                     bool activated, bool linked, const Args& args)
+                     bool activated, bool linked, const Args& args, const QColor& ground)
 {
     const double w = rect.width();
     const double h = rect.height();
@@ -83,7 +84,16 @@ void paint_unit_cell(QPainter& painter, const QRectF& rect, const PaletteRecord*
             QRectF(at.x() + pen_width, at.y() + pen_width, w - 2 * pen_width, h - 2 * pen_width),
             w / 9.0, h / 9.0);
     }
-    painter.setPen(QPen(qcolor(activated ? args.positive_color : args.negative_color), pen_width));
+    if (activated) {
+        painter.setPen(QPen(qcolor(args.positive_color), pen_width));
+    } else if (record) {
+        painter.setPen(QPen(qcolor(args.negative_color), pen_width));
+    } else {
+        // The blank cell has nothing but its outlines to show: they must be seen on the ground.
+        const contrast::Rgb seen = contrast::standing_out(
+            args.negative_color, {ground.red(), ground.green(), ground.blue()}, 3.0);
+        painter.setPen(QPen(qcolor(seen), std::max(1.0, pen_width), Qt::DashLine));
+    }
 
     const depot_cell::Boxes cell = depot_cell::boxes(w, h, args.coset_ratio);
     for (int i = 0; i < 5; ++i) {
@@ -141,7 +151,7 @@ void UnitCell::paintEvent(QPaintEvent*)
     painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing |
                            QPainter::SmoothPixmapTransform);
     paint_unit_cell(painter, QRectF(rect()), _record ? &*_record : nullptr, activated,
-                    _args->sys_link_colors[1], *_args);
+                    _args->sys_link_colors[1], *_args, palette().color(backgroundRole()));
 }
 
 // ---- Info. ----
@@ -789,6 +799,7 @@ void Depot::_paint_canvas(QPaintEvent* event)
     const int columns = _grid.columns;
     const int count = _cell_count();
     const bool linked = _args->sys_link_colors[1];
+    const QColor ground = _canvas->palette().color(_canvas->backgroundRole());
     const QRect area = event->rect();
     const int first_row = std::max(0, area.top() / cell);
     const int last_row = area.bottom() / cell;
@@ -803,14 +814,14 @@ void Depot::_paint_canvas(QPaintEvent* event)
             const PaletteRecord* record =
                 index < _set_count() ? &_args->stab_ucells[size_t(index)] : nullptr;
             paint_unit_cell(painter, QRectF(column * cell, row * cell, cell, cell), record,
-                            _current_idx == index, linked, *_args);
+                            _current_idx == index, linked, *_args, ground);
         }
     }
     if (_held && _held->floats) {
         const QRectF at(_held->floating.x() - cell / 2.0, _held->floating.y() - cell / 2.0, cell,
                         cell);
         paint_unit_cell(painter, at, &_args->stab_ucells[size_t(_held->slot)], true, linked,
-                        *_args);
+                        *_args, ground);
     }
 }
 

@@ -34,10 +34,11 @@ class InfoDialog;
 }
 
 // Paints one depot cell into `rect`: the activated background, the five boxes, the fixed-board
-// circle and the link tag. `record` is null for the blank cell. Shared by the depot's one painted
-// view and by UnitCell, so both look the same.
+// circle and the link tag. `record` is null for the blank cell, whose empty boxes are dashed in a
+// color that stands out from `ground` (the color the cell lies on) even when the inactive outline
+// color does not. Shared by the depot's one painted view and by UnitCell, so both look the same.
 void paint_unit_cell(QPainter& painter, const QRectF& rect, const PaletteRecord* record,
-                     bool activated, bool linked, const Args& args);
+                     bool activated, bool linked, const Args& args, const QColor& ground);
 
 // One depot cell as a widget of its own: the information dialog's preview. The depot itself
 // paints its cells in one view (a widget per cell is far too slow for thousands of sets), with the

@@ -54,17 +54,7 @@ QWidget* build_dock_scroll_area(QWidget* owner)
     return contents;
 }
 
-NoWheelSlider::NoWheelSlider(QWidget* parent) : QSlider(parent) {}
-
-NoWheelSlider::NoWheelSlider(Qt::Orientation orientation, QWidget* parent)
-    : QSlider(orientation, parent)
-{
-}
-
-namespace {
-
-// Claims a key before the window's shortcuts see it, when the focused control keeps it.
-bool keep_shortcut_key(QEvent* event)
+bool keep_navigation_key(QEvent* event)
 {
     if (event->type() != QEvent::ShortcutOverride)
         return false;
@@ -73,30 +63,6 @@ bool keep_shortcut_key(QEvent* event)
         return false;
     event->accept();
     return true;
-}
-
-} // namespace
-
-bool NoWheelSlider::event(QEvent* event)
-{
-    return keep_shortcut_key(event) || QSlider::event(event);
-}
-
-void NoWheelSlider::wheelEvent(QWheelEvent* event)
-{
-    event->ignore();
-}
-
-NoWheelDoubleSpinBox::NoWheelDoubleSpinBox(QWidget* parent) : QDoubleSpinBox(parent) {}
-
-bool NoWheelDoubleSpinBox::event(QEvent* event)
-{
-    return keep_shortcut_key(event) || QDoubleSpinBox::event(event);
-}
-
-void NoWheelDoubleSpinBox::wheelEvent(QWheelEvent* event)
-{
-    event->ignore();
 }
 
 // ---- SlideText ----
@@ -142,6 +108,8 @@ SlideText::SlideText(QWidget* parent, std::pair<double, double> num_range, int m
     connect(_dsp_local, qOverload<double>(&QDoubleSpinBox::valueChanged), this,
             &SlideText::_box_changed);
     connect(_sdr_local, &QSlider::valueChanged, this, &SlideText::_slider_changed);
+    connect(_sdr_local, &QSlider::sliderReleased, this, &SlideText::finish_edit);
+    connect(_dsp_local, &QAbstractSpinBox::editingFinished, this, &SlideText::finish_edit);
 }
 
 void SlideText::_box_changed(double value)
@@ -150,8 +118,10 @@ void SlideText::_box_changed(double value)
         return;
     _value = norm_slide_value(_range, value);
     _sdr_local->setValue(slide_value_to_pos(_range, _value));
-    if (_emitting)
+    if (_emitting) {
+        _edit_pending = true;
         emit ps_value_changed(_value);
+    }
 }
 
 void SlideText::_slider_changed(int pos)
@@ -162,8 +132,20 @@ void SlideText::_slider_changed(int pos)
     // The box rounds to its decimals; when its shown number changes, its own handler stores the
     // rounded number and moves the slider onto it.
     _dsp_local->setValue(_value);
-    if (_emitting)
+    if (_emitting) {
+        _edit_pending = true;
         emit ps_value_changed(_value);
+        if (!_sdr_local->isSliderDown())
+            finish_edit(); // a key step; a drag ends on release
+    }
+}
+
+void SlideText::finish_edit()
+{
+    if (!_edit_pending)
+        return;
+    _edit_pending = false;
+    emit ps_edit_finished(_value);
 }
 
 void SlideText::set_value(double value)

@@ -5,13 +5,17 @@
 #include <vector>
 
 #include <QColor>
+#include <QComboBox>
 #include <QDoubleSpinBox>
+#include <QEvent>
 #include <QIcon>
 #include <QPointF>
 #include <QRectF>
 #include <QScrollArea>
 #include <QSlider>
+#include <QSpinBox>
 #include <QString>
+#include <QWheelEvent>
 #include <QWidget>
 
 #include "pacore/color/color.h"
@@ -71,33 +75,66 @@ public:
 // takes the dock's controls.
 QWidget* build_dock_scroll_area(QWidget* owner);
 
-// A slider that leaves mouse-wheel turns to its parent, so that a scroll area around it scrolls.
-// While focused it keeps the navigation keys that window shortcuts also use.
-class NoWheelSlider : public QSlider
-{
-    Q_OBJECT
+// Whether a focused control keeps `event`, a key that the window's shortcuts also use (arrows,
+// Home, End, Page Up and Down without modifiers); it then claims the key for itself.
+bool keep_navigation_key(QEvent* event);
 
+// A control that a mouse wheel merely passing over leaves alone: the wheel never gives it the
+// keyboard focus (a click or Tab does), and a wheel turn goes on to its parent, the scroll area
+// around it, unless the control already has the focus. While focused it keeps the navigation keys
+// that window shortcuts also use. Every slider, number box and list of the docks and dialogs is
+// one of these.
+template <class Base>
+class NoWheel : public Base
+{
 public:
-    explicit NoWheelSlider(QWidget* parent = nullptr);
-    explicit NoWheelSlider(Qt::Orientation orientation, QWidget* parent = nullptr);
+    template <class... Args>
+    explicit NoWheel(Args&&... args) : Base(std::forward<Args>(args)...)
+    {
+        this->setFocusPolicy(Qt::StrongFocus);
+    }
 
 protected:
-    bool event(QEvent* event) override;
-    void wheelEvent(QWheelEvent* event) override;
+    bool event(QEvent* event) override { return keep_navigation_key(event) || Base::event(event); }
+    void wheelEvent(QWheelEvent* event) override
+    {
+        if (this->hasFocus())
+            Base::wheelEvent(event);
+        else
+            event->ignore();
+    }
 };
 
-// A decimal box that leaves mouse-wheel turns to its parent and, while focused, keeps the
-// navigation keys that window shortcuts also use.
-class NoWheelDoubleSpinBox : public QDoubleSpinBox
+class NoWheelSlider : public NoWheel<QSlider>
 {
     Q_OBJECT
 
 public:
-    explicit NoWheelDoubleSpinBox(QWidget* parent = nullptr);
+    using NoWheel::NoWheel;
+};
 
-protected:
-    bool event(QEvent* event) override;
-    void wheelEvent(QWheelEvent* event) override;
+class NoWheelSpinBox : public NoWheel<QSpinBox>
+{
+    Q_OBJECT
+
+public:
+    using NoWheel::NoWheel;
+};
+
+class NoWheelDoubleSpinBox : public NoWheel<QDoubleSpinBox>
+{
+    Q_OBJECT
+
+public:
+    using NoWheel::NoWheel;
+};
+
+class NoWheelComboBox : public NoWheel<QComboBox>
+{
+    Q_OBJECT
+
+public:
+    using NoWheel::NoWheel;
 };
 
 // A label, a decimal box ("dsp_local") and a slider ("sdr_local") bound to one value within a
@@ -121,11 +158,18 @@ public:
     void set_num_range(std::pair<double, double> num_range);
     std::pair<double, double> get_num_range() const { return {_range.lo, _range.hi}; }
     void set_disabled(bool state);
+    // Ends the user's edit: announces ps_edit_finished when the value was changed since the last
+    // one. Called on its own when the slider is released or moved by keys and when the box's
+    // editing finishes.
+    void finish_edit();
 
 signals:
     // The user changed the value. A slider move that changes the shown number announces the
     // rounded value twice (once for the box's echo); receivers treat a repeat as no change.
     void ps_value_changed(double value);
+    // The user finished an edit that changed the value (one drag, one typed number, one key step):
+    // the moment for an undo step.
+    void ps_edit_finished(double value);
 
 private:
     void _box_changed(double value);
@@ -137,6 +181,7 @@ private:
     int _decimals = 2;
     double _value = 0.0;
     bool _emitting = true;
+    bool _edit_pending = false; // a change was announced and its edit has not finished
 
     QLabel* _lab_local = nullptr;
     NoWheelDoubleSpinBox* _dsp_local = nullptr;

@@ -93,6 +93,7 @@ Image::Image(Args* args, QWidget* parent) : QWidget(parent), _args(args)
     connect(_worker.get(), &Image3C::ps_enhanced, this, &Image::_on_enhanced);
     connect(_worker.get(), &Image3C::ps_extracts, this, &Image::_on_extracts);
     connect(_worker.get(), &Image3C::ps_failed, this, &Image::_on_failed);
+    connect(_worker.get(), &QThread::finished, this, &Image::_on_idle);
 
     _tip = new QLabel(this);
     _tip->setObjectName(QStringLiteral("lab_tip"));
@@ -173,7 +174,8 @@ bool Image::_busy_refused(bool check_running, bool check_lock)
 void Image::_start(const QVariant& command, const QVariantList& args)
 {
     const QString name = command.type() == QVariant::String ? command.toString() : QString();
-    _display_command = !name.isEmpty() && name != QLatin1String("init");
+    _display_command =
+        !name.isEmpty() && name != QLatin1String("init") && name != QLatin1String("open");
     _init_with_script = name == QLatin1String("init") && !args.isEmpty();
     _worker->run_category = command;
     _worker->run_args = args;
@@ -214,14 +216,16 @@ void Image::_open(Source source, const QString& path, const QImage& image,
         return;
     }
     if (source == Source::Path) {
-        bool too_large = false;
-        const QString error = _worker->open_image_file(path, &too_large);
-        if (!error.isEmpty()) {
-            _warning((too_large ? _tr.too_large : _tr.broken) + QLatin1Char('\n') + _tr.detail +
-                     QLatin1Char('\n') + error);
-            return;
-        }
-    } else if (source == Source::Direct) {
+        // Decoded on the worker thread; the rest of opening follows the decoded picture.
+        _pending_open = with_full_locs;
+        _stage = 1;
+        _tip->setText(_tr.stages.value(_stage));
+        _bar->setValue(0);
+        _start(QStringLiteral("open"), {path});
+        update();
+        return;
+    }
+    if (source == Source::Direct) {
         const QString error = image.isNull() ? _tr.empty_image
                                              : check_image_size(image.width(), image.height());
         if (!error.isEmpty()) {
@@ -231,10 +235,30 @@ void Image::_open(Source source, const QString& path, const QImage& image,
         }
         _worker->set_base_image(image);
     }
+    _apply_open(with_full_locs);
+    _worker->discard_derived();
+    const bool keeps_place = source == Source::Script && script.name != QLatin1String("ZOOM") &&
+                             script.name != QLatin1String("CROP");
+    if (!keeps_place)
+        _placement.reset();
+    _stage = 1;
+    _tip->setText(_tr.stages.value(_stage));
+    _bar->setValue(0);
+    _start(QStringLiteral("init"), script_args(script));
+    emit ps_history_backup(true);
+    update();
+}
+
+void Image::_apply_open(const std::vector<std::vector<ImageLocation>>& with_full_locs)
+{
     _opened = true;
     _ready.clear();
+    _received.clear();
     _rgb_ready = false;
-    _set_frame(QImage());
+    _base = QImage();
+    _derived = ImageFrame();
+    _set_frame(ImageFrame(), -1);
+    _source_code = -1;
     _crop_armed = false;
     _crop_rect.reset();
     _args->sys_category = 0;
@@ -255,18 +279,6 @@ void Image::_open(Source source, const QString& path, const QImage& image,
                 std::copy(entry.begin() + 1, entry.end(), assit.begin());
         }
     }
-
-    _worker->discard_derived();
-    const bool keeps_place = source == Source::Script && script.name != QLatin1String("ZOOM") &&
-                             script.name != QLatin1String("CROP");
-    if (!keeps_place)
-        _placement.reset();
-    _stage = 1;
-    _tip->setText(_tr.stages.value(_stage));
-    _bar->setValue(0);
-    _start(QStringLiteral("init"), script_args(script));
-    emit ps_history_backup(true);
-    update();
 }
 
 void Image::_reset_marker_locations()
@@ -349,18 +361,86 @@ void Image::_on_progress(int percent)
     update();
 }
 
-void Image::_on_finished(int code)
+void Image::_on_finished(int code, const ImageFrame& frame)
 {
+    if (_pending_open && code == 0) {
+        const auto locs = *_pending_open;
+        _pending_open.reset();
+        _apply_open(locs);
+        _placement.reset();
+        emit ps_history_backup(true);
+    }
     _ready.insert(code);
-    if (code == 0)
+    if (code == 0) {
+        _base = frame.full;
         _rgb_ready = true;
+    }
+    if (code % 10 == 0)
+        _keep_received(code, frame);
+    if (code == image_code(_args->sys_category, _args->sys_channel) && !_locked &&
+        !_display_in_use()) {
+        _derived = frame;
+        _set_frame(frame, code);
+    }
     _crop_armed = false;
     _crop_rect.reset();
     _home_flag = false;
     update();
 }
 
-void Image::_on_enhanced(int state)
+void Image::_keep_received(int code, const ImageFrame& frame)
+{
+    _received[code] = Received{frame, ++_clock};
+    const std::size_t budget = ImageEngine::cache_budget(std::size_t(_base.sizeInBytes()));
+    for (;;) {
+        std::size_t total = 0;
+        auto oldest = _received.end();
+        for (auto it = _received.begin(); it != _received.end(); ++it) {
+            // The base image is held anyway; categories 0 and 4 share one frame.
+            if (it.key() != 40)
+                total += it.value().frame.bytes() - (it.key() == 0 ? it.value().frame.full.sizeInBytes() : 0);
+            if (it.key() != code && it.key() != 0 && it.key() != 40 &&
+                (oldest == _received.end() || it.value().used < oldest.value().used))
+                oldest = it;
+        }
+        if (total <= budget || oldest == _received.end())
+            break;
+        _received.erase(oldest);
+    }
+}
+
+// Shows a received category image at once; false when it must be asked from the worker.
+bool Image::_show_received(int code)
+{
+    auto found = _received.find(code);
+    if (found == _received.end())
+        return false;
+    found.value().used = ++_clock;
+    _derived = found.value().frame;
+    _set_frame(_derived, code);
+    _ready.insert(code);
+    return true;
+}
+
+// The worker is idle again: a category chosen while it was busy is made now.
+void Image::_on_idle()
+{
+    if (_worker->isRunning())
+        _worker->wait(100); // the thread is past its last step
+    if (!_opened || _pending_open || isHidden() || _locked)
+        return;
+    _start_current_category();
+}
+
+void Image::_prepare_display_source()
+{
+    if (_source_code != _frame_code) {
+        _worker->show_image(_derived.full);
+        _source_code = _frame_code;
+    }
+}
+
+void Image::_on_enhanced(int state, const ImageFrame& frame)
 {
     if (state == 2) {
         // The display data keep the size of the loaded category image, which the cover needs.
@@ -373,7 +453,7 @@ void Image::_on_enhanced(int state)
         return;
     }
     _locked = false;
-    _set_frame(_worker->display);
+    _show_frame(frame);
     _home_flag = false;
     update();
 }
@@ -381,6 +461,14 @@ void Image::_on_enhanced(int state)
 void Image::_on_failed(const QString& message)
 {
     _locked = false;
+    if (_pending_open) {
+        // The file could not be decoded: the image shown before and its markers stay.
+        _pending_open.reset();
+        _warning((_worker->open_too_large ? _tr.too_large : _tr.broken) + QLatin1Char('\n') +
+                 _tr.detail + QLatin1Char('\n') + message);
+        update();
+        return;
+    }
     _warning(message);
     // A refused script (a zoom beyond the size limit, say) leaves the base image as it was:
     // prepare it again without the script instead of leaving the loading screen up for good.
@@ -406,32 +494,22 @@ void Image::_show_loading(bool loading)
     _tip->setVisible(loading || !_opened);
 }
 
-// Keeps a copy of the worker's display in the painter's native format, with halved copies down to
-// the view's size: a paint then scales from the level just above the drawn size, so its cost
-// follows the view's pixels, not the picture's.
-void Image::_set_frame(const QImage& display)
+// The worker's frame is painted as it is: its halves let a paint scale from the level just above
+// the drawn size, so a paint's cost follows the view's pixels, not the picture's.
+void Image::_set_frame(const ImageFrame& frame, int code)
+{
+    _show_frame(frame);
+    _frame_code = frame.isNull() ? -1 : code;
+}
+
+void Image::_show_frame(const ImageFrame& frame)
 {
     _levels.clear();
-    _frame = display.isNull() ? QImage() : display.convertToFormat(QImage::Format_RGB32);
+    _frame = frame.full;
     if (_frame.isNull())
         return;
     _levels.push_back(_frame);
-    while (_levels.back().width() >= 2 * std::max(width(), 64) &&
-           _levels.back().height() >= 2 * std::max(height(), 64)) {
-        const QImage& last = _levels.back();
-        _levels.push_back(last.scaled(last.width() / 2, last.height() / 2, Qt::IgnoreAspectRatio,
-                                      Qt::SmoothTransformation));
-    }
-}
-
-// Loads the file of the current category and channel once it is ready and nothing displays.
-void Image::_ensure_display()
-{
-    if (!_frame.isNull() || _locked || _display_in_use())
-        return;
-    _worker->load_image(_args->sys_category, _args->sys_channel);
-    _set_frame(_worker->display);
-    _frame_code = image_code(_args->sys_category, _args->sys_channel);
+    _levels.insert(_levels.end(), frame.halves.begin(), frame.halves.end());
 }
 
 void Image::paintEvent(QPaintEvent*)
@@ -456,13 +534,12 @@ void Image::paintEvent(QPaintEvent*)
     }
 
     const int code = image_code(_args->sys_category, _args->sys_channel);
-    if (!_ready.contains(code)) {
+    if (_pending_open || _frame_code != code) {
         _show_loading(true);
         _paint_info_circles(p);
         return;
     }
     _show_loading(false);
-    _ensure_display();
     if (_frame.isNull()) {
         _paint_info_circles(p);
         return;
@@ -613,8 +690,7 @@ void Image::_emit_status()
 {
     if (!_rgb_ready)
         return;
-    const RgbArray& rgb = _worker->rgb_data;
-    QStringList value{QString::number(rgb.width), QString::number(rgb.height)};
+    QStringList value{QString::number(_base.width()), QString::number(_base.height())};
     if (_crop_armed && _crop_rect && _placement) {
         const Placement& pl = *_placement;
         value << one_decimal_text((_crop_rect->x1 - pl.x) * 100.0 / pl.w)
@@ -657,8 +733,9 @@ void Image::home()
         return;
     if (_home_flag && !_locked && !_display_in_use()) {
         // A second home in a row also drops any transformation result.
-        _worker->load_image(_args->sys_category, _args->sys_channel);
-        _set_frame(_worker->display);
+        _worker->discard_display();
+        _source_code = -1;
+        _set_frame(_derived, _frame_code);
         if (_frame.isNull()) {
             update();
             return;
@@ -874,13 +951,11 @@ void Image::_pick_to(Point p)
 
 std::optional<Rgb> Image::_pixel(const ImageLocation& loc) const
 {
-    if (!_rgb_ready || !loc)
+    if (!_rgb_ready || !loc || _base.isNull())
         return std::nullopt;
-    const RgbArray& rgb = _worker->rgb_data;
-    if (rgb.width <= 0 || rgb.height <= 0)
-        return std::nullopt;
-    const auto [col, row] = location_pixel(point(*loc), rgb.width, rgb.height);
-    return Rgb{rgb.at(row, col, 0), rgb.at(row, col, 1), rgb.at(row, col, 2)};
+    const auto [col, row] = location_pixel(point(*loc), _base.width(), _base.height());
+    const uchar* px = _base.constScanLine(row) + 3 * col;
+    return Rgb{px[0], px[1], px[2]};
 }
 
 // The activated color or assistant point takes the color of the base image under its marker.
@@ -1081,8 +1156,11 @@ void Image::open_category()
         return;
     }
     _worker->discard_display();
-    _set_frame(QImage());
-    _start_current_category();
+    _source_code = -1;
+    _derived = ImageFrame();
+    _set_frame(ImageFrame(), -1);
+    if (!_show_received(image_code(_args->sys_category, _args->sys_channel)))
+        _start_current_category();
     update();
 }
 
@@ -1091,11 +1169,11 @@ void Image::open_category()
 void Image::_start_current_category()
 {
     const int code = image_code(_args->sys_category, _args->sys_channel);
-    if (_ready.contains(code) || _worker->isRunning())
+    if ((_frame_code == code && !_frame.isNull()) || _worker->isRunning())
         return;
     _stage = 0;
     _bar->setValue(0);
-    _start(_args->sys_category, {});
+    _start(_args->sys_category, {_args->sys_channel});
 }
 
 // A category chosen in the channel dock while the view was hidden is computed when it shows.
@@ -1106,8 +1184,11 @@ void Image::showEvent(QShowEvent* event)
         return;
     if (image_code(_args->sys_category, _args->sys_channel) != _frame_code) {
         _worker->discard_display();
-        _set_frame(QImage());
-        _start_current_category();
+        _source_code = -1;
+        _derived = ImageFrame();
+        _set_frame(ImageFrame(), -1);
+        if (!_show_received(image_code(_args->sys_category, _args->sys_channel)))
+            _start_current_category();
     }
 }
 
@@ -1117,6 +1198,7 @@ void Image::extract_image(int kind)
         return;
     if (_busy_refused(true, false))
         return;
+    _prepare_display_source();
     _start(QStringLiteral("extract"), {_args->rand_num, kind});
 }
 
@@ -1165,6 +1247,7 @@ void Image::enhance_image(const TransformRequest& request)
     if (req.command.rfind("cover", 0) == 0)
         args << req.cover_path;
     _locked = true;
+    _prepare_display_source();
     _start(QString::fromStdString(req.command), args);
     update();
 }

@@ -1,12 +1,14 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
 
 #include <QImage>
+#include <QHash>
 #include <QMap>
 #include <QPointF>
 #include <QSet>
@@ -16,6 +18,7 @@
 #include <QWidget>
 
 #include "pacore/color/transpt.h"
+#include "pacore/image/frame.h"
 #include "pacore/check.h"
 #include "pacore/views/image_geom.h"
 #include "pacore/views/image_requests.h"
@@ -44,9 +47,9 @@ public:
 
     // True while an image is open (the worker holds a base image).
     bool has_image() const;
-    // True while a derived image is displayed.
-    bool has_display() const { return !_frame.isNull(); }
-    // The displayed image as painted (a copy taken on the GUI thread).
+    // True while a derived image is displayed (not while a file opens: the loading screen shows).
+    bool has_display() const { return !_frame.isNull() && !_pending_open; }
+    // The displayed image as painted (8-bit RGB, shared with the worker's frame).
     const QImage& displayed_image() const { return _frame; }
     const std::optional<Placement>& placement() const { return _placement; }
     bool transformation_locked() const { return _locked; }
@@ -150,14 +153,19 @@ private:
     // Worker answers.
     void _on_describe(int stage);
     void _on_progress(int percent);
-    void _on_finished(int code);
-    void _on_enhanced(int state);
+    void _on_finished(int code, const ImageFrame& frame);
+    void _on_enhanced(int state, const ImageFrame& frame);
+    void _on_idle();
+    // Steps of opening that wait for the decoded picture: markers, category and channel reset.
+    void _apply_open(const std::vector<std::vector<ImageLocation>>& with_full_locs);
+    // Gives the worker the shown derived image before a command that reads the display data.
+    void _prepare_display_source();
     void _on_extracts(const QVector<QPointF>& locations);
     void _on_failed(const QString& message);
 
     // Painting.
-    void _ensure_display();
-    void _set_frame(const QImage& display);
+    void _set_frame(const ImageFrame& frame, int code);
+    void _show_frame(const ImageFrame& frame);
     void _paint_markers(QPainter& p);
     void _paint_crop(QPainter& p);
     void _paint_info_circles(QPainter& p);
@@ -182,10 +190,27 @@ private:
     Args* _args;
     std::unique_ptr<Image3C> _worker;
     bool _opened = false;        // an image was opened (the worker holds a base image)
-    QImage _frame;               // copy of the worker's display, painted
-    std::vector<QImage> _levels; // _frame, then halved copies down to about the view's size
+    ImageFrame _derived;         // the derived image of _frame_code, as the worker gave it
+    QImage _frame;               // the picture shown: _derived's or a transformation result's
+    std::vector<QImage> _levels; // _frame, then its halves
     int _frame_code = -1;        // the image code of the category and channel _frame shows
-    bool _rgb_ready = false;     // the worker's rgb_data is written and only read from now on
+    int _source_code = -1;       // the code whose pixels the worker's display data hold
+    QImage _base;                // the base image's 8-bit RGB pixels (picking, status)
+    bool _rgb_ready = false;     // _base holds the open image's pixels
+    // The full images of categories received since the image was opened, least recently shown
+    // dropped first past the worker's budget: a switch to one of them shows it at once, even
+    // while the worker is busy with another.
+    struct Received
+    {
+        ImageFrame frame;
+        std::uint64_t used = 0;
+    };
+    QHash<int, Received> _received;
+    std::uint64_t _clock = 0;
+    void _keep_received(int code, const ImageFrame& frame);
+    bool _show_received(int code);
+    // An open of a file waits for its decoding: the locations to restore then.
+    std::optional<std::vector<std::vector<ImageLocation>>> _pending_open;
     QSet<int> _ready;            // image codes received since the image was opened
     std::optional<Placement> _placement;
     bool _home_flag = false;

@@ -25,9 +25,9 @@ Mode::Mode(Args* args, QWidget* parent) : QWidget(parent), _args(args)
 
     _gbox_space = _add_group(grid, 0, "gbox_space");
     _space_group = new QButtonGroup(this);
-    static const char* const space_names[4] = {"rbtn_rgb", "rbtn_rev_rgb", "rbtn_ryb",
-                                               "rbtn_rev_ryb"};
-    for (int i = 0; i < 4; ++i) {
+    static const char* const space_names[space_count] = {
+        "rbtn_rgb", "rbtn_rev_rgb", "rbtn_ryb", "rbtn_rev_ryb", "rbtn_okhsv", "rbtn_rev_okhsv"};
+    for (int i = 0; i < space_count; ++i) {
         _space_buttons[i] = new QRadioButton(_gbox_space);
         _space_buttons[i]->setObjectName(QLatin1String(space_names[i]));
         _space_group->addButton(_space_buttons[i], i);
@@ -81,7 +81,7 @@ Mode::Mode(Args* args, QWidget* parent) : QWidget(parent), _args(args)
     }
 
     const int sys = _args->color_sys;
-    if (sys >= 0 && sys < 4)
+    if (sys >= 0 && sys < space_count)
         _space_buttons[sys]->setChecked(true);
     _ckb_rgb->setChecked(_args->show_rgb);
     _ckb_hsv->setChecked(_args->show_hsv);
@@ -95,10 +95,13 @@ Mode::Mode(Args* args, QWidget* parent) : QWidget(parent), _args(args)
     connect(_cbox_ctp, &RGBHSVCkb::ps_value_changed, this, [this](const QString& values) {
         _args->sys_grid_values.ctp = values.toStdString();
         emit ps_assistp_changed(true);
+        emit ps_history_backup(true); // a repeated selection records nothing new
     });
     connect(_ckb_rev, &QCheckBox::toggled, this, [this](bool checked) {
         _args->sys_grid_values.rev_grid = checked;
         emit ps_assistp_changed(true);
+        if (!_filling)
+            emit ps_history_backup(true);
     });
     connect(_sdt_col, &SlideText::ps_value_changed, this, [this](double value) {
         _args->sys_grid_values.col = static_cast<int>(value); // cut toward zero
@@ -116,6 +119,8 @@ Mode::Mode(Args* args, QWidget* parent) : QWidget(parent), _args(args)
         _args->sys_grid_values.assist_factor = value;
         emit ps_assistp_changed(true);
     });
+    for (SlideText* control : {_sdt_col, _sdt_sum, _sdt_dim, _sdt_asst})
+        connect(control, &SlideText::ps_edit_finished, this, [this] { emit ps_history_backup(true); });
 
     _func_tr_();
     update_text();
@@ -155,7 +160,7 @@ void Mode::update_mode()
     _ckb_rgb->setChecked(_args->show_rgb);
     _ckb_hsv->setChecked(_args->show_hsv);
     const int sys = _args->color_sys;
-    if (sys >= 0 && sys < 4)
+    if (sys >= 0 && sys < space_count)
         _space_buttons[sys]->setChecked(true);
 }
 
@@ -172,8 +177,15 @@ void Mode::update_info(bool major, bool minor)
     _ckb_minor->setChecked(minor);
 }
 
+void Mode::finish_edit()
+{
+    for (SlideText* control : {_sdt_col, _sdt_sum, _sdt_dim, _sdt_asst})
+        control->finish_edit();
+}
+
 void Mode::update_grid_vales()
 {
+    _filling = true;
     const GridValues& values = _args->sys_grid_values;
     _cbox_ctp->set_values(QString::fromStdString(values.ctp));
     _sdt_col->set_value(values.col);
@@ -181,6 +193,7 @@ void Mode::update_grid_vales()
     _sdt_dim->set_value(values.dim_factor);
     _sdt_asst->set_value(values.assist_factor);
     _ckb_rev->setChecked(values.rev_grid);
+    _filling = false;
 }
 
 void Mode::_func_tr_()
@@ -192,7 +205,9 @@ void Mode::_func_tr_()
     _tr.spaces = {QCoreApplication::translate("Mode", "RGB Space"),
                   QCoreApplication::translate("Mode", "Rev RGB Space"),
                   QCoreApplication::translate("Mode", "RYB Space"),
-                  QCoreApplication::translate("Mode", "Rev RYB Space")};
+                  QCoreApplication::translate("Mode", "Rev RYB Space"),
+                  QCoreApplication::translate("Mode", "OKHSV Space"),
+                  QCoreApplication::translate("Mode", "Rev OKHSV Space")};
     _tr.major = QCoreApplication::translate("Mode", "Show Major Info");
     _tr.minor = QCoreApplication::translate("Mode", "Show Minor Info");
     _tr.rgb = QCoreApplication::translate("Mode", "RGB");
@@ -212,7 +227,7 @@ void Mode::update_text()
     _gbox_info->setTitle(_tr.info);
     _gbox_display->setTitle(_tr.display);
     _gbox_grid->setTitle(_tr.grid);
-    for (int i = 0; i < 4; ++i)
+    for (int i = 0; i < space_count; ++i)
         _space_buttons[i]->setText(_tr.spaces[i]);
     _ckb_major->setText(_tr.major);
     _ckb_minor->setText(_tr.minor);

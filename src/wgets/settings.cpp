@@ -47,14 +47,14 @@ QLabel* make_label(QWidget* parent, const QString& source)
 
 QSpinBox* make_spin(QWidget* parent, int low, int high)
 {
-    auto* box = new QSpinBox(parent);
+    auto* box = new NoWheelSpinBox(parent);
     box->setRange(low, high);
     return box;
 }
 
 QDoubleSpinBox* make_real(QWidget* parent, double low, double high, double step)
 {
-    auto* box = new QDoubleSpinBox(parent);
+    auto* box = new NoWheelDoubleSpinBox(parent);
     box->setDecimals(2);
     box->setRange(low, high);
     box->setSingleStep(step);
@@ -140,7 +140,7 @@ void Settings::_build_pages()
             break;
         }
         case form::Kind::Choice: {
-            auto* list = new QComboBox(group);
+            auto* list = new NoWheelComboBox(group);
             row.controls.push_back(list);
             break;
         }
@@ -353,8 +353,13 @@ void Settings::initialize()
         _key_fields[i]->setStyleSheet(kKeyNormal);
         _key_fields[i]->setToolTip(QString());
     }
-    for (Row& row : _rows)
+    _filled_shown.clear();
+    for (Row& row : _rows) {
         _show(row, form::shown_value(*_args, *row.field));
+        // As the control shows it (a two-decimal box rounds): applying leaves a row alone while it
+        // still shows this.
+        _filled_shown.push_back(_shown(row));
+    }
     _filling = false;
 }
 
@@ -364,7 +369,7 @@ void Settings::application()
     shown.reserve(_rows.size());
     for (const Row& row : _rows)
         shown.push_back(_shown(row));
-    const form::Applied applied = form::apply(*_args, shown, _accepted_keys);
+    const form::Applied applied = form::apply(*_args, shown, _accepted_keys, _filled_shown);
     _accepted_keys.clear();
     if (applied.keymap)
         emit ps_skey_changed();
@@ -398,6 +403,7 @@ void Settings::reset_values()
     const QString lang = _args->lang;
     _args->init_settings();
     initialize();
+    emit ps_skey_changed(); // the default keys are bound again at once
     if (_args->hm_rule != rule)
         emit ps_rule_changed();
     if (_args->lang != lang)
@@ -413,16 +419,33 @@ void Settings::verify_shortcut_keymaps()
     for (QLineEdit* field : _key_fields)
         texts.push_back(field->text());
     const form::KeyCheck check = form::check_key_fields(texts, _filled_keys);
+    const auto entry_label = [](size_t field) {
+        return tr_text(global_keymap_labels[field / form::keys_per_entry]);
+    };
     for (size_t i = 0; i < _key_fields.size(); ++i) {
         QLineEdit* field = _key_fields[i];
         field->setStyleSheet(check.wrong[i] ? kKeyWrong : kKeyNormal);
-        if (!check.wrong[i])
+        if (!check.wrong[i]) {
             field->setToolTip(QString());
-        else if (!check_key(field->text()))
+        } else if (check.keeper[i] < 0) {
             field->setToolTip(QCoreApplication::translate("SettingsDialog", "Not a key name: it is not applied."));
-        else
+        } else if (size_t(check.keeper[i]) != i) {
+            field->setToolTip(
+                QCoreApplication::translate("SettingsDialog",
+                                            "\"%1\" keeps this key: Apply leaves this field empty.")
+                    .arg(entry_label(size_t(check.keeper[i]))));
+        } else {
+            QStringList others;
+            for (size_t j = 0; j < _key_fields.size(); ++j)
+                if (j != i && check.keeper[j] == int(i) && !others.contains(entry_label(j)))
+                    others << entry_label(j);
             field->setToolTip(QCoreApplication::translate(
-                "SettingsDialog", "This key serves another entry too: only its first place keeps it."));
+                                  "SettingsDialog",
+                                  "This key also stands in %1: Apply keeps it here and empties the "
+                                  "field there.")
+                                  .arg(QLatin1Char('"') + others.join(QLatin1String("\", \"")) +
+                                       QLatin1Char('"')));
+        }
     }
     _accepted_keys = check.accepted;
 }

@@ -72,5 +72,6 @@ private:
     std::vector<QLineEdit*> _key_fields;    // three per keymap entry, in entry order
     std::vector<QString> _accepted_keys;    // the key check's list; empty until a key is typed
     std::vector<QString> _filled_keys;      // the key fields' texts when the dialog was filled
+    std::vector<nlohmann::ordered_json> _filled_shown; // each row's shown value when filled
     bool _filling = false;
 };

@@ -30,6 +30,7 @@
 #include "pacore/views/window_rules.h"
 #include "pacore/documents/export.h"
 #include "pacore/color/grid.h"
+#include "pacore/color/okhsv.h"
 #include "pacore/json_writer.h"
 #include "pacore/color/uniform.h"
 #include "pacore/json_depth.h"
@@ -147,6 +148,14 @@ const QImage& Wheel::_disc(const WheelGeometry& geom)
     p.setPen(QPen(qcolor(_args->wheel_ed_color), _args->wheel_ed_wid));
     const QPointF c = qpoint(geom.center);
 
+    if (space.okhsv) {
+        p.drawImage(0, 0, okhsv_disc(width(), height(), geom.center, geom.radius,
+                                     space.radial_value));
+        p.setBrush(Qt::NoBrush);
+        p.drawEllipse(c, geom.radius, geom.radius);
+        return _disc_image;
+    }
+
     QConicalGradient conical(c, 0.0);
     const std::array<double, 7> stops = space.ryb
                                             ? std::array<double, 7>{0.0, 0.16667, 0.33333, 0.44444,
@@ -188,23 +197,37 @@ void Wheel::paintEvent(QPaintEvent*)
     p.setRenderHint(QPainter::Antialiasing);
 
     // The value bars and their markers.
-    const Hsv bar_hsv = _bar_hsv();
-    const double h = bar_hsv[0];
-    const double s = bar_hsv[1];
-    const double v = bar_hsv[2];
-    const double t = bar_hsv[std::size_t(space.bar_index())];
-    const std::array<std::array<QColor, 2>, 2> bar_ends =
+    // The components shown: the stored HSV, or OKHSV in the OKHSV spaces.
+    const std::array<double, 3> shown = shown_components(space, _bar_hsv());
+    const double h = shown[0];
+    const double s = shown[1];
+    const double v = shown[2];
+    const double t = shown[std::size_t(space.bar_index())];
+    const auto color_at = [&](double hh, double ss, double vv) {
+        if (!space.okhsv)
+            return hsv_color(hh, ss, vv);
+        const Rgb rgb = okhsv_to_rgb8({hh, ss, vv});
+        return QColor(rgb[0], rgb[1], rgb[2]);
+    };
+    // Each bar runs from (s, v) at its top to (s, v) at its bottom.
+    const std::array<std::array<std::array<double, 2>, 2>, 2> bar_ends =
         space.radial_value
-            ? std::array<std::array<QColor, 2>, 2>{{{hsv_color(h, 0, 1), hsv_color(h, 1, 1)},
-                                                     {hsv_color(h, 0, v), hsv_color(h, 1, v)}}}
-            : std::array<std::array<QColor, 2>, 2>{{{hsv_color(h, 0, 0), hsv_color(h, 0, 1)},
-                                                     {hsv_color(h, s, 0), hsv_color(h, s, 1)}}};
+            ? std::array<std::array<std::array<double, 2>, 2>, 2>{{{{{0, 1}, {1, 1}}},
+                                                                  {{{0, v}, {1, v}}}}}
+            : std::array<std::array<std::array<double, 2>, 2>, 2>{{{{{0, 0}, {0, 1}}},
+                                                                  {{{s, 0}, {s, 1}}}}};
+    // OKHSV ramps are not straight lines in RGB: more stops keep the bar true to the space.
+    const int stops = space.okhsv ? 16 : 1;
     const std::array<const Box*, 2> bars{&geom.left_bar, &geom.right_bar};
     for (std::size_t i = 0; i < 2; ++i) {
         const Box& bar = *bars[i];
         QLinearGradient gradient(QPointF(bar.left, bar.top), QPointF(bar.left, bar.top + bar.height));
-        gradient.setColorAt(0.0, bar_ends[i][0]);
-        gradient.setColorAt(1.0, bar_ends[i][1]);
+        const auto& ends = bar_ends[i];
+        for (int k = 0; k <= stops; ++k) {
+            const double f = double(k) / stops;
+            gradient.setColorAt(f, color_at(h, ends[0][0] + (ends[1][0] - ends[0][0]) * f,
+                                            ends[0][1] + (ends[1][1] - ends[0][1]) * f));
+        }
         p.setPen(QPen(qcolor(_args->wheel_ed_color), _args->wheel_ed_wid));
         p.setBrush(gradient);
         p.drawRect(QRectF(bar.left, bar.top, bar.width, bar.height));
@@ -320,7 +343,7 @@ void Wheel::mousePressEvent(QMouseEvent* event)
     if (hit || (_args->press_move && inside_wheel(geom, p))) {
         _drag = Drag::Wheel;
     } else {
-        const double t = _bar_hsv()[std::size_t(_space().bar_index())];
+        const double t = shown_components(_space(), _bar_hsv())[std::size_t(_space().bar_index())];
         const std::array<std::pair<const Box*, Drag>, 2> bars{
             std::make_pair(&geom.left_bar, Drag::LeftBar),
             std::make_pair(&geom.right_bar, Drag::RightBar)};
@@ -422,9 +445,14 @@ void Wheel::_drag_wheel(Point p)
         r = assit_moved_on_wheel(r, space, _args->sys_color_set[a].hsv(), reading);
         return;
     }
-    Color color(_base[std::size_t(a)], "color", _args->sys_color_set.get_overflow());
-    color.setti(reading.radial, radial_letter(space));
-    color.set_h(reading.hue);
+    const std::string overflow = _args->sys_color_set.get_overflow();
+    Color color(_base[std::size_t(a)], "color", overflow);
+    if (space.okhsv) {
+        color.set_hsv(okhsv_moved_on_wheel(space, color.hsv(), reading, overflow));
+    } else {
+        color.setti(reading.radial, radial_letter(space));
+        color.set_h(reading.hue);
+    }
     _modify_from_base(a, color);
 }
 
@@ -439,8 +467,12 @@ void Wheel::_drag_bar(const Box& bar, double y)
         r = assit_moved_on_bar(r, space, _args->sys_color_set[a].hsv(), t);
         return;
     }
-    Color color(_base[std::size_t(a)], "color", _args->sys_color_set.get_overflow());
-    color.setti(t, bar_letter(space));
+    const std::string overflow = _args->sys_color_set.get_overflow();
+    Color color(_base[std::size_t(a)], "color", overflow);
+    if (space.okhsv)
+        color.set_hsv(okhsv_moved_on_bar(space, color.hsv(), t, overflow));
+    else
+        color.setti(t, bar_letter(space));
     _modify_from_base(a, color);
 }
 
@@ -695,6 +727,12 @@ void Wheel::_build_menu()
                                                  [std::size_t(_args->sys_activated_assit_idx)];
         change_assit_point(!r.relativity);
     });
+}
+
+void Wheel::add_menu_action(QAction* action)
+{
+    _menu->addSeparator();
+    _menu->addAction(action);
 }
 
 void Wheel::contextMenuEvent(QContextMenuEvent* event)

@@ -69,6 +69,8 @@ public:
     // The shortcut object bound to a key text, or null.
     QShortcut* shortcut(const QString& key) const;
     QMenu* context_menu() const { return _menu; }
+    // An action of the main window shown at the end of the context menu (after a separator).
+    void add_menu_action(QAction* action);
     const std::optional<OuterCircles>& hover_result() const { return _hover.result(); }
 
 signals:

@@ -26,6 +26,7 @@
 #include <QtTest>
 
 #include "main_window.h"
+#include "pacore/color/contrast.h"
 #include "pacore/color/uniform.h"
 #include "pacore/documents/doc_source.h"
 #include "pacore/documents/export.h"
@@ -124,6 +125,7 @@ private slots:
     void plus_circle_inserts();
     void box_double_clicks();
     void delete_down_to_last_white_box();
+    void selected_white_slot_shows_its_outline();
     void switch_and_keyboard_selection();
     void conversions_data();
     void conversions();
@@ -406,6 +408,33 @@ void TestBoard::delete_down_to_last_white_box()
     _table->update_color();
     QCOMPARE(_args->sys_grid_list.colors, (std::vector<std::string>{"111111", "FFFFFF"}));
     QVERIFY(!_args->sys_link_colors[0]);
+}
+
+// With the default outline colors (white for the selection), the selected empty slot and a
+// selected white box are outlined in a color seen on their white; a dark box keeps the white.
+void TestBoard::selected_white_slot_shows_its_outline()
+{
+    _args->positive_color = {255, 255, 255};
+    make_fixed({"111111", "FFFFFF"}, 3);
+    // The pixel along box k's bottom edge (away from the board's frame and the neighbours) that
+    // stands out most from white, as a contrast ratio.
+    const auto outline_contrast = [this](int k) {
+        const Box b = box_rect(_board->geometry_now(), k);
+        const QRect box = QRectF(b.left, b.top, b.width, b.height).toRect();
+        const QImage image = _board->grab().toImage();
+        double best = 1.0;
+        for (int x = box.left() + 4; x <= box.right() - 4; ++x)
+            for (int y : {box.bottom() - 1, box.bottom(), box.bottom() + 1}) {
+                const QColor c = image.pixelColor(x, y);
+                best = std::max(best, contrast::ratio({c.red(), c.green(), c.blue()}, {255, 255, 255}));
+            }
+        return best;
+    };
+    for (int k : {2, 1}) { // the empty slot after the last box, then the white box
+        QTest::mouseClick(_board.get(), Qt::LeftButton, {}, box_center(k));
+        QCOMPARE(_board->selecting_idx(), k);
+        QVERIFY2(outline_contrast(k) >= 3.0, qPrintable(QString("box %1").arg(k)));
+    }
 }
 
 void TestBoard::switch_and_keyboard_selection()

@@ -63,7 +63,8 @@ private slots:
 void TestControls::wheel_scrolls_the_dock()
 {
     // A wheel turn over the slider or the box is left to the parent (the dock's scroll area) and
-    // changes nothing; a plain slider would have taken it.
+    // changes nothing while they have no focus; a plain slider would have taken it. Once focused
+    // (by a click or Tab) the box takes the wheel.
     QWidget parent;
     auto* layout = new QVBoxLayout(&parent);
     auto* st = new SlideText(&parent);
@@ -84,6 +85,7 @@ void TestControls::wheel_scrolls_the_dock()
         QApplication::sendEvent(target, &wheel);
         return wheel.isAccepted();
     };
+    plain->setFocus();
     QVERIFY(!turn(slider_of(st)));
     QVERIFY(!turn(box_of(st)));
     QCOMPARE(st->get_value(), 0.5);
@@ -91,6 +93,15 @@ void TestControls::wheel_scrolls_the_dock()
     QCOMPARE(spy.count(), 0);
     QVERIFY(turn(plain));
     QVERIFY(plain->value() != 50);
+
+    QSignalSpy finished(st, &SlideText::ps_edit_finished);
+    box_of(st)->setFocus();
+    QVERIFY(turn(box_of(st)));
+    QCOMPARE(st->get_value(), 0.49); // one step down
+    QCOMPARE(spy.count(), 1);
+    QCOMPARE(finished.count(), 0); // the edit ends when the box loses the focus
+    plain->setFocus();
+    QCOMPARE(finished.count(), 1);
 }
 
 // The window's arrow shortcuts (the Transformation dock's moves) act unless a slider or number

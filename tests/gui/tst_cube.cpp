@@ -165,7 +165,9 @@ void TestCube::hex_typing()
     QCOMPARE(ui.hs_rgb_b->value(), 0);
     QCOMPARE(ui.dp_hsv_s->value(), 1.0);
     QCOMPARE(ui.hs_hsv_v->value(), 1000);
-    QCOMPARE(backup.count(), 0);
+    QCOMPARE(backup.count(), 0); // typing asks for its undo step when it is finished
+    QTest::keyClick(ui.le_hec, Qt::Key_Return);
+    QCOMPARE(backup.count(), 1);
 }
 
 void TestCube::box_typing_follows_rule()
@@ -199,6 +201,7 @@ void TestCube::sliders_and_zero_values()
     const Controls ui(_table->cube(2));
     QSignalSpy backup(_table.get(), &CubeTable::ps_history_backup);
     QTest::keyClick(ui.hs_rgb_r, Qt::Key_Home); // R slider to its left end
+    QCOMPARE(backup.count(), 1);                // a key step is an undo step at once
     QCOMPARE(_args->sys_color_set[2].r(), 0);
     QCOMPARE(ui.sp_rgb_r->value(), 0);
     QCOMPARE(ui.le_hec->text(), QStringLiteral("00CC33"));
@@ -208,11 +211,14 @@ void TestCube::sliders_and_zero_values()
     QCOMPARE(ui.le_hec->text(), QStringLiteral("000000"));
     QCOMPARE(ui.hs_hsv_v->value(), 0);
     QCOMPARE(ui.dp_hsv_v->text(), QStringLiteral("0")); // typing is not rewritten
+    QCOMPARE(backup.count(), 1);                         // nor recorded before it is finished
+    QTest::keyClick(ui.dp_hsv_v, Qt::Key_Return);
+    QCOMPARE(backup.count(), 2);
 
     QTest::keyClick(ui.hs_hsv_v, Qt::Key_End);
     QCOMPARE(double(_args->sys_color_set[2].v()), 1.0);
     QCOMPARE(ui.dp_hsv_v->value(), 1.0); // after a slider every control follows
-    QCOMPARE(backup.count(), 0);          // control edits record no undo step
+    QCOMPARE(backup.count(), 3);
 }
 
 void TestCube::assistant_shown_and_edited()

@@ -22,6 +22,9 @@
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QSlider>
+#include <QSpinBox>
+#include <QStyleOptionComboBox>
+#include <QStyleOptionSpinBox>
 #include <QStatusBar>
 #include <QSvgRenderer>
 #include <QTemporaryDir>
@@ -31,10 +34,12 @@
 
 #include "main_window.h"
 #include "pacore/state/args.h"
+#include "pacore/color/contrast.h"
 #include "pacore/state/keymap.h"
 #include "pacore/views/icon.h"
 #include "pacore/views/theme.h"
 #include "support/test_env.h"
+#include "wgets/depot.h"
 #include "wgets/operation.h"
 #include "wgets/rule.h"
 #include "wgets/settings.h"
@@ -66,11 +71,16 @@ QString built_style_template()
     return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
 }
 
-// The template filled for theme `style` on background `background`.
+// The template filled for theme `style` on background `background`, with the arrow pictures it
+// names made as the program makes them.
 QString themed_sheet(const QString& style_template, int style, int background)
 {
-    return theme::fill_style_sheet(style_template, *theme::palette(style, background),
-                                   {"LXGW WenKai", "Noto Sans"}, 6, 12);
+    static QTemporaryDir icons;
+    const theme::Palette palette = *theme::palette(style, background);
+    if (!theme::write_arrows(palette, icons.path()))
+        qWarning("the arrow pictures were not written");
+    return theme::fill_style_sheet(style_template, palette, {"LXGW WenKai", "Noto Sans"}, 6, 12,
+                                   icons.path());
 }
 
 // A resource folder with the built langs and styles, or parts of them left out or broken.
@@ -162,6 +172,9 @@ private slots:
     void icons_render_cleanly_at_every_size();
     void every_theme_gives_an_accepted_style_sheet();
     void unchosen_marks_show_in_every_theme();
+    void step_arrows_show_in_every_theme();
+    void depot_blank_cell_stands_out_data();
+    void depot_blank_cell_stands_out();
     void theme_change_rewrites_icons_and_outlines();
     void platform_look_keeps_the_other_icons();
     void language_switch_retranslates_the_running_window();
@@ -295,6 +308,109 @@ void TestFace::unchosen_marks_show_in_every_theme()
         QVERIFY2(mark_drawn(box), qPrintable(QString("style %1: check box").arg(style)));
         QVERIFY2(mark_drawn(radio), qPrintable(QString("style %1: radio button").arg(style)));
     }
+}
+
+// The step buttons of a number box and the arrow of a list show a mark that stands out from
+// their face, in every theme and on light and dark backgrounds.
+void TestFace::step_arrows_show_in_every_theme()
+{
+    const QString style_template = built_style_template();
+    QVERIFY(!style_template.isEmpty());
+    QWidget sample;
+    auto* layout = new QVBoxLayout(&sample);
+    auto* box = new QSpinBox;
+    box->setRange(0, 100);
+    box->setValue(50);
+    auto* list = new QComboBox;
+    list->addItems({"Cutoff", "Return"});
+    layout->addWidget(box);
+    layout->addWidget(list);
+    sample.resize(200, 90);
+    sample.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&sample));
+    // How many pixels of `part` of `widget` stand apart from the part's most common color (its
+    // face) by 3:1 or more.
+    const auto marks = [](QWidget* widget, const QRect& part) {
+        const QImage image = widget->grab(part).toImage();
+        QHash<QRgb, int> counts;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                ++counts[image.pixel(x, y)];
+        QRgb face = 0;
+        for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+            if (it.value() > counts.value(face))
+                face = it.key();
+        int seen = 0;
+        for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+            if (contrast::ratio({qRed(it.key()), qGreen(it.key()), qBlue(it.key())},
+                                {qRed(face), qGreen(face), qBlue(face)}) >= 3.0)
+                seen += it.value();
+        return seen;
+    };
+    for (int background : {0, 1, 4}) {
+        for (int style = 1; style <= 16; ++style) {
+            sample.setStyleSheet(themed_sheet(style_template, style, background));
+            const QString what = QString("style %1 on background %2").arg(style).arg(background);
+            QStyleOptionSpinBox spin;
+            spin.initFrom(box);
+            spin.subControls = QStyle::SC_SpinBoxUp | QStyle::SC_SpinBoxDown;
+            spin.stepEnabled = QAbstractSpinBox::StepUpEnabled | QAbstractSpinBox::StepDownEnabled;
+            spin.buttonSymbols = QAbstractSpinBox::UpDownArrows;
+            const QRect up =
+                box->style()->subControlRect(QStyle::CC_SpinBox, &spin, QStyle::SC_SpinBoxUp, box);
+            const QRect down =
+                box->style()->subControlRect(QStyle::CC_SpinBox, &spin, QStyle::SC_SpinBoxDown, box);
+            QStyleOptionComboBox combo;
+            combo.initFrom(list);
+            const QRect arrow =
+                list->style()->subControlRect(QStyle::CC_ComboBox, &combo, QStyle::SC_ComboBoxArrow, list);
+            QVERIFY2(marks(box, up) >= 6, qPrintable(what + ": step up"));
+            QVERIFY2(marks(box, down) >= 6, qPrintable(what + ": step down"));
+            QVERIFY2(marks(list, arrow) >= 6, qPrintable(what + ": list arrow"));
+        }
+    }
+}
+
+void TestFace::depot_blank_cell_stands_out_data()
+{
+    QTest::addColumn<int>("style");
+    QTest::addColumn<int>("background");
+    QTest::newRow("Black, the default") << 4 << 0;
+    QTest::newRow("Dark Blue") << 15 << 0;
+    QTest::newRow("Light Green") << 7 << 0;
+    QTest::newRow("the platform's look") << 0 << 0;
+}
+
+// The depot lies on the work-area color, not on the color of its inactive outlines, and its blank
+// cell, which shows nothing but outlines, stands out from it by 3:1.
+void TestFace::depot_blank_cell_stands_out()
+{
+    QFETCH(int, style);
+    QFETCH(int, background);
+    Resources resources;
+    Started started(resources);
+    started.set_theme(style, background);
+    started.action("actionDepot")->trigger();
+    auto* depot = started.window->findChild<Depot*>();
+    QTRY_VERIFY(depot->isVisible());
+    Args& args = started.window->args();
+    QCOMPARE(args.stab_ucells.size(), size_t(0)); // the blank cell alone
+    QWidget* canvas = depot->canvas();
+    const QImage image = canvas->grab().toImage();
+    const QColor ground = image.pixelColor(image.width() - 2, image.height() - 2);
+    const contrast::Rgb ground_rgb{ground.red(), ground.green(), ground.blue()};
+    if (const auto palette = theme::palette(style, background)) {
+        QCOMPARE(ground.name().mid(1).toUpper(), palette->qc_workarea);
+        QVERIFY(ground_rgb != args.negative_color); // inactive outlines differ from the ground
+    }
+    const int cell = std::min(canvas->width() / args.stab_column, image.height());
+    int marks = 0;
+    for (int y = 0; y < cell; ++y)
+        for (int x = 0; x < cell; ++x) {
+            const QColor c = image.pixelColor(x, y);
+            marks += contrast::ratio({c.red(), c.green(), c.blue()}, ground_rgb) >= 3.0 ? 1 : 0;
+        }
+    QVERIFY2(marks > cell, qPrintable(QString("%1 pixels stand out").arg(marks)));
 }
 
 void TestFace::theme_change_rewrites_icons_and_outlines()

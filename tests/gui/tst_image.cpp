@@ -3,12 +3,18 @@
 // through the event loop; nothing here blocks on the worker thread.
 
 #include <array>
+#include <atomic>
 #include <memory>
+#include <thread>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <QApplication>
 #include <QBuffer>
 #include <QClipboard>
 #include <QFile>
+#include <QImageWriter>
 #include <QImageReader>
 #include <QLabel>
 #include <QLineEdit>
@@ -22,6 +28,7 @@
 #include <QtTest>
 
 #include "clibs/image3c.h"
+#include "pacore/image/image_decode.h"
 #include "pacore/color/transpt.h"
 #include "pacore/state/args.h"
 #include "support/test_env.h"
@@ -120,6 +127,8 @@ class TestImage : public QObject
     Q_OBJECT
 
 private slots:
+    void opening_never_waits_for_the_file();
+    void hostile_pictures_are_refused();
     void initTestCase();
     void init();
     void cleanup();
@@ -210,9 +219,11 @@ void TestImage::open_zoom_about_pointer_and_home()
     QSignalSpy changed(_view, &Image::ps_image_changed);
     QSignalSpy backups(_view, &Image::ps_history_backup);
     _view->open_image(write_png(quadrants(100, 100), "q.png"));
-    QCOMPARE(changed.count(), 1);
+    // The file is decoded on the worker thread; opening completes with the decoded picture.
+    QCOMPARE(changed.count(), 0);
+    QTRY_COMPARE_WITH_TIMEOUT(changed.count(), 1, kTimeout);
     QCOMPARE(backups.count(), 1);
-    // The loading screen shows until "0_0.png" is ready.
+    // The loading screen shows until the base image is ready.
     QVERIFY(_view->findChild<QLabel*>(QStringLiteral("lab_icon")) != nullptr);
     QTRY_VERIFY_WITH_TIMEOUT(_view->has_display(), kTimeout);
     QCOMPARE(*_view->placement(), (Placement{100, 0, 600, 600}));
@@ -315,7 +326,7 @@ void TestImage::extract_five_colors()
     QTRY_COMPARE_WITH_TIMEOUT(rules.count(), 1, kTimeout);
     QCOMPARE(_args->hm_rule, QStringLiteral("custom"));
     QCOMPARE(backups.count(), 2); // the opening, then the extraction
-    const RgbArray& rgb = _view->worker()->rgb_data;
+    const RgbArray& rgb = _view->worker()->rgb_data();
     for (int i = 0; i < 5; ++i) {
         const ImageLocation& loc = _args->sys_color_locs[std::size_t(i)];
         QVERIFY(loc.has_value());
@@ -452,28 +463,26 @@ void TestImage::crop_and_cancel()
     _view->crop_image(true);
     QTRY_VERIFY_WITH_TIMEOUT(_view->has_display(), kTimeout);
     wait_idle();
-    QCOMPARE(_view->worker()->rgb_data.width, 50);
-    QCOMPARE(_view->worker()->rgb_data.height, 100);
+    QCOMPARE(_view->worker()->rgb_data().width, 50);
+    QCOMPARE(_view->worker()->rgb_data().height, 100);
     QVERIFY(!_view->crop_armed());
 }
 
 void TestImage::category_while_worker_busy()
 {
-    open_and_wait(quadrants(40, 40));
-    // A large image keeps the worker busy for a while; a category chosen meanwhile is not
-    // started and shows its loading screen until chosen again.
-    _view->open_image(write_png(quadrants(1600, 1200), "big.png"));
+    // A large image keeps the worker busy for a while; a category chosen meanwhile shows its
+    // loading screen and is made as soon as the worker is free.
+    open_and_wait(quadrants(1600, 1200), "big.png");
+    _args->sys_category = 7;
+    _view->open_category();
     QVERIFY(_view->worker()->isRunning());
     _args->sys_category = 2;
     _view->open_category();
-    wait_idle();
-    QVERIFY(_view->ready_codes().contains(0));
-    QVERIFY(!_view->ready_codes().contains(20));
     QVERIFY(!_view->has_display());
-    _view->open_category();
     QTRY_VERIFY_WITH_TIMEOUT(_view->ready_codes().contains(20), kTimeout);
     QTRY_VERIFY_WITH_TIMEOUT(_view->has_display(), kTimeout);
     wait_idle();
+    QCOMPARE(_view->displayed_image().pixel(800, 300), qRgb(0, 0, 0)); // a flat quadrant: no edge
 }
 
 void TestImage::transformation_lock_refuses_category()
@@ -493,7 +502,7 @@ void TestImage::transformation_lock_refuses_category()
     for (const QString& text : warnings)
         QCOMPARE(text, QStringLiteral(
                            "Could not process image. There is a process of image not finished."));
-    QCOMPARE(_view->worker()->rgb_data.width, 400);
+    QCOMPARE(_view->worker()->rgb_data().width, 400);
 }
 
 void TestImage::freeze_and_save_round_trip()
@@ -522,7 +531,7 @@ void TestImage::freeze_and_save_round_trip()
     _view->freeze_image();
     QTRY_VERIFY_WITH_TIMEOUT(_view->has_display(), kTimeout);
     wait_idle();
-    const RgbArray& rgb = _view->worker()->rgb_data;
+    const RgbArray& rgb = _view->worker()->rgb_data();
     QCOMPARE(int(rgb.at(0, 0, 0)), 55);
     QCOMPARE(int(rgb.at(0, 0, 1)), 40);
 
@@ -596,6 +605,7 @@ void TestImage::unreadable_and_oversized_images()
     };
     for (QFile* file : {&broken, &huge, &cut}) {
         _view->open_image(file->fileName());
+        wait_idle();
         const QStringList warnings = take_warnings(_view);
         QCOMPARE(warnings.size(), 1);
         QVERIFY2(warnings[0].startsWith(heading(file)), qPrintable(warnings[0]));
@@ -605,7 +615,7 @@ void TestImage::unreadable_and_oversized_images()
             QVERIFY2(warnings[0].contains("end before the image does"), qPrintable(warnings[0]));
         // The previous image stays shown and the view stays usable.
         QVERIFY(_view->has_display());
-        QCOMPARE(_view->worker()->rgb_data.width, 30);
+        QCOMPARE(_view->worker()->rgb_data().width, 30);
         QVERIFY(!_view->worker()->isRunning());
     }
     _view->zoom(2.0);
@@ -628,7 +638,7 @@ void TestImage::paste_and_drop_rules()
     _view->clipboard_in();
     QTRY_VERIFY_WITH_TIMEOUT(_view->has_display(), kTimeout);
     wait_idle();
-    QCOMPARE(_view->worker()->rgb_data.width, 24);
+    QCOMPARE(_view->worker()->rgb_data().width, 24);
 }
 
 // The Part's minus removes only the assistant point's location; the point stays activated, so
@@ -744,7 +754,7 @@ void TestImage::gif_opens_from_dialog_filter_and_drop()
         "0203848f56003b"));
     file.close();
     const auto first_frame_shown = [this] {
-        const RgbArray& rgb = _view->worker()->rgb_data;
+        const RgbArray& rgb = _view->worker()->rgb_data();
         return rgb.height > 0 && rgb.at(0, 0, 0) == 255 && rgb.at(0, 0, 1) == 0 &&
                rgb.at(0, 0, 2) == 0;
     };
@@ -777,4 +787,105 @@ void TestImage::gif_opens_from_dialog_filter_and_drop()
 }
 
 QTEST_MAIN(TestImage)
+// The file is read and decoded on the worker thread: a file that is slow to come (a pipe whose
+// writer waits) leaves the GUI thread free, and the picture shows once it has come.
+void TestImage::opening_never_waits_for_the_file()
+{
+    const QString fifo = _files.filePath(QStringLiteral("slow.png"));
+    QVERIFY(mkfifo(QFile::encodeName(fifo).constData(), 0600) == 0);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QVERIFY(quadrants(60, 40).save(&buffer, "PNG"));
+    std::atomic<bool> writing{false};
+    std::thread writer([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        writing = true; // from here on a reader blocked on the pipe could go on
+        QFile out(fifo);
+        if (out.open(QIODevice::WriteOnly))
+            out.write(bytes);
+    });
+    _view->open_image(fifo);
+    const bool returned_before_the_file_came = !writing;
+    QTRY_VERIFY_WITH_TIMEOUT(_view->has_display(), kTimeout);
+    writer.join();
+    QVERIFY(returned_before_the_file_came);
+    QCOMPARE(_view->worker()->rgb_data().width, 60);
+    wait_idle();
+}
+
+namespace {
+
+// A gzip member holding data (the form of a compressed drawing).
+QByteArray gzip(const QByteArray& data)
+{
+    const QByteArray z = qCompress(data, 9);
+    quint32 crc = 0xffffffffu;
+    for (char c : data) {
+        crc ^= quint8(c);
+        for (int k = 0; k < 8; ++k)
+            crc = (crc >> 1) ^ (0xedb88320u & (0u - (crc & 1)));
+    }
+    crc ^= 0xffffffffu;
+    QByteArray out = QByteArray::fromHex("1f8b0800000000000003");
+    out += z.mid(4 + 2, z.size() - 4 - 2 - 4); // raw deflate: no length, zlib header or adler
+    for (quint32 v : {crc, quint32(data.size())})
+        for (int i = 0; i < 4; ++i)
+            out.append(char((v >> (8 * i)) & 255));
+    return out;
+}
+
+// A progressive JPEG whose last scan is repeated until it has `scans` scans.
+QByteArray jpeg_with_scans(int scans)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "jpeg");
+    writer.setProgressiveScanWrite(true);
+    writer.write(quadrants(32, 32));
+    const int last = bytes.lastIndexOf(QByteArray("\xff\xda", 2));
+    const QByteArray scan = bytes.mid(last, bytes.size() - 2 - last);
+    QByteArray out = bytes.left(bytes.size() - 2);
+    for (int n = count_jpeg_scans(bytes); n < scans; ++n)
+        out += scan;
+    return out + QByteArray("\xff\xd9", 2);
+}
+
+} // namespace
+
+void TestImage::hostile_pictures_are_refused()
+{
+    open_and_wait(quadrants(30, 20));
+    const QByteArray drawing = "<svg xmlns='http://www.w3.org/2000/svg' width='4000' "
+                               "height='4000'><rect width='4000' height='4000' fill='red'/></svg>";
+    const std::pair<const char*, QByteArray> files[] = {
+        {"drawing.png", gzip(drawing)}, // a compressed drawing under a picture's name
+        {"plain.png", drawing},
+        {"scans.jpg", jpeg_with_scans(max_jpeg_scans + 100)},
+    };
+    for (const auto& [name, bytes] : files) {
+        QFile file(_files.filePath(QString::fromLatin1(name)));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+        file.close();
+        _view->open_image(file.fileName());
+        wait_idle();
+        const QStringList warnings = take_warnings(_view);
+        QCOMPARE(warnings.size(), 1);
+        QVERIFY2(warnings[0].startsWith(
+                     QStringLiteral("Could not open image. This image is broken.\nDetail:\n")),
+                 name);
+        QCOMPARE(_view->worker()->rgb_data().width, 30);
+    }
+    // Under the limit the many-scan picture opens.
+    QFile fine(_files.filePath(QStringLiteral("fine.jpg")));
+    QVERIFY(fine.open(QIODevice::WriteOnly));
+    fine.write(jpeg_with_scans(40));
+    fine.close();
+    _view->open_image(fine.fileName());
+    wait_idle();
+    QTRY_COMPARE_WITH_TIMEOUT(_view->worker()->rgb_data().width, 32, kTimeout);
+}
+
 #include "tst_image.moc"

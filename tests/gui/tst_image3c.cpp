@@ -40,7 +40,7 @@ void TestImage3C::runs_a_category_on_its_own_thread()
     QSignalSpy failed(&worker, &Image3C::ps_failed);
     QThread* receiver_thread = nullptr;
     int received = 0;
-    connect(&worker, &Image3C::ps_finished, this, [&](int) {
+    connect(&worker, &Image3C::ps_finished, this, [&](int, const ImageFrame&) {
         receiver_thread = QThread::currentThread();
         ++received;
     });
@@ -49,15 +49,16 @@ void TestImage3C::runs_a_category_on_its_own_thread()
     worker.start();
     worker.start(); // a second start while running does nothing
     QVERIFY(worker.wait(20000));
-    QCOMPARE(finished.count(), 2 + 6 + 7 + 7 + 7);
+    // The base image (0 and 40), then the asked image (once more if the second start came
+    // after the first had ended).
+    QVERIFY(finished.count() >= 3);
+    QCOMPARE(finished.at(1).at(0).toInt(), 40);
     QTRY_COMPARE(received, finished.count()); // queued: delivered by the GUI thread's loop
     QCOMPARE(failed.count(), 0);
     QCOMPARE(receiver_thread, QThread::currentThread());
-    QCOMPARE(finished.last().at(0).toInt(), 36);
+    QCOMPARE(finished.last().at(0).toInt(), 30);
+    QCOMPARE(finished.last().at(1).value<ImageFrame>().full.size(), QSize(40, 30));
     QCOMPARE(progress.last().at(0).toInt(), 100);
-
-    worker.load_image(3, 0);
-    QCOMPARE(worker.display.size(), QSize(40, 30));
 }
 
 void TestImage3C::refuses_broken_and_oversized_files()
@@ -70,8 +71,14 @@ void TestImage3C::refuses_broken_and_oversized_files()
     QVERIFY(file.open(QIODevice::ReadWrite));
     file.resize(file.size() / 2);
     file.close();
-    QVERIFY(!worker.open_image_file(broken).isEmpty());
-    QVERIFY(!worker.open_image_file(dir.filePath("missing.png")).isEmpty());
+    for (const QString& path : {broken, dir.filePath("missing.png")}) {
+        QSignalSpy refused(&worker, &Image3C::ps_failed);
+        worker.run_category = QStringLiteral("open");
+        worker.run_args = {path};
+        worker.start();
+        QVERIFY(worker.wait(20000));
+        QTRY_COMPARE(refused.count(), 1);
+    }
     QVERIFY(worker.img_data.isNull());
 
     // An image given directly (from the board or the clipboard) is checked when it is prepared.
@@ -82,12 +89,13 @@ void TestImage3C::refuses_broken_and_oversized_files()
     QSignalSpy failed(&worker, &Image3C::ps_failed);
     QSignalSpy finished(&worker, &Image3C::ps_finished);
     worker.run_category = QStringLiteral("init");
+    worker.run_args = {};
     worker.start();
     QVERIFY(worker.wait(20000));
     QTRY_COMPARE(failed.count(), 1);
-    QVERIFY(failed.first().at(0).toString().contains("too large"));
+    QVERIFY2(failed.first().at(0).toString().contains("too large"),
+             qPrintable(failed.first().at(0).toString()));
     QCOMPARE(finished.count(), 0);
-    QVERIFY(!QFile::exists(dir.filePath("0_0.png")));
 }
 
 void TestImage3C::extraction_arrives_as_five_points()
@@ -96,11 +104,13 @@ void TestImage3C::extraction_arrives_as_five_points()
     Image3C worker(dir.path());
     const QString path = dir.filePath("in.png");
     QVERIFY(gradient(30, 20).save(path));
-    QCOMPARE(worker.open_image_file(path), QString());
-    worker.run_category = QStringLiteral("init");
+    QSignalSpy finished(&worker, &Image3C::ps_finished);
+    worker.run_category = QStringLiteral("open");
+    worker.run_args = {path};
     worker.start();
     QVERIFY(worker.wait(20000));
-    worker.load_image(0, 0);
+    QTRY_COMPARE(finished.count(), 2);
+    worker.show_image(finished.first().at(1).value<ImageFrame>().full);
     QSignalSpy extracts(&worker, &Image3C::ps_extracts);
     worker.run_category = QStringLiteral("extract");
     worker.run_args = {10000, 3};

@@ -213,10 +213,33 @@ void TestRuleMode::color_space()
     QCOMPARE(_args->dep_wtp, 0);
     QCOMPARE(_args->sys_color_set.dep_wtp, 0);
 
+    // The two OKHSV spaces: the set turns on the OKHSV circle, no color changes.
+    const struct
+    {
+        const char* name;
+        const char* text;
+        int sys;
+        int rtp;
+    } okhsv_spaces[] = {{"rbtn_okhsv", "OKHSV Space", 4, 0},
+                        {"rbtn_rev_okhsv", "Rev OKHSV Space", 5, 1}};
+    for (const auto& c : okhsv_spaces) {
+        auto* button = dock.findChild<QRadioButton*>(QLatin1String(c.name));
+        QVERIFY(button);
+        QCOMPARE(button->text(), QLatin1String(c.text));
+        click_button(button);
+        QCOMPARE(_args->color_sys, c.sys);
+        QCOMPARE(_args->dep_rtp, c.rtp);
+        QCOMPARE(_args->sys_color_set.dep_wtp, ColorSet::hue_okhsv);
+        QCOMPARE(colors_of(_args->sys_color_set), before);
+    }
+
     // update_mode follows the shared state.
     _args->modify_settings("color_sys", 2);
     dock.update_mode();
     QVERIFY(dock.findChild<QRadioButton*>(QStringLiteral("rbtn_ryb"))->isChecked());
+    _args->modify_settings("color_sys", 5);
+    dock.update_mode();
+    QVERIFY(dock.findChild<QRadioButton*>(QStringLiteral("rbtn_rev_okhsv"))->isChecked());
 }
 
 void TestRuleMode::display_boxes_hide_cube_groups()

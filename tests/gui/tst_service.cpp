@@ -20,6 +20,7 @@
 #include "pacore/service/server_req.h"
 #include "wgets/choice.h"
 #include "support/test_env.h"
+#include "../core/support/loopback_sockets.h"
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -130,6 +131,34 @@ std::future<QByteArray> posix_request(quint16 port, QByteArray bytes, Client how
     });
 }
 
+// A "data" request from a client running as user 65534 (the caller must be root): 0 when it got
+// no reply but the end of the stream, another number when it got bytes or could not ask.
+int other_user_request(quint16 port)
+{
+    const pid_t child = ::fork();
+    if (child == 0) {
+        if (::setuid(65534) != 0)
+            ::_exit(100);
+        const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_port = htons(port);
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        if (::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0)
+            ::_exit(101);
+        ::send(fd, "data", 4, MSG_NOSIGNAL);
+        ::shutdown(fd, SHUT_WR);
+        char buffer[64];
+        // Waits for the end of the stream (or a reset): no reply.
+        const ssize_t got = ::recv(fd, buffer, sizeof buffer, 0);
+        ::_exit(got <= 0 ? 0 : 102);
+    }
+    int status = -1;
+    for (int i = 0; i < 200 && ::waitpid(child, &status, WNOHANG) == 0; ++i)
+        QTest::qWait(25);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
 } // namespace
 
 class TestService : public QObject
@@ -151,6 +180,7 @@ private slots:
     void heldRequestsWaitForTheMainLoop();
     void pendingChoicesAreBounded();
     void otherUsersAreRefused();
+    void servesAmongThousandsOfSockets();
     void portInUseOffersNoService();
 
 private:
@@ -189,6 +219,10 @@ void TestService::dataReplyIsFramedAndFollowsTheSet()
         text.startsWith("Triad; 4; " + QString::fromStdString(_args->sys_color_set[2].hec()) + " "),
         qPrintable(text));
     QVERIFY(text.endsWith("; "));
+    // A color changed between two requests shows in the second reply.
+    _args->sys_color_set[2] = Color(Triple{1, 2, 3}, "rgb");
+    const QString changed = QString::fromUtf8(ask(_server->port(), "data").mid(10));
+    QVERIFY2(changed.startsWith("Triad; 4; 010203 "), qPrintable(changed));
 
     _args->sys_grid_list.colors = {"ABCDEF"};
     _args->sys_grid_list.names = {"sky"};
@@ -450,32 +484,29 @@ void TestService::otherUsersAreRefused()
         QSKIP("needs root to run a client as another user");
     QSignalSpy exits(_server.get(), &ResultServer::ps_exit);
     const quint16 port = _server->port();
-    const pid_t child = ::fork();
-    if (child == 0) {
-        if (::setuid(65534) != 0)
-            ::_exit(100);
-        const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_port = htons(port);
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        if (::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0)
-            ::_exit(101);
-        ::send(fd, "data", 4, MSG_NOSIGNAL);
-        ::shutdown(fd, SHUT_WR);
-        char buffer[64];
-        // Waits for the end of the stream (or a reset): no reply.
-        const ssize_t got = ::recv(fd, buffer, sizeof buffer, 0);
-        ::_exit(got <= 0 ? 0 : 102);
-    }
-    int status = -1;
-    for (int i = 0; i < 200 && ::waitpid(child, &status, WNOHANG) == 0; ++i)
-        QTest::qWait(25);
-    QVERIFY(WIFEXITED(status));
-    QCOMPARE(WEXITSTATUS(status), 0); // no reply, only the end of the stream
+    QCOMPARE(other_user_request(port), 0); // no reply, only the end of the stream
     auto own = posix_request(port, "exitF", Client::HalfCloses);
     finish(own);
     QTRY_COMPARE(exits.count(), 1);
+}
+
+// With thousands of unrelated loopback sockets open, as on a busy desktop, every kind of client
+// of the program's user is still answered and another user's client still refused.
+void TestService::servesAmongThousandsOfSockets()
+{
+    const UnrelatedSockets unrelated(3000);
+    QVERIFY2(unrelated.count() >= 2000, "too few files may be opened here");
+    const quint16 port = _server->port();
+    for (const Client how : {Client::HalfCloses, Client::ClosesAfterReading, Client::ReadsToTheEnd}) {
+        auto reply = posix_request(port, "data", how);
+        const QByteArray bytes = finish(reply);
+        QVERIFY(bytes.size() > 10);
+        QCOMPARE(bytes.left(10).trimmed().toInt(), bytes.size() - 10);
+    }
+    if (::geteuid() == 0)
+        QCOMPARE(other_user_request(port), 0);
+    auto stat = posix_request(port, "stat", Client::HalfCloses);
+    QCOMPARE(finish(stat), QByteArray("0"));
 }
 
 void TestService::portInUseOffersNoService()

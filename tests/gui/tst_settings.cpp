@@ -41,6 +41,8 @@ private slots:
     void refused_value_is_reported_and_kept();
     void every_setting_survives_exit_and_start();
     void reset_restores_defaults_and_cancel_changes_nothing();
+    void reset_binds_the_default_keys_again();
+    void ok_leaves_untouched_values_alone();
 
 private:
     std::unique_ptr<Pallisto> start(bool temporary = true)
@@ -182,7 +184,11 @@ void TestSettings::conflicting_key_is_marked_and_not_applied()
     QLineEdit* save_field = settings->key_field(keymap_index("Save"), 0);
     QVERIFY(open_field->styleSheet().contains("#FFB6AE"));
     QVERIFY(save_field->styleSheet().contains("#FFB6AE"));
-    QVERIFY(!open_field->toolTip().isEmpty());
+    // The tooltips say what Apply will do: the field that held the key keeps it, although the
+    // new place comes first in the dialog.
+    QCOMPARE(open_field->toolTip(), QString("\"Save\" keeps this key: Apply leaves this field empty."));
+    QCOMPARE(save_field->toolTip(),
+             QString("This key also stands in \"Open\": Apply keeps it here and empties the field there."));
     click(settings, QDialogButtonBox::Apply);
     const Keymap& keymap = window->args().shortcut_keymaps;
     QCOMPARE(keymap[size_t(keymap_index("Save"))], (QStringList{"Ctrl+S", "Alt+S"}));
@@ -341,6 +347,62 @@ void TestSettings::reset_restores_defaults_and_cancel_changes_nothing()
     QCOMPARE(rule_changed.count(), 1);
     QCOMPARE(theme_changed.count(), 1);
     QVERIFY(settings->isVisible()); // Reset keeps the dialog open
+}
+
+// F9 given to Close and applied, then Reset and Cancel: the keymap is the default again (Esc
+// only), and so are the keys that act.
+void TestSettings::reset_binds_the_default_keys_again()
+{
+    auto window = start();
+    Pallisto& w = *window;
+    Settings* settings = dialog(w);
+    type_key(settings, "Close", 1, "F9");
+    click(settings, QDialogButtonBox::Apply);
+    QCOMPARE(w.args().shortcut_keymaps[size_t(keymap_index("Close"))], (QStringList{"Esc", "F9"}));
+    QSignalSpy rebound(settings, &Settings::ps_skey_changed);
+    click(settings, QDialogButtonBox::Reset);
+    QCOMPARE(rebound.count(), 1);
+    click(settings, QDialogButtonBox::Cancel);
+    QCOMPARE(w.args().shortcut_keymaps[size_t(keymap_index("Close"))], QStringList{"Esc"});
+
+    QApplication::setActiveWindow(&w);
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    w.findChild<Wheel*>()->setFocus();
+    press(w, QKeySequence("F9"));
+    QVERIFY2(w.isVisible(), "F9 still closes the window");
+    // The default keys act again: "1" activates the first cube's color, 2.
+    w.args().sys_activated_idx = 4;
+    press(w, QKeySequence("1"));
+    QCOMPARE(w.args().sys_activated_idx, 2);
+}
+
+// Values that the two-decimal boxes cannot show survive an OK without a touch; a touched box
+// writes what it shows.
+void TestSettings::ok_leaves_untouched_values_alone()
+{
+    auto window = start();
+    Args& args = window->args();
+    QVERIFY(args.modify_settings("volum_ratio", 0.855));
+    QVERIFY(args.modify_settings("s_tag_radius", 0.095));
+    QVERIFY(args.modify_settings("v_range", Json::array({0.125, 0.875})));
+    const std::string before = args.settings_text("now");
+
+    Settings* settings = dialog(*window);
+    QSignalSpy changed(settings, &Settings::ps_settings_changed);
+    QCOMPARE(settings->findChild<QDoubleSpinBox*>("volum_ratio_0")->text(), QString("0.85"));
+    click(settings, QDialogButtonBox::Ok);
+    QCOMPARE(changed.count(), 1);
+    QCOMPARE(args.settings_text("now"), before);
+
+    settings = dialog(*window);
+    auto* upper = settings->findChild<QDoubleSpinBox*>("v_range_2");
+    upper->setFocus();
+    QTest::keyClick(upper, Qt::Key_Down); // 0.88 shown, one step of 0.1 down
+    click(settings, QDialogButtonBox::Ok);
+    QCOMPARE(args.v_range[0], 0.125);
+    QCOMPARE(args.v_range[1], 0.78);
+    QCOMPARE(args.volum_ratio, 0.855);
+    QCOMPARE(args.s_tag_radius, 0.095);
 }
 
 QTEST_MAIN(TestSettings)

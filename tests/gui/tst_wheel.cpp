@@ -178,7 +178,7 @@ void TestWheel::drag_color_data()
     QTest::addColumn<double>("radial");
     const std::array<std::pair<const char*, double>, 3> modes{
         {{"cutoff", 1.0}, {"return", 0.8}, {"repeat", 0.2}}};
-    for (int sys = 0; sys < 4; ++sys)
+    for (int sys = 0; sys < 6; ++sys)
         for (const auto& [mode, radial] : modes)
             QTest::addRow("space %d %s", sys, mode) << sys << QString(mode) << radial;
 }
@@ -189,7 +189,7 @@ void TestWheel::drag_color()
     QFETCH(int, color_sys);
     QFETCH(QString, overflow);
     QFETCH(double, radial);
-    _args->color_sys = color_sys;
+    QVERIFY(_args->modify_settings("color_sys", color_sys));
     _args->sys_color_set.set_overflow(overflow.toStdString());
     QSignalSpy changed(_wheel.get(), &Wheel::ps_color_changed);
     QSignalSpy backup(_wheel.get(), &Wheel::ps_history_backup);
@@ -199,11 +199,13 @@ void TestWheel::drag_color()
     const QPoint target(int(g.center.x), int(g.center.y + 1.2 * g.radius));
     drag(_wheel.get(), qpoint(color_point(0)), target);
 
+    // The components the space shows: stored HSV, or OKHSV in the OKHSV spaces.
     const WheelSpace space = WheelSpace::from_color_sys(color_sys);
     const Color& c = _args->sys_color_set[0];
-    QVERIFY2(std::fabs(c.hsv()[std::size_t(space.radial_index())] - radial) < 0.01,
-             qPrintable(QString::number(c.hsv()[std::size_t(space.radial_index())])));
-    QVERIFY(hue_distance(c.h(), angle_to_hue(90.0, space)) < 0.5);
+    const auto shown = shown_components(space, c.hsv());
+    QVERIFY2(std::fabs(shown[std::size_t(space.radial_index())] - radial) < 0.01,
+             qPrintable(QString::number(shown[std::size_t(space.radial_index())])));
+    QVERIFY(hue_distance(shown[0], space.okhsv ? 90.0 : angle_to_hue(90.0, space)) < 0.5);
     QVERIFY(_args->sys_color_set[1] != before1); // the rule moved the others
     QVERIFY(changed.count() >= 2);
     QCOMPARE(backup.count(), 1);

@@ -2,9 +2,14 @@
 // tool bar and the Operation dock, the Window menu, the dock mask of the command line, the input
 // file and the status bar.
 
+#include <atomic>
 #include <functional>
+#include <thread>
+
+#include <sys/stat.h>
 
 #include <QAction>
+#include <QBuffer>
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QRadioButton>
@@ -125,6 +130,7 @@ private slots:
     void dock_mask();
     void input_file_data();
     void input_file();
+    void input_picture_never_holds_the_window();
     void status_bar_data();
     void status_bar();
     void docks_hold_their_widgets();
@@ -213,7 +219,7 @@ void TestWindow::menus_data()
                                          "actionDirectQuit"};
     QTest::newRow("Edit") << "Edit"
                           << QStringList{"actionCreate", "actionLocate", "actionDerive", "actionAttach",
-                                         "-", "actionSettings"};
+                                         "-", "actionPickScreen", "-", "actionSettings"};
     QTest::newRow("View") << "View"
                           << QStringList{"actionWheel", "actionImage", "actionBoard", "actionDepot"};
     QTest::newRow("Window") << "Window"
@@ -574,10 +580,44 @@ void TestWindow::input_file()
     argv.input = path;
     Started s(argv);
     QCOMPARE(s.window->current_view(), view);
-    QCOMPARE(s.find<Image>()->has_image(), view == 1);
+    // A picture is decoded on the image worker's thread: it opens shortly after the window.
+    QTRY_COMPARE(s.find<Image>()->has_image(), view == 1);
     // Only the set document changes the current set: its main color has hue 0.
     const Color& main_color = s.window->args().sys_color_set.colors()[0];
     QCOMPARE(main_color.hec() == Color(Triple(0.0, 0.5, 0.75), "hsv").hec(), name == "a.zts");
+}
+
+// The command line's picture is read and decoded off the GUI thread: a picture that is slow to
+// come (a pipe whose writer waits) does not keep the window from appearing.
+void TestWindow::input_picture_never_holds_the_window()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("slow.png"));
+    QVERIFY(mkfifo(QFile::encodeName(path).constData(), 0600) == 0);
+    QImage picture(8, 6, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QVERIFY(picture.save(&buffer, "PNG"));
+    std::atomic<bool> writing{false};
+    std::thread writer([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        writing = true; // from here on a reader blocked on the pipe could go on
+        QFile out(path);
+        if (out.open(QIODevice::WriteOnly))
+            out.write(bytes);
+    });
+    SysArgv argv;
+    argv.input = path;
+    bool shown_before_the_picture_came = false;
+    {
+        Started s(argv);
+        shown_before_the_picture_came = !writing && s.window->isVisible();
+        QTRY_VERIFY(s.find<Image>()->has_display());
+        writer.join();
+    }
+    QVERIFY(shown_before_the_picture_came);
 }
 
 void TestWindow::status_bar_data()

@@ -275,99 +275,211 @@ inline Hsv hsv_of_rgb8(int r, int g, int b)
 // The same floats as hsv_of_rgb8 without a data-dependent branch in the common case: every
 // channel is stretched by one look-up (the largest gives 255, the smallest 0), and the hue row
 // comes from a table of the six 0/255 flags. Only the rare half-way stretches take the slow path.
+inline void hsv_of_rgb8_pixel(const RgbHsvTables& t, int r, int g, int b, float* out)
+{
+    const int hi = std::max(r, std::max(g, b));
+    const int lo = std::min(r, std::min(g, b));
+    const std::int16_t* row = t.stretched.data() + (hi - lo) * 256 - lo;
+    const int n[3] = {row[r], row[g], row[b]};
+    if ((n[0] | n[1] | n[2]) < 0) {
+        const Hsv hsv = hsv_of_rgb8(t, r, g, b);
+        out[0] = hsv[0];
+        out[1] = hsv[1];
+        out[2] = hsv[2];
+        return;
+    }
+    const int flags = (n[0] == 255) | (n[1] == 255) << 1 | (n[2] == 255) << 2 |
+                      (n[0] == 0) << 3 | (n[1] == 0) << 4 | (n[2] == 0) << 5;
+    const RgbHsvTables::HueChoice c = t.choice[flags];
+    out[0] = t.hue[c.row][n[c.channel]];
+    out[1] = t.saturation[lo * 256 + hi];
+    out[2] = t.value[hi];
+}
+
 inline void hsv_of_rgb8_pixels(const RgbHsvTables& t, const std::uint8_t* in, float* out,
                                std::size_t count)
 {
     for (std::size_t i = 0; i < count; ++i, in += 3, out += 3) {
-        const int r = in[0], g = in[1], b = in[2];
-        const int hi = std::max(r, std::max(g, b));
-        const int lo = std::min(r, std::min(g, b));
-        const std::int16_t* row = t.stretched.data() + (hi - lo) * 256 - lo;
-        const int n[3] = {row[r], row[g], row[b]};
-        if ((n[0] | n[1] | n[2]) < 0) {
-            const Hsv hsv = hsv_of_rgb8(t, r, g, b);
-            out[0] = hsv[0];
-            out[1] = hsv[1];
-            out[2] = hsv[2];
-            continue;
-        }
-        const int flags = (n[0] == 255) | (n[1] == 255) << 1 | (n[2] == 255) << 2 |
-                          (n[0] == 0) << 3 | (n[1] == 0) << 4 | (n[2] == 0) << 5;
-        const RgbHsvTables::HueChoice c = t.choice[flags];
-        out[0] = t.hue[c.row][n[c.channel]];
-        out[1] = t.saturation[lo * 256 + hi];
-        out[2] = t.value[hi];
+        hsv_of_rgb8_pixel(t, in[0], in[1], in[2], out);
     }
 }
 
 // HSV to RGB for normalised values (H in [0, 360), S and V in [0, 1]): the fully saturated base
-// color of the hue's sector, mixed towards white by 1 - S, then scaled by V.
-inline Rgb rgb_of_hsv(double h, double s, double v)
+// color of the hue's sector, mixed towards white by 1 - S, then scaled by V. The sector picks from
+// a table which channel is full, which empty and which carries the ramp (the fraction of the way
+// through the sector, rising in even sectors and falling in odd ones, rounded to 0..255).
+inline void rgb_of_hsv_by_sector(double h, double s, double v, std::uint8_t* out)
 {
-    double r, g, b;
-    if (h < 60.0) {
-        r = 255.0;
-        g = round_even(h / 60.0 * 255.0);
-        b = 0.0;
-    } else if (h < 120.0) {
-        r = round_even((1.0 - (h - 60.0) / 60.0) * 255.0);
-        g = 255.0;
-        b = 0.0;
-    } else if (h < 180.0) {
-        r = 0.0;
-        g = 255.0;
-        b = round_even((h - 120.0) / 60.0 * 255.0);
-    } else if (h < 240.0) {
-        r = 0.0;
-        g = round_even((1.0 - (h - 180.0) / 60.0) * 255.0);
-        b = 255.0;
-    } else if (h < 300.0) {
-        r = round_even((h - 240.0) / 60.0 * 255.0);
-        g = 0.0;
-        b = 255.0;
-    } else {
-        r = 255.0;
-        g = 0.0;
-        b = round_even((1.0 - (h - 300.0) / 60.0) * 255.0);
-    }
-    const double white = 1.0 - s;
-    return {to_channel((r + (255.0 - r) * white) * v), to_channel((g + (255.0 - g) * white) * v),
-            to_channel((b + (255.0 - b) * white) * v)};
-}
-
-// The same bytes as rgb_of_hsv(normalise_hsv(h, s, v, cutoff)) for finite input, without a
-// data-dependent branch in the common case (a hue already in [0, 360)): the sector picks from a
-// table which channel is full, which empty and which carries the ramp, and the ramp is computed
-// exactly as in rgb_of_hsv. Returns false when any value is not finite (those pixels are left).
-template <typename T>
-inline bool rgb_of_hsv_pixels(const T* in, std::uint8_t* out, std::size_t count)
-{
-    // Per sector: for each channel, base + ramp * m, with m the rounded ramp value; and whether
-    // the ramp falls (1 - fraction) or rises (fraction).
+    // Per sector: for each channel, base + ramp * m, with m the rounded ramp value; the ramp
+    // falls (1 - fraction) in the odd sectors and rises (fraction) in the even ones.
     static constexpr double base[6][3] = {{255, 0, 0}, {0, 255, 0}, {0, 255, 0},
                                           {0, 0, 255}, {0, 0, 255}, {255, 0, 0}};
     static constexpr double ramp[6][3] = {{0, 1, 0}, {1, 0, 0}, {0, 0, 1},
                                           {0, 1, 0}, {1, 0, 0}, {0, 0, 1}};
+    const int sector = (h >= 60.0) + (h >= 120.0) + (h >= 180.0) + (h >= 240.0) + (h >= 300.0);
+    const double fraction = (h - 60.0 * sector) / 60.0;
+    const double ramps[2] = {fraction, 1.0 - fraction}; // picked without a branch
+    const double m = round_even(ramps[sector & 1] * 255.0);
+    const double white = 1.0 - s;
+    constexpr double magic = 6755399441055744.0; // round_even: the values here lie in [0, 255]
+    for (int c = 0; c < 3; ++c) {
+        const double full = base[sector][c] + ramp[sector][c] * m;
+        const double y = (((full + (255.0 - full) * white) * v) + magic) - magic;
+        out[c] = static_cast<std::uint8_t>(y);
+    }
+}
+
+// HSV (finite, any range) to RGB: normalised as a stored Hsv, then converted.
+inline void rgb_of_any_hsv(double h, double s, double v, std::uint8_t* out)
+{
+    const Hsv hsv = normalise_hsv(h, s, v, Color::Overflow::Cutoff);
+    rgb_of_hsv_by_sector(hsv[0], hsv[1], hsv[2], out);
+}
+
+#if defined(__GNUC__) && defined(__x86_64__)
+#define PALLISTO_HSV_VECTOR 1
+#endif
+
+#ifdef PALLISTO_HSV_VECTOR
+// Four pixels at a time in double precision, the same operations in the same order as
+// normalise_hsv and rgb_of_hsv_by_sector, for pixels already in range (H in [0, 360), S and V in
+// [0, 1]); a group of four with any other value goes through rgb_of_any_hsv. Written with the
+// compiler's vector types, compiled twice: for every amd64 processor (two lanes per instruction)
+// and for those with AVX2 (four), picked when the program runs. No fused multiply-add is enabled,
+// so each product and sum is rounded exactly as in the scalar code.
+// (Every function taking or giving these types is inlined, so no call passes them: the ABI note
+// of the compiler does not apply.)
+#pragma GCC diagnostic ignored "-Wpsabi"
+typedef double Double4 __attribute__((vector_size(32)));
+typedef long long Mask4 __attribute__((vector_size(32)));
+typedef int Int4 __attribute__((vector_size(16)));
+typedef float Float4 __attribute__((vector_size(16)));
+
+__attribute__((always_inline)) inline Double4 round_even4(Double4 x)
+{
+    const Double4 magic = {6755399441055744.0, 6755399441055744.0, 6755399441055744.0,
+                           6755399441055744.0}; // 1.5 * 2^52; every x here lies far below 2^51
+    return (x + magic) - magic;
+}
+
+// round5 and the store in single precision, as normalise_hsv does.
+__attribute__((always_inline)) inline Double4 stored5(Double4 x)
+{
+    const Float4 f = __builtin_convertvector(round_even4(x * 100000.0) * 1e-5, Float4);
+    return __builtin_convertvector(f, Double4);
+}
+
+__attribute__((always_inline)) inline Double4 pick(Mask4 mask, Double4 yes, Double4 no)
+{
+    return mask ? yes : no;
+}
+
+template <typename T>
+__attribute__((always_inline)) inline bool rgb_of_hsv_vector(const T* in, std::uint8_t* out,
+                                                             std::size_t count)
+{
     bool finite = true;
-    for (std::size_t i = 0; i < count; ++i, in += 3, out += 3) {
-        const double h0 = in[0], s0 = in[1], v0 = in[2];
-        if (!(std::isfinite(h0) && std::isfinite(s0) && std::isfinite(v0))) {
-            finite = false;
+    std::size_t i = 0;
+    const Double4 zero = {0, 0, 0, 0};
+    const Double4 one = {1, 1, 1, 1};
+    const Double4 full = {255, 255, 255, 255};
+    for (; i + 4 <= count; i += 4, in += 12, out += 12) {
+        const Double4 h0 = {double(in[0]), double(in[3]), double(in[6]), double(in[9])};
+        const Double4 s0 = {double(in[1]), double(in[4]), double(in[7]), double(in[10])};
+        const Double4 v0 = {double(in[2]), double(in[5]), double(in[8]), double(in[11])};
+        const Mask4 inside = (h0 >= 0.0) & (h0 < 360.0) & (s0 >= 0.0) & (s0 <= 1.0) &
+                             (v0 >= 0.0) & (v0 <= 1.0);
+        if (!(inside[0] & inside[1] & inside[2] & inside[3])) {
+            for (int k = 0; k < 4; ++k) {
+                const double h = in[3 * k], s = in[3 * k + 1], v = in[3 * k + 2];
+                if (std::isfinite(h) && std::isfinite(s) && std::isfinite(v)) {
+                    rgb_of_any_hsv(h, s, v, out + 3 * k);
+                } else {
+                    finite = false;
+                }
+            }
             continue;
         }
-        const Hsv hsv = normalise_hsv(h0, s0, v0, Color::Overflow::Cutoff);
-        const double h = hsv[0], s = hsv[1], v = hsv[2];
-        const int sector = (h >= 60.0) + (h >= 120.0) + (h >= 180.0) + (h >= 240.0) + (h >= 300.0);
-        const double fraction = (h - 60.0 * sector) / 60.0;
-        const double x = (sector & 1) ? 1.0 - fraction : fraction;
-        const double m = round_even(x * 255.0);
-        const double white = 1.0 - s;
+        Double4 h = stored5(h0);
+        h = pick(h >= 360.0, zero, h);
+        const Double4 s = stored5(s0);
+        const Double4 v = stored5(v0);
+        const Mask4 s1 = h >= 60.0, s2 = h >= 120.0, s3 = h >= 180.0, s4 = h >= 240.0,
+                    s5 = h >= 300.0;
+        const Double4 sector = pick(s1, one, zero) + pick(s2, one, zero) + pick(s3, one, zero) +
+                               pick(s4, one, zero) + pick(s5, one, zero);
+        const Double4 fraction = (h - 60.0 * sector) / 60.0;
+        const Mask4 odd = (s1 & ~s2) | (s3 & ~s4) | s5;
+        const Double4 m = round_even4(pick(odd, 1.0 - fraction, fraction) * 255.0);
+        const Double4 white = 1.0 - s;
+        // Sector 0: R full, G ramp; 1: G full, R ramp; 2: G full, B ramp; 3: B full, G ramp;
+        // 4: B full, R ramp; 5: R full, B ramp.
+        const Mask4 in0 = ~s1, in1 = s1 & ~s2, in2 = s2 & ~s3, in3 = s3 & ~s4, in4 = s4 & ~s5;
+        const Double4 r = pick(in0 | s5, full, pick(in1 | in4, m, zero));
+        const Double4 g = pick(in1 | in2, full, pick(in0 | in3, m, zero));
+        const Double4 b = pick(in3 | in4, full, pick(in2 | s5, m, zero));
+        const Double4 channels[3] = {r, g, b};
         for (int c = 0; c < 3; ++c) {
-            const double full = base[sector][c] + ramp[sector][c] * m;
-            out[c] = to_channel((full + (255.0 - full) * white) * v);
+            Double4 y = round_even4((channels[c] + (255.0 - channels[c]) * white) * v);
+            y = pick(y > 255.0, full, pick(y >= 0.0, y, zero));
+            const Int4 bytes = __builtin_convertvector(y, Int4);
+            out[c] = std::uint8_t(bytes[0]);
+            out[3 + c] = std::uint8_t(bytes[1]);
+            out[6 + c] = std::uint8_t(bytes[2]);
+            out[9 + c] = std::uint8_t(bytes[3]);
+        }
+    }
+    for (; i < count; ++i, in += 3, out += 3) {
+        const double h = in[0], s = in[1], v = in[2];
+        if (std::isfinite(h) && std::isfinite(s) && std::isfinite(v)) {
+            rgb_of_any_hsv(h, s, v, out);
+        } else {
+            finite = false;
         }
     }
     return finite;
+}
+
+template <typename T>
+__attribute__((target("avx2"))) bool rgb_of_hsv_pixels_avx2(const T* in, std::uint8_t* out,
+                                                             std::size_t count)
+{
+    return rgb_of_hsv_vector(in, out, count);
+}
+
+template <typename T>
+bool rgb_of_hsv_pixels_base(const T* in, std::uint8_t* out, std::size_t count)
+{
+    return rgb_of_hsv_vector(in, out, count);
+}
+
+inline bool has_avx2()
+{
+    static const bool avx2 = __builtin_cpu_supports("avx2");
+    return avx2;
+}
+#endif
+
+// rgb_of_any_hsv for every pixel of finite input.
+// Returns false when any value is not finite (those pixels are left as they were).
+template <typename T>
+inline bool rgb_of_hsv_pixels(const T* in, std::uint8_t* out, std::size_t count)
+{
+#ifdef PALLISTO_HSV_VECTOR
+    return has_avx2() ? rgb_of_hsv_pixels_avx2(in, out, count)
+                      : rgb_of_hsv_pixels_base(in, out, count);
+#else
+    bool finite = true;
+    for (std::size_t i = 0; i < count; ++i, in += 3, out += 3) {
+        const double h = in[0], s = in[1], v = in[2];
+        if (std::isfinite(h) && std::isfinite(s) && std::isfinite(v)) {
+            rgb_of_any_hsv(h, s, v, out);
+        } else {
+            finite = false;
+        }
+    }
+    return finite;
+#endif
 }
 
 inline bool finite3(const Triple& t)
@@ -797,7 +909,7 @@ void Color::set_rgb(const Triple& rgb)
 void Color::set_hsv(const Triple& hsv)
 {
     _hsv = fmt_hsv(hsv, _overflow);
-    _rgb = rgb_of_hsv(_hsv[0], _hsv[1], _hsv[2]);
+    rgb_of_hsv_by_sector(_hsv[0], _hsv[1], _hsv[2], _rgb.data());
     _hec = rgb_hex(_rgb);
 }
 
@@ -1068,14 +1180,28 @@ HsvArray Color::fmt_hsv_array(const Array3<double>& img)
 
 Hsv Color::rgb2hsv(const Triple& rgb)
 {
+    const double r = rgb[0], g = rgb[1], b = rgb[2];
+    // Whole numbers in 0..255 (every stored Rgb) are their own channels.
+    if (r >= 0.0 && r <= 255.0 && g >= 0.0 && g <= 255.0 && b >= 0.0 && b <= 255.0) {
+        const int ri = int(r), gi = int(g), bi = int(b);
+        if (ri == r && gi == g && bi == b) {
+            Hsv hsv;
+            hsv_of_rgb8_pixel(rgb_hsv_tables(), ri, gi, bi, hsv.data());
+            return hsv;
+        }
+    }
     const Rgb c = fmt_rgb(rgb);
     return hsv_of_rgb8(c[0], c[1], c[2]);
 }
 
 Rgb Color::hsv2rgb(const Triple& hsv)
 {
-    const Hsv c = fmt_hsv(hsv, Overflow::Cutoff);
-    return rgb_of_hsv(c[0], c[1], c[2]);
+    if (!finite3(hsv)) {
+        fmt_hsv(hsv, Overflow::Cutoff); // throws the normaliser's message
+    }
+    Rgb out;
+    rgb_of_any_hsv(hsv[0], hsv[1], hsv[2], out.data());
+    return out;
 }
 
 HsvArray Color::rgb2hsv_array(const RgbArray& img)

@@ -5,6 +5,7 @@
 
 #include "pacore/error.h"
 #include "pacore/json_writer.h"
+#include "pacore/color/okhsv.h"
 #include "pacore/color/uniform.h"
 
 namespace {
@@ -43,19 +44,6 @@ void check_index(int idx)
 {
     if (idx < 0 || idx >= ColorSet::count)
         throw InvalidArgument("expect idx in range 0 ~ 4: " + std::to_string(idx) + ".");
-}
-
-double component_of(const Color& color, int component)
-{
-    return static_cast<double>(color.hsv()[component]);
-}
-
-void set_component(Color& color, int component, double value)
-{
-    if (component == kS)
-        color.set_s(value);
-    else
-        color.set_v(value);
 }
 
 } // namespace
@@ -169,16 +157,35 @@ bool ColorSet::parse_rule(std::string_view name, Rule& rule)
 
 double ColorSet::shift(double h, double d) const
 {
-    if (dep_wtp == 0)
+    if (dep_wtp == hue_rgb || dep_wtp == hue_okhsv)
         return h + d;
     return Color::sys_ryb2rgb(Color::sys_rgb2ryb(h) + d);
 }
 
 double ColorSet::diff(double a, double b) const
 {
-    if (dep_wtp == 0)
+    if (dep_wtp == hue_rgb || dep_wtp == hue_okhsv)
         return a - b;
     return Color::sys_rgb2ryb(a) - Color::sys_rgb2ryb(b);
+}
+
+double ColorSet::component(const Color& color, int index) const
+{
+    if (dep_wtp == hue_okhsv)
+        return hsv_to_okhsv(Triple(color.hsv()))[std::size_t(index)];
+    return double(color.hsv()[std::size_t(index)]);
+}
+
+void ColorSet::set_component(Color& color, int index, double value) const
+{
+    if (dep_wtp == hue_okhsv)
+        color.set_hsv(hsv_with_okhsv(Triple(color.hsv()), index, value, color.get_overflow()));
+    else if (index == 0)
+        color.set_h(value);
+    else if (index == kS)
+        color.set_s(value);
+    else
+        color.set_v(value);
 }
 
 void ColorSet::initialize()
@@ -187,7 +194,11 @@ void ColorSet::initialize()
         double h = uniform(_h_range[0], _h_range[1]);
         const double s = uniform(_s_range[0], _s_range[1]);
         const double v = uniform(_v_range[0], _v_range[1]);
-        if (dep_wtp != 0)
+        if (dep_wtp == hue_okhsv) {
+            color.set_hsv(okhsv_to_hsv({h, s, v}));
+            continue;
+        }
+        if (dep_wtp != hue_rgb)
             h = Color::sys_ryb2rgb(h);
         color.set_hsv({h, s, v});
     }
@@ -196,16 +207,16 @@ void ColorSet::initialize()
 void ColorSet::rotate(double dh, double ds, double dv)
 {
     for (Color& color : _colors) {
-        color.set_h(shift(color.h(), dh));
-        color.set_s(color.s() + ds);
-        color.set_v(color.v() + dv);
+        set_hue(color, shift(hue(color), dh));
+        set_component(color, kS, component(color, kS) + ds);
+        set_component(color, kV, component(color, kV) + dv);
     }
 }
 
 void ColorSet::random_spread()
 {
-    const double s0 = _colors[0].s();
-    const double v0 = _colors[0].v();
+    const double s0 = component(_colors[0], kS);
+    const double v0 = component(_colors[0], kV);
     const double u1 = uniform();
     const double u2 = uniform();
     const double u3 = uniform();
@@ -227,14 +238,14 @@ void ColorSet::random_spread()
         lv = v0 - 0.15 * u4;
     }
 
-    _colors[1].set_s(us);
-    _colors[2].set_s(us);
-    _colors[3].set_s(ls);
-    _colors[4].set_s(ls);
-    _colors[1].set_v(uv);
-    _colors[2].set_v(lv);
-    _colors[3].set_v(uv);
-    _colors[4].set_v(lv);
+    set_component(_colors[1], kS, us);
+    set_component(_colors[2], kS, us);
+    set_component(_colors[3], kS, ls);
+    set_component(_colors[4], kS, ls);
+    set_component(_colors[1], kV, uv);
+    set_component(_colors[2], kV, lv);
+    set_component(_colors[3], kV, uv);
+    set_component(_colors[4], kV, lv);
 }
 
 void ColorSet::create(std::string_view rule_name)
@@ -244,57 +255,57 @@ void ColorSet::create(std::string_view rule_name)
         throw InvalidArgument("expect harmony rule in list 'analogous', 'monochromatic', etc.: " +
                               std::string(rule_name) + ".");
 
-    const double h0 = _colors[0].h();
+    const double h0 = hue(_colors[0]);
     switch (rule) {
     case Rule::Analogous: {
         // Not wrapped: hues 350 and 10 give 170, which the divisions bring within 30 degrees.
-        double a = diff(_colors[3].h(), _colors[1].h()) / 2.0;
+        double a = diff(hue(_colors[3]), hue(_colors[1])) / 2.0;
         while (a > 30.0 || a < -30.0)
             a /= 1.5;
-        _colors[1].set_h(shift(h0, -a));
-        _colors[2].set_h(shift(h0, -2.0 * a));
-        _colors[3].set_h(shift(h0, a));
-        _colors[4].set_h(shift(h0, 2.0 * a));
+        set_hue(_colors[1], shift(h0, -a));
+        set_hue(_colors[2], shift(h0, -2.0 * a));
+        set_hue(_colors[3], shift(h0, a));
+        set_hue(_colors[4], shift(h0, 2.0 * a));
         break;
     }
     case Rule::Monochromatic:
         for (int i = 1; i < count; ++i)
-            _colors[i].set_h(h0);
+            set_hue(_colors[i], h0);
         random_spread();
         break;
     case Rule::Triad:
-        _colors[1].set_h(shift(h0, -120.0));
-        _colors[2].set_h(shift(h0, -120.0));
-        _colors[3].set_h(shift(h0, 120.0));
-        _colors[4].set_h(shift(h0, 120.0));
+        set_hue(_colors[1], shift(h0, -120.0));
+        set_hue(_colors[2], shift(h0, -120.0));
+        set_hue(_colors[3], shift(h0, 120.0));
+        set_hue(_colors[4], shift(h0, 120.0));
         break;
     case Rule::Tetrad:
-        _colors[1].set_h(shift(h0, -90.0));
-        _colors[2].set_h(shift(h0, -180.0));
-        _colors[3].set_h(shift(h0, 90.0));
-        _colors[4].set_h(shift(h0, 180.0));
+        set_hue(_colors[1], shift(h0, -90.0));
+        set_hue(_colors[2], shift(h0, -180.0));
+        set_hue(_colors[3], shift(h0, 90.0));
+        set_hue(_colors[4], shift(h0, 180.0));
         break;
     case Rule::Pentad:
-        _colors[1].set_h(shift(h0, -72.0));
-        _colors[2].set_h(shift(h0, -144.0));
-        _colors[3].set_h(shift(h0, 72.0));
-        _colors[4].set_h(shift(h0, 144.0));
+        set_hue(_colors[1], shift(h0, -72.0));
+        set_hue(_colors[2], shift(h0, -144.0));
+        set_hue(_colors[3], shift(h0, 72.0));
+        set_hue(_colors[4], shift(h0, 144.0));
         break;
     case Rule::Complementary:
-        _colors[1].set_h(h0);
-        _colors[3].set_h(h0);
-        _colors[2].set_h(shift(h0, 180.0));
-        _colors[4].set_h(shift(h0, 180.0));
+        set_hue(_colors[1], h0);
+        set_hue(_colors[3], h0);
+        set_hue(_colors[2], shift(h0, 180.0));
+        set_hue(_colors[4], shift(h0, 180.0));
         random_spread();
         break;
     case Rule::Shades: {
         const Hsv hsv0 = _colors[0].hsv();
         for (int i = 1; i < count; ++i)
             _colors[i].set_hsv(hsv0);
-        _colors[1].set_v(0.15);
-        _colors[2].set_v(0.4);
-        _colors[3].set_v(0.65);
-        _colors[4].set_v(0.9);
+        set_component(_colors[1], kV, 0.15);
+        set_component(_colors[2], kV, 0.4);
+        set_component(_colors[3], kV, 0.65);
+        set_component(_colors[4], kV, 0.9);
         break;
     }
     case Rule::Custom:
@@ -317,14 +328,14 @@ void ColorSet::modify(std::string_view rule_name, int idx, const Color& color, b
 
 void ColorSet::modify_by_rule(Rule rule, int idx, const Color& color)
 {
-    const double eh = color.h();
-    const double old_h0 = _colors[0].h();
-    const double old_h_idx = _colors[idx].h();
+    const double eh = hue(color);
+    const double old_h0 = hue(_colors[0]);
+    const double old_h_idx = hue(_colors[idx]);
 
     // The rotation that an edit of the main color means for the rules that keep their shape.
     const auto rotate_by_main = [&] {
-        rotate(diff(eh, old_h0), color.s() - double(_colors[0].s()),
-               color.v() - double(_colors[0].v()));
+        rotate(diff(eh, old_h0), component(color, kS) - component(_colors[0], kS),
+               component(color, kV) - component(_colors[0], kV));
     };
 
     switch (rule) {
@@ -340,15 +351,15 @@ void ColorSet::modify_by_rule(Rule rule, int idx, const Color& color)
                     a += 360.0;
                 a /= 2.0;
             }
-            _colors[1].set_h(shift(old_h0, -a));
-            _colors[2].set_h(shift(old_h0, -2.0 * a));
-            _colors[3].set_h(shift(old_h0, a));
-            _colors[4].set_h(shift(old_h0, 2.0 * a));
+            set_hue(_colors[1], shift(old_h0, -a));
+            set_hue(_colors[2], shift(old_h0, -2.0 * a));
+            set_hue(_colors[3], shift(old_h0, a));
+            set_hue(_colors[4], shift(old_h0, 2.0 * a));
         }
         break;
     case Rule::Monochromatic:
         for (Color& c : _colors)
-            c.set_h(eh);
+            set_hue(c, eh);
         break;
     case Rule::Triad:
     case Rule::Pentad:
@@ -358,7 +369,7 @@ void ColorSet::modify_by_rule(Rule rule, int idx, const Color& color)
         } else {
             const double d = diff(eh, old_h_idx);
             for (Color& c : _colors)
-                c.set_h(shift(c.h(), d));
+                set_hue(c, shift(hue(c), d));
         }
         break;
     case Rule::Tetrad:
@@ -371,17 +382,17 @@ void ColorSet::modify_by_rule(Rule rule, int idx, const Color& color)
             const std::array<int, 2> side_pair{1, 3};
             if (idx == 2 || idx == 4) {
                 for (int i : pair_with_main)
-                    _colors[i].set_h(shift(_colors[i].h(), d));
+                    set_hue(_colors[i], shift(hue(_colors[i]), d));
             } else {
                 for (int i : side_pair)
-                    _colors[i].set_h(shift(_colors[i].h(), d));
+                    set_hue(_colors[i], shift(hue(_colors[i]), d));
             }
         }
         break;
     case Rule::Shades:
         for (Color& c : _colors) {
-            c.set_h(eh);
-            c.set_s(color.s());
+            set_hue(c, eh);
+            set_component(c, kS, component(color, kS));
         }
         break;
     case Rule::Custom:
@@ -398,9 +409,11 @@ void ColorSet::modify_synchronized(int idx, const Color& color)
         throw InvalidArgument("unexpect synchronization code for special rule: " +
                               std::to_string(synchronization) + ".");
 
-    const double d = diff(color.h(), _colors[idx].h());
-    const double ds = color.s() - double(_colors[idx].s());
-    const double dv = color.v() - double(_colors[idx].v());
+    const double d = diff(hue(color), hue(_colors[idx]));
+    const double es = component(color, kS);
+    const double ev = component(color, kV);
+    const double ds = es - component(_colors[idx], kS);
+    const double dv = ev - component(_colors[idx], kV);
 
     switch (synchronization) {
     case 1: // H Locked
@@ -413,17 +426,17 @@ void ColorSet::modify_synchronized(int idx, const Color& color)
         return;
     case 4: // Equal
         for (Color& c : _colors) {
-            c.set_s(color.s());
-            c.set_v(color.v());
+            set_component(c, kS, es);
+            set_component(c, kV, ev);
         }
         break;
     case 5: // Gradual
-        gradual_component(idx, kS, color.s());
-        gradual_component(idx, kV, color.v());
+        gradual_component(idx, kS, es);
+        gradual_component(idx, kV, ev);
         break;
     case 6: // Symmetrical
-        _colors[idx].set_s(color.s());
-        _colors[idx].set_v(color.v());
+        set_component(_colors[idx], kS, es);
+        set_component(_colors[idx], kV, ev);
         symmetrical_component(idx, kS);
         symmetrical_component(idx, kV);
         break;
@@ -435,7 +448,7 @@ void ColorSet::modify_synchronized(int idx, const Color& color)
 // (2, 1, 0 and 0, 3, 4), each assignment reading the values already updated.
 void ColorSet::gradual_component(int idx, int component, double value)
 {
-    const auto get = [&](int i) { return component_of(_colors[i], component); };
+    const auto get = [&](int i) { return this->component(_colors[i], component); };
     const auto set = [&](int i, double x) { set_component(_colors[i], component, x); };
 
     set(idx, value);
@@ -451,7 +464,7 @@ void ColorSet::gradual_component(int idx, int component, double value)
 // Mirrors one component across the main color; the edited color already holds the new value.
 void ColorSet::symmetrical_component(int idx, int component)
 {
-    const auto get = [&](int i) { return component_of(_colors[i], component); };
+    const auto get = [&](int i) { return this->component(_colors[i], component); };
     const auto set = [&](int i, double x) { set_component(_colors[i], component, x); };
 
     if (idx == 1 || idx == 2) {

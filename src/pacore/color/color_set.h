@@ -13,15 +13,21 @@ inline constexpr std::array<std::string_view, 8> harmony_rules{
 
 // The five colors of a result, index 0 the main color, kept obeying a harmony rule: create()
 // builds colors 1-4 from color 0 and modify() moves the others when one is edited. Hue arithmetic
-// runs on the RGB or the painter's RYB hue circle; every value goes through the Color setters.
+// runs on the RGB, the painter's RYB or the perceptual OKHSV hue circle; on the OKHSV circle the
+// saturation and value arithmetic runs on OKHSV's S and V too. Every value goes through the
+// Color setters, so the colors stay stored as RGB, HSV and hex.
 class ColorSet
 {
 public:
     static constexpr int count = 5;
+    // The hue systems (dep_wtp); a value outside the three counts as RYB, as it always has.
+    static constexpr int hue_rgb = 0;
+    static constexpr int hue_ryb = 1;
+    static constexpr int hue_okhsv = 2;
 
     // Ranges are (low, high) pairs used by initialize(): hue in degrees within [0, 360],
     // saturation and value within [0, 1], low <= high; only the first two elements are kept.
-    // Anything else is an InvalidArgument. dep_wtp 0 selects the RGB hue circle, else RYB.
+    // Anything else is an InvalidArgument. dep_wtp: hue_rgb, hue_ryb or hue_okhsv.
     ColorSet(const std::vector<double>& h_range, const std::vector<double>& s_range,
              const std::vector<double>& v_range, std::string_view overflow = "cutoff",
              int dep_wtp = 1);
@@ -70,7 +76,7 @@ public:
     // 0 (no synchronization) to 6: "H Locked", "S Locked", "Equidistant", "Equal", "Gradual",
     // "Symmetrical". Written directly by the rule controls; not saved between runs.
     int synchronization = 0;
-    // Hue system: 0 the RGB hue circle, any other value the RYB circle.
+    // Hue system: hue_rgb, hue_okhsv, any other value the RYB circle.
     int dep_wtp = 1;
 
 private:
@@ -91,6 +97,13 @@ private:
     // Hue h moved by d degrees, and the hue difference a - b, on the active hue circle.
     double shift(double h, double d) const;
     double diff(double a, double b) const;
+
+    // Component index (0 H, 1 S, 2 V) of a color on the active circle: the stored HSV, or OKHSV
+    // on the OKHSV circle; setting one goes through the color's setters with its overflow mode.
+    double component(const Color& color, int index) const;
+    void set_component(Color& color, int index, double value) const;
+    double hue(const Color& color) const { return component(color, 0); }
+    void set_hue(Color& color, double h) const { set_component(color, 0, h); }
 
     void rotate(double dh, double ds, double dv);
     void random_spread();

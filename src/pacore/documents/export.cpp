@@ -621,6 +621,11 @@ QString export_text(const std::vector<PaletteRecord>& records)
     return text;
 }
 
+QString export_report(const std::vector<PaletteRecord>& records, bool depot, const DocumentSettings& settings)
+{
+    return text_report(records, depot, settings);
+}
+
 NamedColors import_text(const QByteArray& bytes)
 {
     return import_txt_colors(bytes);
@@ -736,6 +741,11 @@ SetReadResult read_set_file(const QString& path, const DocumentSettings& setting
     if (!document)
         return {std::nullopt, failure};
     return read_set_document(*document, settings);
+}
+
+SetReadResult read_palette_set(const NamedColors& list, const QString& path, const DocumentSettings& settings)
+{
+    return read_set_document(imported_document(list, path, settings), settings);
 }
 
 DepotReadResult read_depot_document(const Json& document, const QString& folder)

@@ -108,6 +108,9 @@ NamedColors import_xml(const QByteArray& bytes);
 // The body of the plain-text report (also printed on the console at exit): per record its name,
 // rule, times, a table of the five colors, the full colors and the generated grid.
 QString export_text(const std::vector<PaletteRecord>& records);
+// The whole report as a TXT file holds it: four header lines (a set's or a depot's export, the
+// home-page address, the version, the number of records), an empty line and export_text.
+QString export_report(const std::vector<PaletteRecord>& records, bool depot, const DocumentSettings& settings);
 NamedColors import_text(const QByteArray& bytes);
 
 // The grid companion of an exchange file: the suffix appended to the second-to-last piece of the
@@ -171,6 +174,11 @@ PaletteReadResult read_palette_file(const QString& path, const DocumentSettings&
 // A set from a file: "txt", "aco", "ase", "gpl" and "xml" through read_palette_file into a custom
 // set whose fixed grid is the whole palette; anything else as a UTF-8 JSON set document.
 SetReadResult read_set_file(const QString& path, const DocumentSettings& settings);
+
+// The custom set that the colors of another program's palette file stand for, as read_set_file
+// makes it: its first five colors in display order (white where there are fewer), the whole list
+// as the board's fixed grid, named after `path` (the file's name without its last extension).
+SetReadResult read_palette_set(const NamedColors& list, const QString& path, const DocumentSettings& settings);
 
 // A depot from a parsed document; `folder` replaces "$curr_path$" in descriptions.
 DepotReadResult read_depot_document(const nlohmann::ordered_json& document, const QString& folder = QString());

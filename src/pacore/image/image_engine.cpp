@@ -1,6 +1,9 @@
 #include "pacore/image/image_engine.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <map>
 #include <new>
 #include <random>
 #include <stdexcept>
@@ -153,6 +156,85 @@ void copy_into(const RgbArray& from, RgbArray& to)
     std::copy(from.data.begin(), from.data.end(), to.data.begin());
 }
 
+
+// Rows [r0, r1) of the mirror-padded image (pad_mirror) without padding the whole image: rows
+// r0 .. r1 + 1 of the padded array, (r1 - r0 + 2) x (W + 2).
+void padded_rows(const RgbArray& src, int r0, int r1, RgbArray& band)
+{
+    const int w = src.width;
+    const int h = src.height;
+    band.reshape(r1 - r0 + 2, w + 2);
+    const std::size_t in_row = std::size_t(w) * 3;
+    const std::size_t out_row = std::size_t(w + 2) * 3;
+    for (int p = r0; p < r1 + 2; ++p) {
+        const int s = p == 0 ? 1 : p == h + 1 ? h - 2 : p - 1;
+        const std::uint8_t* in = src.data.data() + std::size_t(s) * in_row;
+        std::uint8_t* out = band.data.data() + std::size_t(p - r0) * out_row;
+        std::memcpy(out + 3, in, in_row);
+        std::memcpy(out, in + 3, 3);
+        std::memcpy(out + out_row - 3, in + in_row - 6, 3);
+    }
+}
+
+// Calls body(r0, r1) for bands of rows of about a quarter megapixel, the bands shared by two
+// threads; each thread has its own scratch arrays.
+template <typename Body> void by_bands(int height, int width, const Body& body)
+{
+    const int rows = std::max(1, (1 << 18) / std::max(1, width));
+    const int bands = (height + rows - 1) / rows;
+    run_split(
+        std::size_t(bands),
+        [&](std::size_t begin, std::size_t end) {
+            RgbArray scratch;
+            HsvArray scratch_hsv;
+            RgbArray out;
+            for (std::size_t b = begin; b < end; ++b) {
+                const int r0 = int(b) * rows;
+                body(r0, std::min(height, r0 + rows), scratch, scratch_hsv, out);
+            }
+        },
+        2);
+}
+
+void copy_rows(const RgbArray& band, int r0, RgbArray& to)
+{
+    std::memcpy(to.data.data() + std::size_t(r0) * std::size_t(to.width) * 3, band.data.data(),
+                band.data.size());
+}
+
+// An edge map of the base image, band by band: the same values as the edge of the padded whole.
+void edge_map(const RgbArray& rgb, bool hsv, EdgeAxis axis, RgbArray& out)
+{
+    out.reshape(rgb.height, rgb.width);
+    by_bands(rgb.height, rgb.width,
+             [&](int r0, int r1, RgbArray& band, HsvArray& band_hsv, RgbArray& part) {
+                 padded_rows(rgb, r0, r1, band);
+                 if (hsv) {
+                     Color::rgb2hsv_array(band, band_hsv);
+                     hsv_edge(band_hsv, axis, part);
+                 } else {
+                     rgb_edge(band, axis, part);
+                 }
+                 copy_rows(part, r0, out);
+             });
+}
+
+// A channel image of the HSV category, band by band from the base image's RGB pixels.
+void hsv_channel(const RgbArray& rgb, int channel, RgbArray& out)
+{
+    out.reshape(rgb.height, rgb.width);
+    const std::size_t row = std::size_t(rgb.width) * 3;
+    by_bands(rgb.height, rgb.width,
+             [&](int r0, int r1, RgbArray& band, HsvArray& band_hsv, RgbArray& part) {
+                 band.reshape(r1 - r0, rgb.width);
+                 std::memcpy(band.data.data(), rgb.data.data() + std::size_t(r0) * row,
+                             band.data.size());
+                 Color::rgb2hsv_array(band, band_hsv);
+                 split_hsv_channel(band_hsv, channel, part);
+                 copy_rows(part, r0, out);
+             });
+}
+
 } // namespace
 
 struct ImageEngine::Impl
@@ -160,16 +242,24 @@ struct ImageEngine::Impl
     ImageEngine& engine;
     ImageEngineEvents* events = nullptr;
 
-    // Intermediates kept between commands; clear() keeps their buffers for the next image.
-    RgbArray padded_rgb;
-    HsvArray padded_hsv;
-    RgbArray edge_rgb[2]; // vertical, horizontal
-    RgbArray edge_hsv[2];
-    RgbArray final_rgb, final_hsv;
-    RgbArray channel_images[2]; // two channel images are written at a time,
-    PngWriter writers[2];       // each by its own writer and thread
+    // The base image's RGB pixels, shared with the frames of categories 0 and 4.
+    std::shared_ptr<const RgbArray> rgb;
+
+    // Derived full images by category (0 stands for 0 and 4), with their frames, least recently
+    // used first out when they hold more than the budget.
+    struct Kept
+    {
+        std::shared_ptr<const RgbArray> pixels;
+        ImageFrame frame;
+        std::uint64_t used = 0;
+        std::size_t bytes = 0;
+    };
+    std::map<int, Kept> kept;
+    std::uint64_t clock = 0;
+
     RgbArray cover;
     HsvArray cover_hsv;
+    QImage display_source; // the shown derived image, until a transformation takes it
 
     // The program's own draws come from a generator seeded by the system, never by the user.
     std::mt19937_64 generator{std::random_device{}()};
@@ -189,21 +279,29 @@ struct ImageEngine::Impl
         }
     }
 
-    void clear_intermediates()
+    // ---- open and init ----
+
+    void open(const QVariantList& args)
     {
-        padded_rgb.clear();
-        padded_hsv.clear();
-        edge_rgb[0].clear();
-        edge_rgb[1].clear();
-        edge_hsv[0].clear();
-        edge_hsv[1].clear();
+        if (args.size() != 1 || args[0].userType() != QMetaType::QString) {
+            throw CommandFailed(QStringLiteral("The command \"open\" takes a file path."));
+        }
+        stage(LoadingRgb);
+        progress(0);
+        engine.open_too_large = false;
+        DecodedImage decoded =
+            decode_image_file(args[0].toString(), [this] { return events->cancelled(); });
+        check_cancel();
+        if (!decoded.error.isEmpty()) {
+            engine.open_too_large = decoded.too_large;
+            throw CommandFailed(decoded.error);
+        }
+        init(ImageScript(), Scope{0.0, 100.0}, std::move(decoded.image));
     }
 
-    // ---- init ----
-
-    void init(const ImageScript& script, Scope sc)
+    // Prepares the base image; on failure the engine stays as it was.
+    void init(const ImageScript& script, Scope sc, QImage base)
     {
-        QImage base = engine.img_data;
         if (base.isNull()) {
             throw CommandFailed(QStringLiteral("No image is open."));
         }
@@ -256,19 +354,25 @@ struct ImageEngine::Impl
         }
         check_cancel();
         progress(sc.at(0.6));
-        const QImage rgb = to_rgb888(base);
-        if (rgb.isNull()) {
-            throw CommandFailed(QCoreApplication::translate("Image", "Not enough memory to prepare the image."));
+        auto pixels = std::make_shared<RgbArray>();
+        {
+            const QImage converted = to_rgb888(base);
+            if (converted.isNull()) {
+                throw CommandFailed(QCoreApplication::translate("Image", "Not enough memory to prepare the image."));
+            }
+            base = QImage(); // the decoded picture goes before the array comes
+            rgb_array_from_image(converted, *pixels);
         }
-        // The base image changes, so everything derived from the old one goes.
-        engine.img_data = base;
-        engine.hsv_data.clear();
-        clear_intermediates();
-        rgb_array_from_image(rgb, engine.rgb_data);
+        // The base image changes, so everything derived from the old one goes. Filters, zoom and
+        // crop work on the 8-bit RGB form of the base anyway, so that form is the base from now
+        // on, sharing the pixels.
+        kept.clear();
+        rgb = std::move(pixels);
+        engine.img_data = shared_rgb_image(rgb);
         progress(sc.at(0.8));
-        write_file(0, engine.rgb_data);
-        events->finished(0);
-        events->finished(40);
+        const ImageFrame& frame = keep(0, rgb).frame;
+        events->finished(0, frame);
+        events->finished(40, frame);
         stage(Finishing);
         progress(sc.at(1.0));
     }
@@ -281,159 +385,159 @@ struct ImageEngine::Impl
         }
     }
 
-    // ---- categories ----
+    // ---- derived images ----
 
-    void category(int c, Scope sc)
+    // The base RGB of the open image, when a category needs it first.
+    void prepare(Scope sc)
     {
+        if (engine.img_data.isNull()) {
+            throw CommandFailed(QStringLiteral("No image is open."));
+        }
+        init(ImageScript(), sc, engine.img_data);
+    }
+
+    const Kept& keep(int c, std::shared_ptr<const RgbArray> pixels)
+    {
+        Kept entry;
+        entry.frame = make_frame(shared_rgb_image(pixels));
+        entry.bytes = entry.frame.bytes() - (c == 0 ? pixels->data.size() : 0);
+        entry.pixels = std::move(pixels);
+        entry.used = ++clock;
+        kept[c] = std::move(entry);
+        // Drop the least recently used until the rest fit; the newest always stays.
+        const std::size_t budget = ImageEngine::cache_budget(rgb ? rgb->data.size() : 0);
+        for (;;) {
+            std::size_t total = 0;
+            auto oldest = kept.end();
+            for (auto it = kept.begin(); it != kept.end(); ++it) {
+                total += it->second.bytes;
+                if (it->first != c && (oldest == kept.end() || it->second.used < oldest->second.used))
+                    oldest = it;
+            }
+            if (total <= budget || oldest == kept.end())
+                break;
+            kept.erase(oldest);
+        }
+        return kept.at(c);
+    }
+
+    // The full image of a category (0 and 4 share one), made with its prerequisites when it is
+    // not kept; reports on the scope and narrows it to what is left.
+    std::shared_ptr<const RgbArray> full(int c, Scope& sc)
+    {
+        const int key = c == 4 ? 0 : c;
+        auto found = kept.find(key);
+        if (found != kept.end()) {
+            found->second.used = ++clock;
+            return found->second.pixels;
+        }
         switch (c) {
         case 0:
-            if (engine.rgb_data.empty()) {
-                init(ImageScript(), sc.front(0.4));
-                sc = sc.rest(0.4);
-            }
-            stage(SavingRgb);
-            progress(sc.at(0.6));
-            write_channels(0, engine.rgb_data, 1);
-            break;
         case 4:
-            if (engine.rgb_data.empty()) {
-                category(0, sc.front(0.2));
-                sc = sc.rest(0.2);
+            if (!rgb) {
+                throw CommandFailed(QStringLiteral("No image is open."));
             }
-            stage(LoadingHsv);
-            progress(sc.a);
-            if (engine.hsv_data.empty()) {
-                Color::rgb2hsv_array(engine.rgb_data, engine.hsv_data);
-            }
-            stage(SavingHsv);
-            progress(sc.at(0.6));
-            write_channels(4, engine.rgb_data, 1);
-            break;
+            return keep(0, rgb).pixels;
         case 1:
         case 2:
         case 5:
         case 6: {
-            const bool hsv = c >= 5;
-            const EdgeAxis axis = (c == 1 || c == 5) ? EdgeAxis::Vertical : EdgeAxis::Horizontal;
-            if (hsv ? engine.hsv_data.empty() : engine.rgb_data.empty()) {
-                category(hsv ? 4 : 0, sc.front(0.35));
+            if (!rgb) {
+                prepare(sc.front(0.35));
                 sc = sc.rest(0.35);
             }
+            const bool hsv = c >= 5;
+            const EdgeAxis axis = (c == 1 || c == 5) ? EdgeAxis::Vertical : EdgeAxis::Horizontal;
             stage(loading_stage(c));
             progress(sc.a);
-            RgbArray& edge = (hsv ? edge_hsv : edge_rgb)[axis == EdgeAxis::Vertical ? 0 : 1];
-            if (hsv) {
-                if (padded_hsv.empty()) {
-                    pad_mirror(engine.hsv_data, padded_hsv);
-                }
-                edge.reshape(engine.hsv_data.height, engine.hsv_data.width);
-                progress(sc.at(0.4));
-                hsv_edge(padded_hsv, axis, edge);
-            } else {
-                if (padded_rgb.empty()) {
-                    pad_mirror(engine.rgb_data, padded_rgb);
-                }
-                edge.reshape(engine.rgb_data.height, engine.rgb_data.width);
-                progress(sc.at(0.4));
-                rgb_edge(padded_rgb, axis, edge);
-            }
+            auto edge = std::make_shared<RgbArray>(rgb->height, rgb->width);
+            progress(sc.at(0.4));
+            edge_map(*rgb, hsv, axis, *edge);
             check_cancel();
             stage(loading_stage(c) + 1);
             progress(sc.at(0.8));
-            write_channels(c, edge, 0);
-            break;
+            return keep(c, std::move(edge)).pixels;
         }
         case 3:
         case 7: {
-            const bool hsv = c == 7;
-            RgbArray* edges = hsv ? edge_hsv : edge_rgb;
-            if (edges[0].empty()) {
-                category(c - 2, sc.front(0.6));
+            // Held here, so that keeping the result cannot drop them while they are read.
+            std::shared_ptr<const RgbArray> vertical, horizontal;
+            if (kept.count(c - 2)) {
+                vertical = full(c - 2, sc);
+            } else {
+                Scope front = sc.front(0.6);
+                vertical = full(c - 2, front);
                 sc = sc.rest(0.6);
             }
-            if (edges[1].empty()) {
-                category(c - 1, sc.front(0.5));
+            if (kept.count(c - 1)) {
+                horizontal = full(c - 1, sc);
+            } else {
+                Scope front = sc.front(0.5);
+                horizontal = full(c - 1, front);
                 sc = sc.rest(0.5);
             }
             stage(loading_stage(c));
             progress(sc.a);
-            RgbArray& result = hsv ? final_hsv : final_rgb;
-            final_edge(edges[0], edges[1], result);
+            auto result = std::make_shared<RgbArray>();
+            final_edge(*vertical, *horizontal, *result);
             check_cancel();
             stage(loading_stage(c) + 1);
             progress(sc.at(0.8));
-            write_channels(c, result, 0);
-            if (hsv) {
-                padded_hsv.clear();
-            } else {
-                padded_rgb.clear();
-            }
-            edges[0].clear();
-            edges[1].clear();
-            break;
+            return keep(c, std::move(result)).pixels;
         }
         default:
             throw CommandFailed(QStringLiteral("Unknown image category %1.").arg(c));
         }
+    }
+
+    // A category command: the full image of the category with its prerequisites, then the asked
+    // channel image, handed over as a frame.
+    void category(int c, int channel, Scope sc)
+    {
+        if (c == 0) {
+            if (!rgb) {
+                prepare(sc.front(0.4));
+                sc = sc.rest(0.4);
+            }
+            stage(SavingRgb);
+            progress(sc.at(0.6));
+        } else if (c == 4) {
+            if (!rgb) {
+                prepare(sc.front(0.2));
+                sc = sc.rest(0.2);
+            }
+            stage(LoadingHsv);
+            progress(sc.a);
+            stage(SavingHsv);
+            progress(sc.at(0.6));
+        }
+        const std::shared_ptr<const RgbArray> pixels = full(c, sc);
+        check_cancel();
+        ImageFrame frame;
+        if (channel == 0) {
+            frame = kept.at(c == 4 ? 0 : c).frame;
+        } else {
+            auto split = std::make_shared<RgbArray>();
+            if (c == 4) {
+                hsv_channel(*pixels, channel, *split);
+            } else {
+                split_rgb_channel(*pixels, channel, *split);
+            }
+            frame = make_frame(shared_rgb_image(std::move(split)));
+        }
+        events->finished(c * 10 + channel, frame);
         stage(Finishing);
         progress(sc.at(1.0));
-    }
-
-    void write_file(int image_code, const RgbArray& pixels)
-    {
-        const QString error = writers[0].write(engine.image_path(image_code / 10, image_code % 10),
-                                               pixels.data.data(), pixels.width, pixels.height,
-                                               std::ptrdiff_t(pixels.width) * 3);
-        if (!error.isEmpty()) {
-            throw CommandFailed(error);
-        }
-    }
-
-    // The full image (channel 0, unless it is the shared "0_0.png") and the channel images 1-6,
-    // two files at a time on two threads, announced in order.
-    void write_channels(int c, const RgbArray& full, int first_channel)
-    {
-        for (int ch = first_channel; ch <= 6; ch += 2) {
-            check_cancel();
-            const int count = std::min(2, 7 - ch);
-            const RgbArray* images[2] = {nullptr, nullptr};
-            for (int i = 0; i < count; ++i) {
-                const int channel = ch + i;
-                if (channel == 0) {
-                    images[i] = &full;
-                } else if (c == 4) {
-                    split_hsv_channel(engine.hsv_data, channel, channel_images[i]);
-                    images[i] = &channel_images[i];
-                } else {
-                    split_rgb_channel(full, channel, channel_images[i]);
-                    images[i] = &channel_images[i];
-                }
-            }
-            QString errors[2];
-            run_split(
-                std::size_t(count),
-                [&](std::size_t begin, std::size_t end) {
-                    for (std::size_t i = begin; i < end; ++i) {
-                        const RgbArray& img = *images[i];
-                        errors[i] =
-                            writers[i].write(engine.image_path(c, ch + int(i)), img.data.data(),
-                                             img.width, img.height, std::ptrdiff_t(img.width) * 3);
-                    }
-                },
-                2);
-            for (int i = 0; i < count; ++i) {
-                if (!errors[i].isEmpty()) {
-                    throw CommandFailed(errors[i]);
-                }
-                events->finished(c * 10 + ch + i);
-            }
-        }
     }
 
     // ---- transformations ----
 
     void require_display()
     {
+        if (engine.ori_display_data.empty() && !display_source.isNull()) {
+            rgb_array_from_image(display_source, engine.ori_display_data);
+            display_source = QImage();
+        }
         if (engine.ori_display_data.empty()) {
             throw CommandFailed(QStringLiteral("No image is displayed."));
         }
@@ -466,15 +570,20 @@ struct ImageEngine::Impl
     void finish_rgb()
     {
         engine.rev_display_data.clear();
-        engine.display = image_from_rgb_array(engine.res_display_data);
-        events->enhanced(1);
+        show_result();
     }
 
     void finish_hsv()
     {
         Color::hsv2rgb_array(engine.rev_display_data, engine.res_display_data);
+        show_result();
+    }
+
+    // The result is copied for the view: the next transformation may change it in place.
+    void show_result()
+    {
         engine.display = image_from_rgb_array(engine.res_display_data);
-        events->enhanced(1);
+        events->enhanced(1, make_frame(engine.display));
     }
 
     void transform(const QString& name, const QVariantList& args)
@@ -534,7 +643,7 @@ struct ImageEngine::Impl
                 }
             }
             if (problem) {
-                events->enhanced(problem);
+                events->enhanced(problem, ImageFrame());
             }
             if (hsv) {
                 HsvArray& data = hsv_source(reserve);
@@ -586,10 +695,14 @@ struct ImageEngine::Impl
                 throw CommandFailed(
                     QStringLiteral("Unknown image category %1.").arg(category_number));
             }
-            if (!args.isEmpty()) {
-                throw CommandFailed(QStringLiteral("Image categories take no arguments."));
+            long long channel = 0;
+            if (args.size() > 1 || (args.size() == 1 && (!integral(args[0], &channel) ||
+                                                         channel < 0 || channel > 6))) {
+                throw CommandFailed(
+                    QStringLiteral("An image category takes one channel 0 to 6, or none."));
             }
-            category(static_cast<int>(category_number), Scope{0.0, 100.0});
+            category(static_cast<int>(category_number), static_cast<int>(channel),
+                     Scope{0.0, 100.0});
             return;
         }
         const QString name =
@@ -600,7 +713,9 @@ struct ImageEngine::Impl
             if (!script) {
                 throw CommandFailed(error);
             }
-            init(*script, Scope{0.0, 100.0});
+            init(*script, Scope{0.0, 100.0}, engine.img_data);
+        } else if (name == QLatin1String("open")) {
+            open(args);
         } else if (name == QLatin1String("enhance_rgb") || name == QLatin1String("enhance_hsv") ||
                    name == QLatin1String("inverse_rgb") || name == QLatin1String("inverse_hsv") ||
                    name == QLatin1String("cover_rgb") || name == QLatin1String("cover_hsv")) {
@@ -649,39 +764,38 @@ void ImageEngine::set_base_image(const QImage& image)
 
 void ImageEngine::discard_derived()
 {
-    rgb_data.clear();
-    hsv_data.clear();
-    _impl->clear_intermediates();
+    _impl->rgb.reset();
+    _impl->kept.clear();
     discard_display();
 }
 
 void ImageEngine::discard_display()
 {
     display = QImage();
-    ori_display_data.clear();
-    res_display_data.clear();
-    rev_display_data.clear();
+    _impl->display_source = QImage();
+    // The buffers go too: a large picture's display data would otherwise stay for good.
+    ori_display_data = RgbArray();
+    res_display_data = RgbArray();
+    rev_display_data = HsvArray();
 }
 
-void ImageEngine::load_image(int category, int channel)
+void ImageEngine::show_image(const QImage& rgb888)
 {
-    const QString path = image_path(category, channel);
-    if (!QFileInfo::exists(path)) {
-        display = QImage();
-        return;
-    }
-    const DecodedImage decoded = decode_image_file(path);
-    const QImage rgb = decoded.error.isEmpty() ? to_rgb888(decoded.image) : QImage();
-    if (rgb.isNull()) {
-        display = QImage();
-        res_display_data.clear();
-        rev_display_data.clear();
-        return;
-    }
-    rgb_array_from_image(rgb, ori_display_data);
-    copy_into(ori_display_data, res_display_data);
-    rev_display_data.clear();
-    display = image_from_rgb_array(res_display_data);
+    discard_display();
+    _impl->display_source = rgb888;
+}
+
+const RgbArray& ImageEngine::rgb_data() const
+{
+    static const RgbArray none;
+    return _impl->rgb ? *_impl->rgb : none;
+}
+
+std::size_t ImageEngine::cache_budget(std::size_t rgb_bytes)
+{
+    // Four full images with their halves, but at least 512 MiB: a photo of up to 12 megapixels
+    // keeps every category.
+    return std::max<std::size_t>(4 * rgb_bytes, std::size_t(512) << 20);
 }
 
 QString ImageEngine::save_load_data(const QImage& image)
@@ -703,14 +817,6 @@ QString ImageEngine::save_load_data(const QImage& image)
         return error.isEmpty() ? path : QString();
     }
     return QString();
-}
-
-QString ImageEngine::image_path(int category, int channel) const
-{
-    if ((category == 0 || category == 4) && channel == 0) {
-        return _temp_dir + QStringLiteral("/0_0.png");
-    }
-    return _temp_dir + QStringLiteral("/%1_%2.png").arg(category).arg(channel);
 }
 
 void ImageEngine::set_random_source(std::function<double()> uniform)

@@ -84,7 +84,7 @@ public:
     QString overflow;     // one of global_overflows
     QString lang;         // one of the ids of usr_langs
     bool press_move;
-    int color_sys;                     // 0 RGB, 1 Rev RGB, 2 RYB, 3 Rev RYB
+    int color_sys; // 0 RGB, 1 Rev RGB, 2 RYB, 3 Rev RYB, 4 OKHSV, 5 Rev OKHSV
     bool show_rgb;
     bool show_hsv;
     std::array<int, 3> show_info_pts;  // wheel, image, board: bit 0 major, bit 1 minor info
@@ -137,7 +137,7 @@ public:
     int dep_circle_dist_wid = 0;
     int dep_circle_dist_wid_2 = 0;
     int dep_rtp = 0; // 1 for the reversed spaces: the wheel's radius shows value
-    int dep_wtp = 0; // 0 RGB wheel, 1 RYB wheel
+    int dep_wtp = 0; // 0 RGB wheel, 1 RYB wheel, 2 OKHSV wheel (ColorSet::hue_*)
     QString dep_wtp_s;     // letter of the radial component, "s" or "v"
     int dep_wtp_n = 1;     // its HSV index, 1 or 2
     QString dep_wtp_rev_s; // letter of the bar component

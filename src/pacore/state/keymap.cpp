@@ -1,5 +1,7 @@
 #include "pacore/state/keymap.h"
 
+#include <algorithm>
+
 #include <QSet>
 
 #include "pacore/check.h"
@@ -64,6 +66,7 @@ const std::array<const char*, keymap_size> global_keymap_labels = {
     QT_TRANSLATE_NOOP("SettingsDialog", "Board_View"),
     QT_TRANSLATE_NOOP("SettingsDialog", "Depot_View"),
     QT_TRANSLATE_NOOP("SettingsDialog", "Redo"),
+    QT_TRANSLATE_NOOP("SettingsDialog", "Pick_Screen"),
 };
 
 namespace {
@@ -101,6 +104,7 @@ const std::array<KeyUse, keymap_size> global_keymap_uses = {
     view(board_view),                                       // 51 Gen_Assit
     action, action, action, action,                         // 52-55 the four views
     window,                                                 // 56 Redo
+    action,                                                 // 57 Pick_Screen
 };
 
 int keymap_index(const char* label)
@@ -171,19 +175,22 @@ const Keymap& default_keymap()
         {"F7"},                 // 54 Board_View
         {"F8"},                 // 55 Depot_View
         {"Shift+Z", "Z"},       // 56 Redo
+        {"Ctrl+P"},             // 57 Pick_Screen
     };
     return keymap;
 }
 
 std::optional<Keymap> parse_keymap(const nlohmann::ordered_json& value, const Keymap& current)
 {
-    if (!value.is_array() || value.size() != current.size())
+    if (!value.is_array() || value.size() > current.size() ||
+        value.size() < std::min(current.size(), size_t(keymap_first_size)))
         return std::nullopt;
     Keymap keymap;
     keymap.reserve(current.size());
     QSet<QString> taken;
     for (size_t i = 0; i < current.size(); ++i) {
-        const nlohmann::ordered_json& entry = value[i];
+        static const nlohmann::ordered_json absent;
+        const nlohmann::ordered_json& entry = i < value.size() ? value[i] : absent;
         QStringList candidates;
         if (entry.is_array()) {
             for (const auto& name : entry)

@@ -242,7 +242,7 @@ const std::vector<SettingDecl>& Args::settings()
             [](Args& a) { a.update_sites(); }));
         t.push_back(fixed<bool>("press_move", &Args::press_move, truth(), true));
         t.push_back(
-            with_after(fixed<int>("color_sys", &Args::color_sys, integer(0, 3), 0), color_system));
+            with_after(fixed<int>("color_sys", &Args::color_sys, integer(0, 5), 0), color_system));
         t.push_back(fixed<bool>("show_rgb", &Args::show_rgb, truth(), true));
         t.push_back(fixed<bool>("show_hsv", &Args::show_hsv, truth(), true));
         t.push_back(fixed<std::array<int, 3>>("show_info_pts", &Args::show_info_pts,

@@ -4,6 +4,8 @@
 #include <cctype>
 #include <utility>
 
+#include "pacore/color/contrast.h"
+
 namespace {
 
 constexpr std::array<int, 5> kDisplayOrder{2, 1, 0, 3, 4};
@@ -39,6 +41,16 @@ std::string trimmed(const std::string& text)
 bool box_holds_color(const GridList& list, int idx)
 {
     return idx >= 0 && idx < box_count(list);
+}
+
+std::array<int, 3> box_outline(const GridList& list, int idx, const std::array<int, 3>& outline)
+{
+    std::array<int, 3> shown{255, 255, 255};
+    if (box_holds_color(list, idx)) {
+        const auto rgb = Color::hec2rgb(list.colors[size_t(idx)]);
+        shown = {int(rgb[0]), int(rgb[1]), int(rgb[2])};
+    }
+    return contrast::standing_out(outline, shown, 3.0);
 }
 
 bool insert_box(GridList& list, int idx, const std::string& hex, const std::string& name)

@@ -14,6 +14,11 @@
 // Whether box idx holds a color (0 <= idx < number of boxes).
 bool box_holds_color(const GridList& list, int idx);
 
+// The outline of box idx of a fixed board in `outline`, or in black or white when `outline` would
+// not stand out (3:1) from what the box shows: its color, or the board's white for a slot
+// without one.
+std::array<int, 3> box_outline(const GridList& list, int idx, const std::array<int, 3>& outline);
+
 // A new box before box idx (0 <= idx <= n; n appends). False when idx is out of range.
 bool insert_box(GridList& list, int idx, const std::string& hex, const std::string& name = {});
 void append_box(GridList& list, const std::string& hex, const std::string& name = {});

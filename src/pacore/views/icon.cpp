@@ -173,20 +173,26 @@ QIcon get_icon(const QString& name, const QString& forecolor, const QString& bac
 {
     if (temp_dir.isEmpty() || !QFileInfo(temp_dir).isDir())
         return fallback;
+    const QString path = QDir(temp_dir).filePath(name + QStringLiteral(".svg"));
+    return write_svg(name, forecolor, backcolor, path) ? QIcon(path) : fallback;
+}
+
+bool write_svg(const QString& name, const QString& forecolor, const QString& backcolor,
+               const QString& path)
+{
     const std::optional<QString> text = svg_text(name, forecolor, backcolor);
     if (!text)
-        return fallback;
-    const QString path = QDir(temp_dir).filePath(name + QStringLiteral(".svg"));
+        return false;
     // A plain write: the file is a throw-away copy in the run's temporary folder, and a safe
     // save's flush to disk would cost more than the whole theme change.
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return fallback;
+        return false;
     const QByteArray bytes = text->toUtf8();
     if (file.write(bytes) != bytes.size() || !file.flush())
-        return fallback;
+        return false;
     file.close();
-    return QIcon(path);
+    return true;
 }
 
 } // namespace icon

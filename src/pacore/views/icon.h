@@ -18,6 +18,11 @@ const QStringList& names();
 std::optional<QString> svg_text(const QString& name, const QString& forecolor,
                                 const QString& backcolor);
 
+// Writes the SVG of icon `name` in the two colors to `path`, replacing an earlier file. False when
+// `name` has no template or the file cannot be written.
+bool write_svg(const QString& name, const QString& forecolor, const QString& backcolor,
+               const QString& path);
+
 // Writes `name`.svg into `temp_dir` (replacing an earlier file) and returns an icon of it. Returns
 // `fallback` unchanged when `temp_dir` is no existing folder, `name` has no template or the file
 // cannot be written.

@@ -148,7 +148,9 @@ std::vector<Field> build_fields()
                        {QT_TRANSLATE_NOOP("SettingsDialog", "RGB Space"),
                         QT_TRANSLATE_NOOP("SettingsDialog", "Rev RGB Space"),
                         QT_TRANSLATE_NOOP("SettingsDialog", "RYB Space"),
-                        QT_TRANSLATE_NOOP("SettingsDialog", "Rev RYB Space")}));
+                        QT_TRANSLATE_NOOP("SettingsDialog", "Rev RYB Space"),
+                        QT_TRANSLATE_NOOP("SettingsDialog", "OKHSV Space"),
+                        QT_TRANSLATE_NOOP("SettingsDialog", "Rev OKHSV Space")}));
     t.push_back(choice(R, wheel, QT_TRANSLATE_NOOP("SettingsDialog", "overflow"), "overflow",
                        {QT_TRANSLATE_NOOP("SettingsDialog", "Cutoff"),
                         QT_TRANSLATE_NOOP("SettingsDialog", "Return"),
@@ -304,6 +306,29 @@ bool is_one_of(const char* key, const char* const (&keys)[3])
     return false;
 }
 
+// What row `field` writes: the shown value, or nothing when it equals `filled`, the value shown when
+// the dialog was filled. A range whose one end was touched keeps the stored value of the other.
+std::optional<Json> touched_value(const Args& args, const Field& field, const Json& shown,
+                                  const Json* filled)
+{
+    if (!filled)
+        return shown;
+    if (shown == *filled)
+        return std::nullopt;
+    if (field.kind == Kind::Range && shown.is_array() && shown.size() == 2 && filled->is_array() &&
+        filled->size() == 2) {
+        const Json stored = current(args, field.key);
+        if (stored.is_array() && stored.size() == 2) {
+            Json out = shown;
+            for (size_t end = 0; end < 2; ++end)
+                if (shown[end] == (*filled)[end])
+                    out[end] = stored[end];
+            return out;
+        }
+    }
+    return shown;
+}
+
 } // namespace
 
 const std::vector<Field>& fields()
@@ -447,10 +472,12 @@ Json setting_value(const Args& args, const Field& field, const Json& shown)
     return Json();
 }
 
-Applied apply(Args& args, const std::vector<Json>& shown, const std::vector<QString>& accepted_keys)
+Applied apply(Args& args, const std::vector<Json>& shown, const std::vector<QString>& accepted_keys,
+              const std::vector<Json>& filled)
 {
     const std::vector<Field>& table = fields();
     Q_ASSERT(shown.size() == table.size());
+    Q_ASSERT(filled.empty() || filled.size() == table.size());
     Applied applied;
     if (!accepted_keys.empty()) {
         args.modify_settings("shortcut_keymaps", keymap_value(accepted_keys));
@@ -458,16 +485,21 @@ Applied apply(Args& args, const std::vector<Json>& shown, const std::vector<QStr
     }
     const QString rule_before = args.hm_rule;
     const QString lang_before = args.lang;
-    const auto write = [&](const Field& field, const Json& value) {
-        if (!args.modify_settings(field.key, setting_value(args, field, value)))
-            applied.refused << QString::fromLatin1(field.label);
+    std::vector<std::optional<Json>> touched(table.size());
+    for (size_t i = 0; i < table.size(); ++i)
+        touched[i] = touched_value(args, table[i], shown[i], filled.empty() ? nullptr : &filled[i]);
+    const auto write = [&](size_t i) {
+        if (!touched[i])
+            return;
+        if (!args.modify_settings(table[i].key, setting_value(args, table[i], *touched[i])))
+            applied.refused << QString::fromLatin1(table[i].label);
     };
 
     // Whether the theme changes is decided before anything is written.
     for (size_t i = 0; i < table.size(); ++i) {
-        if (!is_one_of(table[i].key, theme_keys))
+        if (!is_one_of(table[i].key, theme_keys) || !touched[i])
             continue;
-        if (setting_value(args, table[i], shown[i]) != current(args, table[i].key)) {
+        if (setting_value(args, table[i], *touched[i]) != current(args, table[i].key)) {
             applied.theme = true;
             const bool background_or_style = qstrcmp(table[i].key, "bakgd_id") == 0 ||
                                              qstrcmp(table[i].key, "style_id") == 0;
@@ -482,12 +514,12 @@ Applied apply(Args& args, const std::vector<Json>& shown, const std::vector<QStr
         // A theme change decides the outline colors itself.
         if (applied.theme && is_one_of(field.key, outline_keys))
             continue;
-        write(field, shown[i]);
+        write(i);
     }
     if (applied.theme) {
         for (size_t i = 0; i < table.size(); ++i)
             if (is_one_of(table[i].key, theme_keys))
-                write(table[i], shown[i]);
+                write(i);
     }
     applied.rule = args.hm_rule != rule_before;
     applied.lang = args.lang != lang_before;
@@ -498,7 +530,7 @@ const std::vector<ShortcutGroup>& shortcut_groups()
 {
     static const std::vector<ShortcutGroup> groups = {
         {QT_TRANSLATE_NOOP("SettingsDialog", "General"), {0, 1, 2, 50, 3, 48, 49, 4, 5}},
-        {QT_TRANSLATE_NOOP("SettingsDialog", "Operation"), {6, 7, 8, 9, 10, 11, 12, 13}},
+        {QT_TRANSLATE_NOOP("SettingsDialog", "Operation"), {6, 7, 8, 9, 10, 11, 12, 13, 57}},
         {QT_TRANSLATE_NOOP("SettingsDialog", "Clipboard"), {14, 15, 16, 17, 18, 19, 20, 21, 22}},
         {QT_TRANSLATE_NOOP("SettingsDialog", "Activation"), {23, 24, 25, 26, 27, 52, 53, 54, 55}},
         {QT_TRANSLATE_NOOP("SettingsDialog", "Transformation"), {28, 29, 30, 31, 32, 33, 34, 35, 36, 37}},
@@ -521,6 +553,7 @@ KeyCheck check_key_fields(const std::vector<QString>& texts, const std::vector<Q
     KeyCheck check;
     check.accepted.resize(texts.size());
     check.wrong.assign(texts.size(), false);
+    check.keeper.assign(texts.size(), -1);
     std::vector<std::optional<QString>> names(texts.size());
     QHash<QString, std::vector<size_t>> holders;
     for (size_t i = 0; i < texts.size(); ++i) {
@@ -542,8 +575,10 @@ KeyCheck check_key_fields(const std::vector<QString>& texts, const std::vector<Q
             }
         check.accepted[keeper] = it.key();
         if (fields.size() > 1)
-            for (size_t j : fields)
+            for (size_t j : fields) {
                 check.wrong[j] = true;
+                check.keeper[j] = int(keeper);
+            }
     }
     return check;
 }

@@ -102,9 +102,14 @@ struct Applied
 
 // Writes the shown values (one per row of fields(), in that order) into the shared state through
 // modify_settings. `accepted_keys` is the key check's list (three per keymap entry) or empty when no
-// key field was touched. The theme's five values are written only when one of them changed, and
-// then the outline colors are left to the theme; otherwise the outline colors are written.
-Applied apply(Args& args, const std::vector<Json>& shown, const std::vector<QString>& accepted_keys);
+// key field was touched. `filled` holds the values the controls showed when the dialog was filled
+// (same order), or is empty: a row whose value is still the filled one was not touched and is not
+// written, so that a stored value a control cannot show exactly (0.855 in a two-decimal box) and a
+// change made elsewhere while the dialog was open stay as they are; of a range only the touched end
+// is written. The theme's five values are written only when one of them changed, and then the
+// outline colors are left to the theme; otherwise the outline colors are written.
+Applied apply(Args& args, const std::vector<Json>& shown, const std::vector<QString>& accepted_keys,
+              const std::vector<Json>& filled = {});
 
 // ---- Shortcuts tab ----
 
@@ -132,6 +137,9 @@ struct KeyCheck
 {
     std::vector<QString> accepted;
     std::vector<bool> wrong;
+    // For a field whose name appears more than once: the field that keeps it (itself when it is
+    // that field); -1 for every other field.
+    std::vector<int> keeper;
 };
 KeyCheck check_key_fields(const std::vector<QString>& texts, const std::vector<QString>& filled = {});
 

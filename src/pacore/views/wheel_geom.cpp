@@ -2,6 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <mutex>
+
+#include "pacore/color/okhsv.h"
+#include "pacore/parallel.h"
 
 namespace {
 
@@ -88,8 +92,61 @@ Point placed(const WheelGeometry& geom, double radial, double angle)
 
 } // namespace
 
+std::array<double, 3> shown_components(WheelSpace space, const Hsv& hsv)
+{
+    if (space.okhsv)
+        return hsv_to_okhsv(Triple(hsv));
+    return {double(hsv[0]), double(hsv[1]), double(hsv[2])};
+}
+
+namespace {
+
+// The HSV of an assistant record of a color, not folded (S and V clamped on the way to OKHSV).
+Triple assit_hsv(const Hsv& color_hsv, const AssistRecord& r)
+{
+    if (r.relativity)
+        return Triple(color_hsv[0] + r.h, color_hsv[1] + r.s, color_hsv[2] + r.v);
+    return Triple(r.h, r.s, r.v);
+}
+
+double wrap_offset(double d)
+{
+    return d - 360.0 * std::round(d / 360.0);
+}
+
+// The record that puts the assistant point at HSV hsv: offsets from the color, or its own values.
+AssistRecord record_at(const AssistRecord& record, const Hsv& color_hsv, const Triple& hsv)
+{
+    AssistRecord r = record;
+    if (record.relativity) {
+        r.h = wrap_offset(hsv[0] - color_hsv[0]);
+        r.s = hsv[1] - color_hsv[1];
+        r.v = hsv[2] - color_hsv[2];
+    } else {
+        r.h = hsv[0];
+        r.s = hsv[1];
+        r.v = hsv[2];
+    }
+    return r;
+}
+
+Triple okhsv_set(const Triple& hsv, int i, double x, int j = -1, double y = 0.0)
+{
+    Okhsv ok = hsv_to_okhsv(hsv);
+    ok[std::size_t(i)] = x;
+    if (j >= 0)
+        ok[std::size_t(j)] = std::clamp(y, 0.0, 1.0);
+    return okhsv_to_hsv(ok);
+}
+
+} // namespace
+
 Point color_position(const WheelGeometry& geom, WheelSpace space, const Hsv& hsv)
 {
+    if (space.okhsv) {
+        const Okhsv ok = hsv_to_okhsv(Triple(hsv));
+        return placed(geom, ok[std::size_t(space.radial_index())], ok[0]);
+    }
     return placed(geom, component(hsv, space.radial_index()), hue_to_angle(hsv[0], space));
 }
 
@@ -97,6 +154,10 @@ Point assit_position(const WheelGeometry& geom, WheelSpace space, const Hsv& col
                      const AssistRecord& record)
 {
     const int ri = space.radial_index();
+    if (space.okhsv) {
+        const Okhsv ok = hsv_to_okhsv(assit_hsv(color_hsv, record));
+        return placed(geom, ok[std::size_t(ri)], ok[0]);
+    }
     AssistRecord r = record;
     if (record.relativity)
         return placed(geom, component(color_hsv, ri) + component(r, ri),
@@ -109,7 +170,8 @@ WheelReading read_wheel(const WheelGeometry& geom, WheelSpace space, Point p)
     const double dx = p.x - geom.center.x;
     const double dy = p.y - geom.center.y;
     WheelReading reading;
-    reading.hue = angle_to_hue(screen_angle(geom.center, p), space);
+    const double angle = screen_angle(geom.center, p);
+    reading.hue = space.okhsv ? angle : angle_to_hue(angle, space);
     reading.radial = geom.radius > 0.0 ? std::sqrt(dx * dx + dy * dy) / geom.radius : 0.0;
     return reading;
 }
@@ -175,6 +237,11 @@ std::array<double, 3> insert_offsets_at(const WheelGeometry& geom, WheelSpace sp
                                         const Hsv& color_hsv, Point p)
 {
     const WheelReading reading = read_wheel(geom, space, p);
+    if (space.okhsv) {
+        const Triple hsv =
+            okhsv_set(Triple(color_hsv), 0, reading.hue, space.radial_index(), reading.radial);
+        return {wrap_offset(hsv[0] - color_hsv[0]), hsv[1] - color_hsv[1], hsv[2] - color_hsv[2]};
+    }
     std::array<double, 3> offsets{reading.hue - double(color_hsv[0]), 0.0, 0.0};
     offsets[std::size_t(space.radial_index())] =
         reading.radial - component(color_hsv, space.radial_index());
@@ -197,6 +264,10 @@ AssistRecord with_relativity(const AssistRecord& record, const Hsv& color_hsv, b
 AssistRecord assit_moved_on_wheel(const AssistRecord& record, WheelSpace space,
                                   const Hsv& color_hsv, const WheelReading& reading)
 {
+    if (space.okhsv)
+        return record_at(record, color_hsv,
+                         okhsv_set(assit_hsv(color_hsv, record), 0, reading.hue,
+                                   space.radial_index(), reading.radial));
     AssistRecord r = record;
     const int ri = space.radial_index();
     if (record.relativity) {
@@ -212,10 +283,142 @@ AssistRecord assit_moved_on_wheel(const AssistRecord& record, WheelSpace space,
 AssistRecord assit_moved_on_bar(const AssistRecord& record, WheelSpace space,
                                 const Hsv& color_hsv, double t)
 {
-    AssistRecord r = record;
     const int bi = space.bar_index();
+    if (space.okhsv) {
+        const Triple a = assit_hsv(color_hsv, record);
+        return record_at(record, color_hsv,
+                         okhsv_set(a, bi, std::clamp(t, 0.0, 1.0)));
+    }
+    AssistRecord r = record;
     component(r, bi) = record.relativity ? t - component(color_hsv, bi) : t;
     return r;
+}
+
+Triple okhsv_moved_on_wheel(WheelSpace space, const Hsv& base, const WheelReading& reading,
+                            std::string_view overflow)
+{
+    Okhsv ok = hsv_to_okhsv(Triple(base));
+    ok[0] = reading.hue;
+    ok[std::size_t(space.radial_index())] = reading.radial;
+    return hsv_of_okhsv(ok, overflow);
+}
+
+Triple okhsv_moved_on_bar(WheelSpace space, const Hsv& base, double t, std::string_view overflow)
+{
+    return hsv_with_okhsv(Triple(base), space.bar_index(), t, overflow);
+}
+
+namespace {
+
+// OKHSV colors of the disc on a polar grid: kHueSteps hues (wrapping) by kRadialSteps + 1 radii,
+// sRGB in [0, 255] as floats for the bilinear steps.
+constexpr int kHueSteps = 720;
+constexpr int kRadialSteps = 64;
+
+struct DiscTable
+{
+    std::vector<float> rgb; // (hue * (kRadialSteps + 1) + radial) * 3
+};
+
+const DiscTable& disc_table(bool radial_value)
+{
+    static DiscTable tables[2];
+    static std::once_flag made[2];
+    const int k = radial_value ? 1 : 0;
+    std::call_once(made[k], [k] {
+        const std::size_t n = std::size_t(kHueSteps) * (kRadialSteps + 1);
+        std::vector<float> okhsv(n * 3);
+        for (int h = 0; h < kHueSteps; ++h) {
+            for (int r = 0; r <= kRadialSteps; ++r) {
+                float* o = &okhsv[(std::size_t(h) * (kRadialSteps + 1) + r) * 3];
+                const float radial = float(r) / kRadialSteps;
+                o[0] = float(h) * 360.0f / kHueSteps;
+                o[1] = k ? 1.0f : radial;
+                o[2] = k ? radial : 1.0f;
+            }
+        }
+        std::vector<std::uint8_t> rgb(n * 3);
+        run_split(n, [&](std::size_t b, std::size_t e) {
+            okhsv_to_rgb8_pixels(&okhsv[b * 3], &rgb[b * 3], e - b);
+        }, 1024);
+        tables[k].rgb.assign(rgb.begin(), rgb.end());
+    });
+    return tables[k];
+}
+
+} // namespace
+
+namespace {
+
+// atan2 in degrees [0, 360), by a minimax polynomial of atan on [0, 1] (error about 1e-5 radians,
+// far below a pixel of the disc), several times cheaper than std::atan2.
+inline float fast_angle(float y, float x)
+{
+    const float ax = std::fabs(x), ay = std::fabs(y);
+    const float mx = std::max(ax, ay), mn = std::min(ax, ay);
+    const float q = mx > 0.0f ? mn / mx : 0.0f;
+    const float q2 = q * q;
+    float a = q * (0.99997726f +
+                   q2 * (-0.33262347f +
+                         q2 * (0.19354346f + q2 * (-0.11643287f + q2 * (0.05265332f + q2 * -0.01172120f)))));
+    if (ay > ax)
+        a = 1.57079633f - a;
+    if (x < 0.0f)
+        a = 3.14159265f - a;
+    if (y < 0.0f)
+        a = 6.28318531f - a;
+    return a * (180.0f / 3.14159265f);
+}
+
+} // namespace
+
+QImage okhsv_disc(int width, int height, Point center, double radius, bool radial_value)
+{
+    QImage image(std::max(width, 0), std::max(height, 0), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    if (radius <= 0.0 || image.isNull())
+        return image;
+    const DiscTable& table = disc_table(radial_value);
+    const float* t = table.rgb.data();
+    const int y0 = std::max(0, int(std::floor(center.y - radius - 1.0)));
+    const int y1 = std::min(height - 1, int(std::ceil(center.y + radius + 1.0)));
+    const int x0 = std::max(0, int(std::floor(center.x - radius - 1.0)));
+    const int x1 = std::min(width - 1, int(std::ceil(center.x + radius + 1.0)));
+    const float rad = float(radius);
+    const float r2 = (rad + 1.0f) * (rad + 1.0f);
+    const float hue_scale = float(kHueSteps) / 360.0f;
+    const float radial_scale = float(kRadialSteps) / rad;
+    run_split(std::size_t(std::max(0, y1 - y0 + 1)), [&](std::size_t b, std::size_t e) {
+        for (int y = y0 + int(b); y < y0 + int(e); ++y) {
+            auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+            const float dy = float(y + 0.5 - center.y);
+            for (int x = x0; x <= x1; ++x) {
+                const float dx = float(x + 0.5 - center.x);
+                const float d2 = dx * dx + dy * dy;
+                if (d2 >= r2)
+                    continue;
+                const float d = std::sqrt(d2);
+                const float hf = fast_angle(dy, dx) * hue_scale;
+                const float rf = std::min(d * radial_scale, float(kRadialSteps));
+                const int hi = std::min(int(hf), kHueSteps - 1);
+                const int ri = std::min(int(rf), kRadialSteps - 1);
+                const float fh = hf - float(hi), fr = rf - float(ri);
+                const int hn = hi + 1 == kHueSteps ? 0 : hi + 1;
+                const float* a = t + (std::size_t(hi) * (kRadialSteps + 1) + ri) * 3;
+                const float* n = t + (std::size_t(hn) * (kRadialSteps + 1) + ri) * 3;
+                // Coverage of the rim pixel, for a smooth edge like the painted discs'.
+                const float cover = std::clamp(rad - d + 0.5f, 0.0f, 1.0f);
+                int c[3];
+                for (int i = 0; i < 3; ++i) {
+                    const float lo = a[i] + (a[i + 3] - a[i]) * fr;
+                    const float up = n[i] + (n[i + 3] - n[i]) * fr;
+                    c[i] = int((lo + (up - lo) * fh) * cover + 0.5f);
+                }
+                line[x] = qRgba(c[0], c[1], c[2], int(cover * 255.0f + 0.5f));
+            }
+        }
+    }, 64);
+    return image;
 }
 
 double ryb_corrected_offset(double h_old, double h_new, double offset)

@@ -1,7 +1,10 @@
 #pragma once
 
 #include <cstddef>
+#include <string_view>
 #include <vector>
+
+#include <QImage>
 
 #include "pacore/color/color.h"
 #include "pacore/color/grid.h"
@@ -15,15 +18,17 @@
 // An assistant point list holds at most this many entries per color.
 inline constexpr std::size_t max_assit_points = 31;
 
-// The color space of the wheel: color_sys 0 RGB, 1 Rev RGB, 2 RYB, 3 Rev RYB.
+// The color space of the wheel: color_sys 0 RGB, 1 Rev RGB, 2 RYB, 3 Rev RYB, 4 OKHSV,
+// 5 Rev OKHSV.
 struct WheelSpace
 {
     bool radial_value = false; // the radius shows value (fades to black), else saturation
     bool ryb = false;          // angles are RYB hues on screen
+    bool okhsv = false;        // angle, radius and bars show OKHSV's hue, S and V
 
     static WheelSpace from_color_sys(int color_sys)
     {
-        return {color_sys % 2 == 1, color_sys / 2 == 1};
+        return {color_sys % 2 == 1, color_sys / 2 == 1, color_sys / 2 == 2};
     }
     int radial_index() const { return radial_value ? 2 : 1; } // HSV index shown by the radius
     int bar_index() const { return radial_value ? 1 : 2; }    // HSV index shown by the bars
@@ -62,8 +67,8 @@ Point color_position(const WheelGeometry& geom, WheelSpace space, const Hsv& hsv
 Point assit_position(const WheelGeometry& geom, WheelSpace space, const Hsv& color_hsv,
                      const AssistRecord& record);
 
-// What a screen position means on the wheel: the RGB hue and the radial component |p - c| / R
-// (not folded, may exceed 1).
+// What a screen position means on the wheel: the RGB hue (the OKHSV hue under the OKHSV layout)
+// and the radial component |p - c| / R (not folded, may exceed 1).
 struct WheelReading
 {
     double hue = 0.0;
@@ -115,6 +120,21 @@ AssistRecord assit_moved_on_wheel(const AssistRecord& record, WheelSpace space,
 // The record moved on a bar to bar component t.
 AssistRecord assit_moved_on_bar(const AssistRecord& record, WheelSpace space,
                                 const Hsv& color_hsv, double t);
+
+// The three components the wheel shows for a stored HSV: the HSV itself, or its OKHSV under the
+// OKHSV layout (angle = [0], radius and bars = [1] and [2]).
+std::array<double, 3> shown_components(WheelSpace space, const Hsv& hsv);
+// Under the OKHSV layout, the stored HSV of a color moved on the wheel to a reading (OKHSV hue
+// and radial component) or on a bar to bar component t, S and V folded by the overflow mode.
+Triple okhsv_moved_on_wheel(WheelSpace space, const Hsv& base, const WheelReading& reading,
+                            std::string_view overflow);
+Triple okhsv_moved_on_bar(WheelSpace space, const Hsv& base, double t, std::string_view overflow);
+
+// The disc of the OKHSV spaces, width x height pixels with the disc of the given radius around
+// center, the rest transparent: OKHSV (angle, radius, 1), or (angle, 1, radius) when the radius
+// shows value. Painted from a table of the OKHSV colors (made once per radial kind) with
+// bilinear steps in between, so that a new size costs a pass over the pixels.
+QImage okhsv_disc(int width, int height, Point center, double radius, bool radial_value);
 
 // The h offset of a relative assistant point after its color's hue moved from h_old to h_new
 // under the RYB layout, so that its offset stays the same in RYB degrees; of the equivalent

@@ -105,8 +105,48 @@ Hsv rgb2hsv_by_steps(int r, int g, int b)
             float(std::nearbyint(v * 100000) / 100000)};
 }
 
+// HSV to RGB written out sector by sector, for a stored (already normalised) HSV: the fully
+// saturated color of the hue's sector, mixed towards white by 1 - S, then scaled by V; every
+// rounding half to even.
+Rgb hsv2rgb_by_steps(const Hsv& hsv)
+{
+    const double h = hsv[0], s = hsv[1], v = hsv[2];
+    double r, g, b;
+    if (h < 60.0) {
+        r = 255.0;
+        g = std::nearbyint(h / 60.0 * 255.0);
+        b = 0.0;
+    } else if (h < 120.0) {
+        r = std::nearbyint((1.0 - (h - 60.0) / 60.0) * 255.0);
+        g = 255.0;
+        b = 0.0;
+    } else if (h < 180.0) {
+        r = 0.0;
+        g = 255.0;
+        b = std::nearbyint((h - 120.0) / 60.0 * 255.0);
+    } else if (h < 240.0) {
+        r = 0.0;
+        g = std::nearbyint((1.0 - (h - 180.0) / 60.0) * 255.0);
+        b = 255.0;
+    } else if (h < 300.0) {
+        r = std::nearbyint((h - 240.0) / 60.0 * 255.0);
+        g = 0.0;
+        b = 255.0;
+    } else {
+        r = 255.0;
+        g = 0.0;
+        b = std::nearbyint((1.0 - (h - 300.0) / 60.0) * 255.0);
+    }
+    const double white = 1.0 - s;
+    const auto channel = [&](double full) {
+        return static_cast<std::uint8_t>(
+            std::clamp(std::nearbyint((full + (255.0 - full) * white) * v), 0.0, 255.0));
+    };
+    return {channel(r), channel(g), channel(b)};
+}
+
 // Every 8-bit triple survives RGB -> HSV -> RGB, in the scalar and in the array form; the two
-// forms agree bit for bit, and with the conversion written out step by step.
+// forms agree bit for bit, both ways, and with the conversions written out step by step.
 TEST(ColorConversion, EveryRgbTripleRoundTrips)
 {
     // One 4096 x 4096 image holds every triple; raw pointers keep the loops quick in a sanitizer
@@ -125,22 +165,27 @@ TEST(ColorConversion, EveryRgbTripleRoundTrips)
     int scalar_mismatches = 0;
     int step_mismatches = 0;
     int round_trip_failures = 0;
+    int back_mismatches = 0;
     int out_of_range = 0;
     const std::uint8_t* c = all.data.data();
     const float* a = hsv.data.data();
-    for (int i = 0; i < (1 << 24); ++i, c += 3, a += 3) {
+    const std::uint8_t* b = back.data.data();
+    for (int i = 0; i < (1 << 24); ++i, c += 3, a += 3, b += 3) {
         const Rgb rgb{c[0], c[1], c[2]};
         const Hsv h = Color::rgb2hsv(rgb);
         scalar_mismatches += std::memcmp(h.data(), a, sizeof h) != 0;
         const Hsv steps = rgb2hsv_by_steps(c[0], c[1], c[2]);
         step_mismatches += std::memcmp(h.data(), steps.data(), sizeof h) != 0;
         round_trip_failures += Color::hsv2rgb(h) != rgb;
+        const Rgb by_steps = hsv2rgb_by_steps(Hsv{a[0], a[1], a[2]});
+        back_mismatches += by_steps != Rgb{b[0], b[1], b[2]} || by_steps != Color::hsv2rgb(h);
         out_of_range += !(h[0] >= 0.0f && h[0] < 360.0f && h[1] >= 0.0f && h[1] <= 1.0f &&
                           h[2] >= 0.0f && h[2] <= 1.0f);
     }
     EXPECT_EQ(scalar_mismatches, 0);
     EXPECT_EQ(step_mismatches, 0);
     EXPECT_EQ(round_trip_failures, 0);
+    EXPECT_EQ(back_mismatches, 0);
     EXPECT_EQ(out_of_range, 0);
 }
 
@@ -590,6 +635,7 @@ TEST(ColorArray, HsvToRgbAgreesWithScalarOffTheStoredValues)
     for (int i = 0; i < count; ++i) {
         const Triple t{values[3 * i], values[3 * i + 1], values[3 * i + 2]};
         ASSERT_EQ(Color::hsv2rgb(t), (Rgb{rgb.at(0, i, 0), rgb.at(0, i, 1), rgb.at(0, i, 2)}));
+        ASSERT_EQ(Color::hsv2rgb(t), hsv2rgb_by_steps(Color::fmt_hsv(t)));
         ASSERT_EQ(Color::fmt_hsv(t), (Hsv{hsv.at(0, i, 0), hsv.at(0, i, 1), hsv.at(0, i, 2)}));
     }
 }

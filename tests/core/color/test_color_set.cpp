@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "pacore/color/color.h"
+#include "pacore/color/okhsv.h"
 #include "pacore/error.h"
 #include "pacore/color/uniform.h"
 
@@ -20,6 +21,7 @@ using Hsvs = std::array<std::array<double, 3>, 5>;
 
 constexpr int kRgb = 0; // hue system flags
 constexpr int kRyb = 1;
+constexpr int kOkhsv = 2;
 
 // Replaces the random source with a fixed sequence for the life of the object and counts the
 // draws; running out of numbers fails the test.
@@ -598,6 +600,136 @@ TEST(ColorSet, DragRestoresTheStartBeforeEachMove)
     direct.modify("pentad", 3, hsv_color(120.0, 0.6, 0.4));
     for (int i = 0; i < 5; ++i)
         EXPECT_EQ(dragged[i], direct[i]) << i;
+}
+
+// ---- The OKHSV circle. ----
+
+// A color's OKHSV as the rule engine sees it, from the stored HSV.
+Okhsv okhsv_of(const Color& color)
+{
+    return hsv_to_okhsv(Triple(color.hsv()));
+}
+
+// The signed difference of two hues in degrees, in [-180, 180).
+double hue_step(double to, double from)
+{
+    double d = std::fmod(to - from + 540.0, 360.0) - 180.0;
+    return d;
+}
+
+// The OKLab hue angle of the color the user sees (its 8-bit RGB).
+double oklab_hue(const Color& color)
+{
+    const Rgb& rgb = color.rgb();
+    const Oklab lab = srgb_to_oklab({rgb[0] / 255.0, rgb[1] / 255.0, rgb[2] / 255.0});
+    return std::atan2(lab[2], lab[1]) * 180.0 / 3.14159265358979323846;
+}
+
+// Every rule's creation puts the hues at the rule's angles on the OKHSV circle and keeps the main
+// color's OKHSV S and V where the rule keeps S and V.
+TEST(ColorSet, CreateOnOkhsvCirclePutsHuesAtTheRulesAngles)
+{
+    struct Case
+    {
+        const char* rule;
+        std::array<double, 5> offsets; // OKHSV hue of color i minus that of color 0
+        bool keeps_s_v;
+    };
+    const std::vector<Case> cases{
+        {"triad", {0, -120, -120, 120, 120}, true},
+        {"tetrad", {0, -90, -180, 90, 180}, true},
+        {"pentad", {0, -72, -144, 72, 144}, true},
+        {"complementary", {0, 0, 180, 0, 180}, false},
+        {"monochromatic", {0, 0, 0, 0, 0}, false},
+        // Colors 3 and 1 start 40 OKHSV degrees apart: a = 20.
+        {"analogous", {0, -20, -40, 20, 40}, true},
+    };
+    // Each set draws 15 numbers when made and the spreading rules 4 more.
+    FixedDraws draws(std::vector<double>(19 * cases.size(), 0.5));
+    for (const Case& c : cases) {
+        ColorSet set({0.0, 360.0}, {0.0, 1.0}, {0.0, 1.0}, "cutoff", kOkhsv);
+        const Okhsv main{25.0, 0.7, 0.8};
+        std::array<Color, 5> colors;
+        for (int i = 0; i < 5; ++i)
+            colors[i] = Color(okhsv_to_hsv({main[0] + (i == 3 ? 20 : i == 1 ? -20 : 0), 0.7, 0.8}),
+                              "hsv");
+        set.recover(colors);
+        set.create(c.rule);
+        const Okhsv ok0 = okhsv_of(set[0]);
+        for (int i = 1; i < 5; ++i) {
+            const Okhsv ok = okhsv_of(set[i]);
+            EXPECT_NEAR(hue_step(ok[0], ok0[0] + c.offsets[i]), 0.0, 1e-3)
+                << c.rule << ", color " << i;
+            if (c.keeps_s_v) {
+                EXPECT_NEAR(ok[1], ok0[1], 1e-4) << c.rule << ", color " << i;
+                EXPECT_NEAR(ok[2], ok0[2], 1e-4) << c.rule << ", color " << i;
+            }
+        }
+    }
+}
+
+// Edits on the OKHSV circle: moving color 1 of a triad turns the whole set by the same OKHSV
+// angle; "Equal" gives every color the edited OKHSV S and V; shades set OKHSV V.
+TEST(ColorSet, EditsOnOkhsvCircleUseOkhsvHueSaturationAndValue)
+{
+    ColorSet set({0.0, 360.0}, {0.0, 1.0}, {0.0, 1.0}, "cutoff", kOkhsv);
+    set[0].set_hsv(okhsv_to_hsv({200.0, 0.6, 0.7}));
+    set.create("triad");
+    std::array<double, 5> before{};
+    for (int i = 0; i < 5; ++i)
+        before[i] = okhsv_of(set[i])[0];
+    const Okhsv one = okhsv_of(set[1]);
+    set.modify("triad", 1, Color(okhsv_to_hsv({one[0] + 30.0, one[1], one[2]}), "hsv"));
+    for (int i = 0; i < 5; ++i)
+        EXPECT_NEAR(hue_step(okhsv_of(set[i])[0], before[i]), 30.0, 1e-3) << i;
+
+    set.synchronization = 4; // Equal
+    set.modify("triad", 2, Color(okhsv_to_hsv({okhsv_of(set[2])[0], 0.3, 0.5}), "hsv"));
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_NEAR(okhsv_of(set[i])[1], 0.3, 1e-4) << i;
+        EXPECT_NEAR(okhsv_of(set[i])[2], 0.5, 1e-4) << i;
+    }
+
+    set.synchronization = 0;
+    set.create("shades");
+    const std::array<double, 5> values{0.5, 0.15, 0.4, 0.65, 0.9};
+    for (int i = 0; i < 5; ++i)
+        EXPECT_NEAR(okhsv_of(set[i])[2], values[i], 1e-4) << i;
+}
+
+// The point of the circle: a triad on the OKHSV circle is evenly spread in the perceptual (OKLab)
+// hue of the colors shown, within rounding to 8 bits; on the RGB circle it is not.
+TEST(ColorSet, TriadOnOkhsvCircleIsEvenInPerceivedHue)
+{
+    const auto worst_gap_error = [](int system) {
+        double worst = 0.0;
+        for (double h0 = 0.0; h0 < 360.0; h0 += 15.0) {
+            ColorSet set({0.0, 360.0}, {0.0, 1.0}, {0.0, 1.0}, "cutoff", system);
+            // Five colors of one S and V (triad keeps each color's own S and V).
+            for (int i = 0; i < 5; ++i)
+                set[i].set_hsv(system == kOkhsv ? okhsv_to_hsv({h0, 0.8, 0.9})
+                                                : Triple{h0, 0.8, 0.9});
+            set.create("triad");
+            const double h = oklab_hue(set[0]);
+            worst = std::max({worst, std::fabs(hue_step(oklab_hue(set[3]), h) - 120.0),
+                              std::fabs(hue_step(oklab_hue(set[1]), h) + 120.0)});
+        }
+        return worst;
+    };
+    EXPECT_LT(worst_gap_error(kOkhsv), 1.5);
+    EXPECT_GT(worst_gap_error(kRgb), 20.0);
+}
+
+// Changing the circle never changes a color by itself.
+TEST(ColorSet, SwitchingHueSystemKeepsTheColors)
+{
+    ColorSet set = make_set(kFan);
+    const auto before = set.backup();
+    for (int system : {kOkhsv, kRyb, kRgb, kOkhsv}) {
+        set.set_color_system(system);
+        for (int i = 0; i < 5; ++i)
+            EXPECT_EQ(set[i], before[i]) << system << ", " << i;
+    }
 }
 
 } // namespace

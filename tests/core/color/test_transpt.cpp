@@ -9,16 +9,7 @@
 #include <vector>
 
 #include "pacore/error.h"
-
-// Readable failure messages for the geometry types.
-void PrintTo(const Point& p, std::ostream* os)
-{
-    *os << "(" << p.x << ", " << p.y << ")";
-}
-void PrintTo(const Box& b, std::ostream* os)
-{
-    *os << "(" << b.left << ", " << b.top << ", " << b.width << ", " << b.height << ")";
-}
+#include "support/printers.h"
 
 namespace {
 

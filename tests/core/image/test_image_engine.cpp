@@ -1,4 +1,5 @@
 // The image engine's commands: what they report, which files they write, and how bad input ends.
+#include <map>
 #include <random>
 
 #include <gtest/gtest.h>
@@ -9,9 +10,11 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QImageWriter>
 #include <QTemporaryDir>
 
 #include "pacore/color/color.h"
+#include "pacore/image/edges.h"
 #include "pacore/image/image_act.h"
 #include "pacore/image/image_decode.h"
 #include "pacore/image/image_engine.h"
@@ -38,12 +41,17 @@ public:
         stages.push_back(code);
         log.push_back("s" + std::to_string(code));
     }
-    void finished(int code) override
+    std::map<int, ImageFrame> frames;
+    void finished(int code, const ImageFrame& frame) override
     {
         finished_codes.push_back(code);
+        frames[code] = frame;
         log.push_back("f" + std::to_string(code));
     }
-    void enhanced(int state) override { log.push_back("e" + std::to_string(state)); }
+    void enhanced(int state, const ImageFrame&) override
+    {
+        log.push_back("e" + std::to_string(state));
+    }
     void extracts(const ExtractedLocations& l) override
     {
         locations = l;
@@ -94,20 +102,46 @@ struct EngineFixture : ::testing::Test
 
 } // namespace
 
-TEST_F(EngineFixture, InitEnlargesASmallImageAndWritesTheBaseFile)
+TEST_F(EngineFixture, InitEnlargesASmallImageAndHandsOverTheBaseImage)
 {
     engine.set_base_image(photo_like(3, 2));
     const Recorder r = run("init");
     EXPECT_EQ(r.log,
               (std::vector<std::string>{"s1", "p0", "p60", "p80", "f0", "f40", "s0", "p100"}));
     EXPECT_EQ(engine.img_data.size(), QSize(7, 5));
-    EXPECT_EQ(engine.rgb_data.width, 7);
-    EXPECT_EQ(engine.rgb_data.height, 5);
-    QImage written(dir.filePath("0_0.png"));
-    ASSERT_FALSE(written.isNull());
+    EXPECT_EQ(engine.rgb_data().width, 7);
+    EXPECT_EQ(engine.rgb_data().height, 5);
+    const QImage handed = r.frames.at(0).full;
+    ASSERT_EQ(handed.format(), QImage::Format_RGB888);
     RgbArray back;
-    rgb_array_from_image(to_rgb888(written), back);
-    EXPECT_EQ(back, engine.rgb_data);
+    rgb_array_from_image(handed, back);
+    EXPECT_EQ(back, engine.rgb_data());
+    // The same pixels, not a copy; and nothing is written to the folder.
+    EXPECT_EQ(handed.constBits(), engine.rgb_data().data.data());
+    EXPECT_EQ(r.frames.at(40).full.constBits(), handed.constBits());
+    EXPECT_TRUE(QDir(dir.path()).isEmpty());
+}
+
+TEST_F(EngineFixture, OpenDecodesAFileAndAFailureKeepsTheImageBefore)
+{
+    const QString good = dir.filePath("good.png");
+    ASSERT_TRUE(photo_like(20, 10).save(good));
+    const Recorder r = run("open", {good});
+    ASSERT_TRUE(r.failure.isEmpty()) << r.failure.toStdString();
+    EXPECT_EQ(r.finished_codes, (std::vector<int>{0, 40}));
+    EXPECT_EQ(engine.rgb_data().width, 20);
+    const QString svg = dir.filePath("drawing.png"); // not a raster image, whatever its name
+    QFile file(svg);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("<svg xmlns='http://www.w3.org/2000/svg' width='9' height='9'/>");
+    file.close();
+    for (const QVariantList& args : {QVariantList{svg}, QVariantList{dir.filePath("none.png")},
+                                     QVariantList{}}) {
+        const Recorder bad = run("open", args);
+        EXPECT_FALSE(bad.failure.isEmpty());
+        EXPECT_TRUE(bad.finished_codes.empty());
+        EXPECT_EQ(engine.rgb_data().width, 20);
+    }
 }
 
 TEST_F(EngineFixture, ScriptsReplaceTheBaseImageAndAccumulate)
@@ -143,24 +177,61 @@ TEST_F(EngineFixture, CategoryRunsItsPrerequisitesWithTheirShareOfProgress)
     const Recorder r = run(3);
     // 3 runs 1 on [0, 60] (which runs 0 on [0, 21], which runs init on [0, 8.4]), then 2 on
     // [60, 80], then itself on [80, 100].
+    // 3 runs 1 on [0, 60] (which prepares the base RGB on [0, 21]), then 2 on [60, 80], then
+    // itself on [80, 100]; only the asked image is handed over (with the base image of init).
     const std::vector<std::string> expected = {
-        "s1",  "p0",  "p5",  "p6",  "f0",  "f40", "s0",  "p8",                // init
-        "s2",  "p15", "f1",  "f2",  "f3",  "f4",  "f5",  "f6",  "s0",  "p21", // category 0
-        "s5",  "p21", "p36", "s6",  "p52", "f10", "f11", "f12", "f13", "f14", "f15", "f16", "s0",
-        "p60", // category 1
-        "s7",  "p60", "p68", "s8",  "p76", "f20", "f21", "f22", "f23", "f24", "f25", "f26", "s0",
-        "p80", // category 2
-        "s9",  "p80", "s10", "p96", "f30", "f31", "f32", "f33", "f34", "f35", "f36", "s0",  "p100"};
+        "s1", "p0",  "p12", "p16", "f0",  "f40", "s0", "p21", // init
+        "s5", "p21", "p36", "s6",  "p52",                     // category 1
+        "s7", "p60", "p68", "s8",  "p76",                     // category 2
+        "s9", "p80", "s10", "p96", "f30", "s0",  "p100"};
     EXPECT_EQ(r.log, expected);
-    for (int code : r.finished_codes) {
-        EXPECT_TRUE(QFile::exists(engine.image_path(code / 10, code % 10))) << code;
+    // Kept images are handed over again without being made again.
+    EXPECT_EQ(run(3, {0}).log, (std::vector<std::string>{"f30", "s0", "p100"}));
+    EXPECT_EQ(run(2, {5}).log, (std::vector<std::string>{"f25", "s0", "p100"}));
+    // A vertical HSV map is made alone from the base RGB.
+    EXPECT_EQ(run(5).stages, (std::vector<int>{11, 12, 0}));
+    // Each category's pixels are kept once, however often they are handed over.
+    EXPECT_EQ(run(1).frames.at(10).full.constBits(), run(1).frames.at(10).full.constBits());
+}
+
+// Edge maps and HSV channels are made band by band; across many bands they must equal the maps of
+// the whole padded image.
+TEST_F(EngineFixture, BandedMapsEqualWholeImageMaps)
+{
+    std::mt19937 gen(9);
+    QImage img(700, 1300, QImage::Format_RGB888);
+    for (int y = 0; y < img.height(); ++y) {
+        uchar* row = img.scanLine(y);
+        for (int x = 0; x < 3 * img.width(); ++x)
+            row[x] = uchar((x / 3 * 3 + y * 2 + int(gen() % 40)) % 256);
     }
-    // The final map used up the intermediates: asking again remakes both edge maps.
-    const Recorder again = run(3);
-    EXPECT_EQ(again.stages.front(), 5);
-    // With the edges present, a vertical map is made alone.
-    const Recorder one = run(5);
-    EXPECT_EQ(one.stages, (std::vector<int>{3, 4, 0, 11, 12, 0}));
+    engine.set_base_image(img);
+    ASSERT_TRUE(run("init").failure.isEmpty());
+    const RgbArray& rgb = engine.rgb_data();
+    RgbArray padded;
+    HsvArray hsv, padded_hsv;
+    pad_mirror(rgb, padded);
+    Color::rgb2hsv_array(rgb, hsv);
+    pad_mirror(hsv, padded_hsv);
+    auto handed = [&](int c, int ch) {
+        RgbArray a;
+        rgb_array_from_image(run(c, {ch}).frames.at(c * 10 + ch).full, a);
+        return a;
+    };
+    for (const auto& [c, axis] : {std::pair{1, EdgeAxis::Vertical}, std::pair{2, EdgeAxis::Horizontal},
+                                  std::pair{5, EdgeAxis::Vertical}, std::pair{6, EdgeAxis::Horizontal}}) {
+        RgbArray want;
+        if (c < 5)
+            rgb_edge(padded, axis, want);
+        else
+            hsv_edge(padded_hsv, axis, want);
+        EXPECT_EQ(handed(c, 0), want) << c;
+    }
+    for (int ch = 1; ch <= 6; ++ch) {
+        RgbArray want;
+        split_hsv_channel(hsv, ch, want);
+        EXPECT_EQ(handed(4, ch), want) << ch;
+    }
 }
 
 TEST_F(EngineFixture, CategoryFilesHoldTheDefinedPixels)
@@ -168,31 +239,30 @@ TEST_F(EngineFixture, CategoryFilesHoldTheDefinedPixels)
     const QImage img = photo_like(12, 9);
     engine.set_base_image(img);
     EXPECT_TRUE(run(7).failure.isEmpty());
-    EXPECT_TRUE(run(0).failure.isEmpty());
     auto file = [&](int category, int channel) {
         RgbArray a;
-        rgb_array_from_image(to_rgb888(QImage(engine.image_path(category, channel))), a);
+        rgb_array_from_image(run(category, {channel}).frames.at(category * 10 + channel).full, a);
         return a;
     };
-    RgbArray blue = engine.rgb_data;
+    RgbArray blue = engine.rgb_data();
     for (std::size_t i = 0; i < blue.data.size(); ++i) {
         if (i % 3 != 2) {
             blue.data[i] = 0;
         }
     }
     EXPECT_EQ(file(0, 3), blue);
-    EXPECT_EQ(file(4, 0), engine.rgb_data);
+    EXPECT_EQ(file(4, 0), engine.rgb_data());
     // Category 4, channel 4 is (0, S, V) of each pixel.
     const RgbArray sv = file(4, 4);
     for (int x = 0; x < 12; ++x) {
-        const Hsv hsv = Color::rgb2hsv(Rgb{engine.rgb_data.at(4, x, 0), engine.rgb_data.at(4, x, 1),
-                                           engine.rgb_data.at(4, x, 2)});
+        const Hsv hsv = Color::rgb2hsv(Rgb{engine.rgb_data().at(4, x, 0), engine.rgb_data().at(4, x, 1),
+                                           engine.rgb_data().at(4, x, 2)});
         const Rgb want = Color::hsv2rgb(Hsv{0.0f, hsv[1], hsv[2]});
         EXPECT_EQ((Rgb{sv.at(4, x, 0), sv.at(4, x, 1), sv.at(4, x, 2)}), want) << x;
     }
 }
 
-TEST_F(EngineFixture, BadCommandsAndImagesEndWithAMessageAndNoFile)
+TEST_F(EngineFixture, BadCommandsAndImagesEndWithAMessageAndNoImage)
 {
     struct Case
     {
@@ -207,7 +277,8 @@ TEST_F(EngineFixture, BadCommandsAndImagesEndWithAMessageAndNoFile)
         {photo_like(8, 8), "init", {QVariantList{"NOT_A_FILTER"}}},
         {photo_like(8, 8), 8, {}},
         {photo_like(8, 8), "explode", {}},
-        {photo_like(8, 8), 0, {1}},
+        {photo_like(8, 8), 0, {7}},
+        {photo_like(8, 8), 0, {1, 2}},
         {thin_line(), "init", {}}, // enlarged to 5 x 50,000,000
     };
     for (const Case& c : cases) {
@@ -215,34 +286,23 @@ TEST_F(EngineFixture, BadCommandsAndImagesEndWithAMessageAndNoFile)
         const Recorder r = run(c.command, c.args);
         EXPECT_FALSE(r.failure.isEmpty()) << c.command.toString().toStdString();
         EXPECT_TRUE(r.finished_codes.empty());
-        EXPECT_FALSE(exists("0_0.png"));
     }
     engine.set_base_image(thin_line());
     EXPECT_TRUE(run("init").failure.contains("too large"));
 }
 
-TEST_F(EngineFixture, AFailedWriteIsReportedNotAnnounced)
-{
-    ImageEngine lost(dir.filePath("missing/folder"));
-    lost.set_base_image(photo_like(8, 8));
-    lost.run_category = 2;
-    Recorder r;
-    lost.run(r);
-    EXPECT_FALSE(r.failure.isEmpty());
-    EXPECT_TRUE(r.finished_codes.empty());
-}
-
 TEST_F(EngineFixture, LoadingTransformingAndExtracting)
 {
     engine.set_base_image(photo_like(16, 10));
-    ASSERT_TRUE(run("init").failure.isEmpty());
-    // Without loaded data a transformation does nothing but say so.
+    const Recorder init = run("init");
+    ASSERT_TRUE(init.failure.isEmpty());
+    // Without a shown image a transformation does nothing but say so.
     EXPECT_FALSE(run("inverse_rgb", {QVariantList{0}, false}).failure.isEmpty());
 
-    engine.load_image(0, 0);
-    ASSERT_FALSE(engine.display.isNull());
+    engine.show_image(init.frames.at(0).full);
+    EXPECT_EQ(run("inverse_rgb", {QVariantList{}, false}).log, (std::vector<std::string>{"e1"}));
     const RgbArray loaded = engine.ori_display_data;
-    EXPECT_EQ(loaded, engine.rgb_data);
+    EXPECT_EQ(loaded, engine.rgb_data());
 
     EXPECT_EQ(run("inverse_rgb", {QVariantList{0, 1, 2}, false}).log,
               (std::vector<std::string>{"e1"}));
@@ -295,17 +355,11 @@ TEST_F(EngineFixture, LoadingTransformingAndExtracting)
         EXPECT_LE(p.y(), 1.0);
     }
 
-    // A missing file empties the display only; an undecodable one the results too.
-    engine.load_image(6, 6);
-    EXPECT_TRUE(engine.display.isNull());
-    EXPECT_FALSE(engine.res_display_data.empty());
-    QFile broken(engine.image_path(5, 1));
-    ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
-    broken.write("\x89PNG\r\n\x1a\n broken");
-    broken.close();
-    engine.load_image(5, 1);
-    EXPECT_TRUE(engine.display.isNull());
+    // Showing another image drops the results; nothing shown, nothing to transform.
+    engine.show_image(QImage());
     EXPECT_TRUE(engine.res_display_data.empty());
+    EXPECT_TRUE(engine.display.isNull());
+    EXPECT_FALSE(run("inverse_rgb", {QVariantList{0}, false}).failure.isEmpty());
 }
 
 TEST_F(EngineFixture, PastedImagesTakeTheNextFreeNumber)
@@ -493,6 +547,66 @@ TEST(ImageDecoding, AnAnimationGivesItsFirstFrame)
     EXPECT_TRUE(d.error.isEmpty()) << d.error.toStdString();
     ASSERT_EQ(d.image.size(), QSize(4, 3));
     EXPECT_EQ(d.image.pixel(2, 1), qRgb(255, 0, 0));
+}
+
+TEST(ImageDecoding, TakesOnlyTheListedRasterFormatsByTheirFirstBytes)
+{
+    const QImage img = photo_like(9, 7);
+    const std::pair<const char*, const char*> formats[] = {
+        {"PNG", "png"}, {"BMP", "bmp"}, {"JPG", "jpeg"}, {"TIFF", "tiff"}, {"WEBP", "webp"}};
+    for (const auto& [writer, sniffed] : formats) {
+        EXPECT_EQ(sniff_image_format(encoded(img, writer)), QByteArray(sniffed)) << writer;
+    }
+    EXPECT_EQ(sniff_image_format("GIF89a\x04\0\x03\0"), QByteArray("gif")); // read, not written
+    // Formats a plugin would read but the program does not list, and compressed drawings.
+    const QByteArray others[] = {
+        encoded(img, "PPM"), encoded(img, "XPM"), QByteArray::fromHex("1f8b0800000000000003"),
+        QByteArray("<svg xmlns='http://www.w3.org/2000/svg' width='9' height='9'/>"),
+        QByteArray("BM"), QByteArray("RIFF\0\0\0\0WAVE", 12)};
+    for (const QByteArray& bytes : others) {
+        EXPECT_TRUE(sniff_image_format(bytes).isEmpty()) << bytes.left(8).toHex().toStdString();
+        EXPECT_FALSE(decode_image_data(bytes).error.isEmpty());
+    }
+}
+
+TEST(ImageDecoding, CountsJpegScansAndRefusesTooMany)
+{
+    QByteArray progressive;
+    {
+        QBuffer buffer(&progressive);
+        buffer.open(QIODevice::WriteOnly);
+        QImageWriter writer(&buffer, "jpeg");
+        writer.setProgressiveScanWrite(true);
+        ASSERT_TRUE(writer.write(photo_like(16, 16)));
+    }
+    const QByteArray baseline = encoded(photo_like(16, 16), "JPG");
+    EXPECT_EQ(count_jpeg_scans(baseline), 1);
+    const int scans = count_jpeg_scans(progressive);
+    EXPECT_GT(scans, 1);
+    EXPECT_LT(scans, 20);
+    // The last scan repeated: every copy counts, and past the limit the file is refused.
+    const int last = progressive.lastIndexOf(QByteArray("\xff\xda", 2));
+    const QByteArray scan = progressive.mid(last, progressive.size() - 2 - last);
+    QByteArray many = progressive.left(progressive.size() - 2);
+    for (int n = scans; n < max_jpeg_scans + 1; ++n)
+        many += scan;
+    many += QByteArray("\xff\xd9", 2);
+    EXPECT_EQ(count_jpeg_scans(many), max_jpeg_scans + 1);
+    EXPECT_TRUE(decode_image_data(many).error.contains("scans"));
+    EXPECT_TRUE(decode_image_data(progressive).error.isEmpty());
+    // Not a JPEG, cut anywhere, or lying about lengths: counted without reading past the end.
+    EXPECT_EQ(count_jpeg_scans(encoded(photo_like(4, 4), "PNG")), 0);
+    for (int cut = 0; cut < progressive.size(); cut += 7)
+        EXPECT_LE(count_jpeg_scans(progressive.left(cut)), scans);
+}
+
+TEST(ImageDecoding, ACancelledDecodeGivesNoImage)
+{
+    const QByteArray png = encoded(photo_like(64, 64), "PNG");
+    const DecodedImage d = decode_image_data(png, [] { return true; });
+    EXPECT_TRUE(d.image.isNull());
+    EXPECT_FALSE(d.error.isEmpty());
+    EXPECT_FALSE(decode_image_data(png, [] { return false; }).image.isNull());
 }
 
 // ---- Extraction ----

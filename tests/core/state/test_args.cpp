@@ -173,7 +173,7 @@ TEST_F(ArgsTest, FreshStateHasTheDefaultsOfEveryTableEntry)
     EXPECT_TRUE(QFileInfo(args.usr_image).isDir());
     EXPECT_TRUE(QFileInfo(env.resources() + "/langs").isDir());
     EXPECT_EQ(args.shortcut_keymaps, default_keymap());
-    EXPECT_EQ(args.shortcut_keymaps.size(), 57u);
+    EXPECT_EQ(args.shortcut_keymaps.size(), 58u);
     EXPECT_EQ(args.dep_circle_dist_2, 144);
     EXPECT_EQ(args.dep_circle_dist_wid, 24);
     EXPECT_EQ(args.dep_circle_dist_wid_2, 576);
@@ -231,7 +231,9 @@ TEST_F(ArgsTest, ModifySettingsConvertsChecksAndKeepsTheCurrentValueOnRefusal)
         {"color_sys", 3, true, 3},
         {"color_sys", "2", true, 2},
         {"color_sys", 3.9, true, 3},
-        {"color_sys", 4, false, 0},
+        {"color_sys", 5, true, 5},
+        {"color_sys", 6, false, 0},
+        {"color_sys", -1, false, 0},
         {"color_sys", "2.0", false, 0},
         {"color_sys", true, true, 1},
         {"color_sys", nullptr, false, 0},
@@ -324,12 +326,15 @@ TEST_F(ArgsTest, DerivedValuesFollowTheirSettings)
         {1, 1, 0, "v", 2, "s", 1},
         {2, 0, 1, "s", 1, "v", 2},
         {3, 1, 1, "v", 2, "s", 1},
+        {4, 0, 2, "s", 1, "v", 2},
+        {5, 1, 2, "v", 2, "s", 1},
     };
     Args args(env.resources(), true);
     for (const Case& c : cases) {
         ASSERT_TRUE(args.modify_settings("color_sys", c.color_sys));
         EXPECT_EQ(args.dep_rtp, c.rtp);
         EXPECT_EQ(args.dep_wtp, c.wtp);
+        EXPECT_EQ(args.sys_color_set.dep_wtp, c.wtp); // the set turns on the same circle
         EXPECT_EQ(args.dep_wtp_s, c.radial);
         EXPECT_EQ(args.dep_wtp_n, c.radial_n);
         EXPECT_EQ(args.dep_wtp_rev_s, c.bar);
@@ -399,7 +404,7 @@ TEST_F(ArgsTest, LoadedSettingsReachTheCurrentSet)
 TEST(Keymap, DefaultTableHasNoKeyTwiceAndOnlyValidNames)
 {
     const Keymap& keymap = default_keymap();
-    ASSERT_EQ(keymap.size(), 57u);
+    ASSERT_EQ(keymap.size(), 58u);
     std::set<QString> seen;
     for (const QStringList& keys : keymap)
         for (const QString& key : keys) {
@@ -408,6 +413,8 @@ TEST(Keymap, DefaultTableHasNoKeyTwiceAndOnlyValidNames)
         }
     EXPECT_EQ(keymap[3], QStringList({"`", "Alt+T"}));
     EXPECT_EQ(keymap[56], QStringList({"Shift+Z", "Z"}));
+    EXPECT_EQ(keymap[57], QStringList({"Ctrl+P"}));
+    EXPECT_STREQ(global_keymap_labels[57], "Pick_Screen");
     EXPECT_STREQ(global_keymap_labels[50], "Support Pallisto!");
 }
 
@@ -436,6 +443,32 @@ TEST(Keymap, RuleRefusesWrongLengthsAndGivesEachKeyToOneEntry)
     value = keymap_to_json(current);
     value[56] = {"F1"};
     EXPECT_TRUE(parse_keymap(value, current)->at(56).isEmpty());
+}
+
+TEST(Keymap, FilesFromBeforeTheLaterEntriesKeepTheirKeysAndGainTheNewOnes)
+{
+    const Keymap& current = default_keymap();
+    Json old = keymap_to_json(current);
+    old.erase(old.begin() + keymap_first_size, old.end()); // written before "Pick_Screen"
+    old[8] = {"Ctrl+I", "Alt+I", "F12"};
+    std::optional<Keymap> keymap = parse_keymap(old, current);
+    ASSERT_TRUE(keymap);
+    ASSERT_EQ(keymap->size(), current.size());
+    EXPECT_EQ((*keymap)[8], QStringList({"Ctrl+I", "Alt+I", "F12"}));
+    EXPECT_EQ((*keymap)[size_t(keymap_index("Pick_Screen"))], QStringList({"Ctrl+P"}));
+
+    // The user gave the new entry's default key to an older entry: the old entry keeps it.
+    old[0] = {"F1", "Ctrl+P"};
+    keymap = parse_keymap(old, current);
+    ASSERT_TRUE(keymap);
+    EXPECT_EQ((*keymap)[0], QStringList({"F1", "Ctrl+P"}));
+    EXPECT_TRUE((*keymap)[size_t(keymap_index("Pick_Screen"))].isEmpty());
+
+    old.erase(old.end() - 1); // shorter than any keymap ever written
+    EXPECT_FALSE(parse_keymap(old, current));
+    Json longer = keymap_to_json(current);
+    longer.push_back(Json::array());
+    EXPECT_FALSE(parse_keymap(longer, current));
 }
 
 TEST(Languages, FileNamesGiveIdsOfKnownCodes)

@@ -41,6 +41,32 @@ TEST(BoardBoxes, InsertAppendSwitch)
     EXPECT_EQ(short_names.names.size(), 2u);
 }
 
+TEST(BoardBoxes, SelectionOutlineStandsOutFromTheBox)
+{
+    const GridList list = boxes({"FFFFFF", "202020", "FFF8C0"});
+    const std::array<int, 3> white{255, 255, 255};
+    const std::array<int, 3> black{0, 0, 0};
+    struct Case
+    {
+        const char* what;
+        int idx;
+        std::array<int, 3> outline, expected;
+    };
+    const Case cases[] = {
+        {"the empty slot after the last box is white", 3, white, black},
+        {"past the grid's end too", 9, white, black},
+        {"a white box", 0, white, black},
+        {"a pale yellow box", 2, white, black},
+        {"a dark box keeps the white outline", 1, white, white},
+        {"a visible theme color is kept", 3, {89, 89, 89}, {89, 89, 89}},
+        {"the dark default outline on a dark box", 1, {59, 59, 59}, white},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(box_outline(list, c.idx, c.outline), c.expected);
+    }
+}
+
 TEST(BoardBoxes, DeleteWhitensFirstAndKeepsTheLastWhiteBox)
 {
     GridList list = boxes({"111111", "222222"});

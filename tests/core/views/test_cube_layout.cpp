@@ -10,11 +10,7 @@
 
 #include "pacore/error.h"
 #include "pacore/views/mode_info.h"
-
-void PrintTo(const Box& b, std::ostream* os)
-{
-    *os << "(" << b.left << ", " << b.top << ", " << b.width << ", " << b.height << ")";
-}
+#include "support/printers.h"
 
 namespace {
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "args_env.h"
 #include "pacore/state/args.h"
 #include "pacore/state/keymap.h"
@@ -45,6 +47,54 @@ TEST_F(SettingsFormTest, ApplyingWhatWasShownChangesNothing)
     EXPECT_EQ(args.settings_text("now"), before);
     EXPECT_FALSE(applied.keymap || applied.rule || applied.lang || applied.theme);
     EXPECT_TRUE(applied.refused.isEmpty());
+}
+
+// The dialog shows decimal settings with two decimals; what it shows when filled is rounded.
+std::vector<Json> as_two_decimal_boxes(std::vector<Json> values)
+{
+    const auto round2 = [](const Json& v) { return Json(std::round(v.get<double>() * 100.0) / 100.0); };
+    const auto& fields = form::fields();
+    for (size_t i = 0; i < fields.size(); ++i) {
+        if (fields[i].kind == form::Kind::Real)
+            values[i] = round2(values[i]);
+        else if (fields[i].kind == form::Kind::Range)
+            values[i] = Json::array({round2(values[i][0]), round2(values[i][1])});
+    }
+    return values;
+}
+
+TEST_F(SettingsFormTest, UntouchedRowsKeepValuesTheBoxesCannotShow)
+{
+    ASSERT_TRUE(args.modify_settings("volum_ratio", 0.855));
+    ASSERT_TRUE(args.modify_settings("s_tag_radius", 0.095));
+    ASSERT_TRUE(args.modify_settings("s_range", Json::array({0.125, 0.875})));
+    const std::string before = args.settings_text("now");
+    const std::vector<Json> filled = as_two_decimal_boxes(shown());
+
+    // OK without touching anything: nothing is written, not even the rounded numbers.
+    form::apply(args, filled, {}, filled);
+    EXPECT_EQ(args.settings_text("now"), before);
+
+    // A touched box writes its value; one touched end of a range leaves the other end as stored;
+    // the untouched rows beside them stay exact.
+    std::vector<Json> values = filled;
+    values[row("wheel_ratio")] = 0.5;
+    values[row("s_range")][1] = 0.9;
+    form::apply(args, values, {}, filled);
+    EXPECT_DOUBLE_EQ(args.wheel_ratio, 0.5);
+    EXPECT_DOUBLE_EQ(args.s_range[0], 0.125);
+    EXPECT_DOUBLE_EQ(args.s_range[1], 0.9);
+    EXPECT_DOUBLE_EQ(args.volum_ratio, 0.855);
+    EXPECT_DOUBLE_EQ(args.s_tag_radius, 0.095);
+
+    // A setting changed elsewhere while the dialog was open survives an untouched row.
+    ASSERT_TRUE(args.modify_settings("color_sys", 2));
+    form::apply(args, filled, {}, filled);
+    EXPECT_EQ(args.color_sys, 2);
+
+    // Without the filled values every row is written, rounding included: the fault it mends.
+    form::apply(args, filled, {});
+    EXPECT_DOUBLE_EQ(args.volum_ratio, 0.85);
 }
 
 TEST_F(SettingsFormTest, EveryRowEditsASettingOrIsAButton)
@@ -138,26 +188,31 @@ TEST(KeyFieldCheck, MarksInvalidAndRepeatedKeys)
         std::vector<QString> texts;
         std::vector<QString> accepted;
         std::vector<bool> wrong;
+        std::vector<int> keeper;
     };
     const Case cases[] = {
-        {"plain", {"Ctrl+S", "", "F9"}, {"Ctrl+S", "", "F9"}, {false, false, false}},
-        {"invalid", {"Ctrl+", "Hyper+Q", "F9"}, {"", "", "F9"}, {true, true, false}},
+        {"plain", {"Ctrl+S", "", "F9"}, {"Ctrl+S", "", "F9"}, {false, false, false}, {-1, -1, -1}},
+        {"invalid", {"Ctrl+", "Hyper+Q", "F9"}, {"", "", "F9"}, {true, true, false}, {-1, -1, -1}},
         {"repeated: both marked, the first kept",
          {"Ctrl+S", "F2", "Ctrl+S"},
          {"Ctrl+S", "F2", ""},
-         {true, false, true}},
-        {"three times", {"X", "X", "X"}, {"X", "", ""}, {true, true, true}},
+         {true, false, true},
+         {0, -1, 0}},
+        {"three times", {"X", "X", "X"}, {"X", "", ""}, {true, true, true}, {0, 0, 0}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const form::KeyCheck check = form::check_key_fields(c.texts);
         EXPECT_EQ(check.accepted, c.accepted);
         EXPECT_EQ(check.wrong, c.wrong);
+        EXPECT_EQ(check.keeper, c.keeper);
     }
-    // A key typed into an earlier field stays with the field that held it when the dialog filled.
+    // A key typed into an earlier field stays with the field that held it when the dialog filled,
+    // and the check says so: the keeper is that field, not the first place.
     const form::KeyCheck moved = form::check_key_fields({"Ctrl+S", "F2", "Ctrl+S"}, {"", "F2", "Ctrl+S"});
     EXPECT_EQ(moved.accepted, (std::vector<QString>{"", "F2", "Ctrl+S"}));
     EXPECT_EQ(moved.wrong, (std::vector<bool>{true, false, true}));
+    EXPECT_EQ(moved.keeper, (std::vector<int>{2, -1, 2}));
 }
 
 TEST_F(SettingsFormTest, KeyChangesKeepThreeKeysPerEntry)
@@ -177,6 +232,21 @@ TEST_F(SettingsFormTest, KeyChangesKeepThreeKeysPerEntry)
     EXPECT_EQ(args.shortcut_keymaps[size_t(zoom_in)], (QStringList{"=", "+", "*"}));
 }
 
+// The Shortcuts tab shows exactly the entries of its groups: an entry in none could not be
+// rebound, one in two would show two sets of fields for one entry.
+TEST(KeymapUses, EveryEntryStandsInExactlyOneShortcutGroup)
+{
+    std::vector<int> seen(size_t(keymap_size), 0);
+    for (const form::ShortcutGroup& group : form::shortcut_groups())
+        for (int entry : group.entries) {
+            ASSERT_GE(entry, 0);
+            ASSERT_LT(entry, keymap_size);
+            ++seen[size_t(entry)];
+        }
+    for (int entry = 0; entry < keymap_size; ++entry)
+        EXPECT_EQ(seen[size_t(entry)], 1) << global_keymap_labels[size_t(entry)];
+}
+
 TEST(KeymapUses, EveryViewEntryNamesAView)
 {
     int actions = 0;
@@ -184,7 +254,7 @@ TEST(KeymapUses, EveryViewEntryNamesAView)
         EXPECT_EQ(use.scope == KeyScope::View, use.views != 0);
         actions += use.scope == KeyScope::Action;
     }
-    EXPECT_EQ(actions, 18);
+    EXPECT_EQ(actions, 19);
     EXPECT_EQ(keymap_index("Redo"), 56);
     EXPECT_EQ(keymap_index("nothing"), -1);
 }

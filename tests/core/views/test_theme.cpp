@@ -1,15 +1,19 @@
 #include "pacore/views/theme.h"
+#include "support/printers.h"
 
 #include <gtest/gtest.h>
 
 #include <ostream>
 
-#include <QRegularExpression>
+#include <optional>
+#include <vector>
 
-void PrintTo(const QString& text, std::ostream* os)
-{
-    *os << '"' << text.toStdString() << '"';
-}
+#include <QFile>
+#include <QMap>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include "pacore/color/contrast.h"
 
 namespace {
 
@@ -93,9 +97,176 @@ TEST(Theme, StyleSheetPlaceholders)
                      "c{#FFFFFF #4F4F4F #3B3B3B}");
 
     EXPECT_EQ(theme::fill_style_sheet("$qc_font_family", p, {}, 4, 9), "\"\"");
+    // The text colors of the accent surfaces: "Light Green" on "Black" puts the background's
+    // light text on the theme's light green, so the dark grey takes its place; the dark work-area
+    // color reads on the green selection and stays.
+    EXPECT_EQ(theme::fill_style_sheet("$qc_face_char_over $qc_face_char $qc_selected_char",
+                                      *theme::palette(7, 4), {}, 4, 9),
+              "#1A1A1A #1A1A1A #262626");
+    // Where the palette's own text reads, it is kept.
+    EXPECT_EQ(theme::fill_style_sheet("$qc_face_char_over $qc_face_char $qc_selected_char", p, {}, 4, 9),
+              "#FFFFFF #E5E5E5 #262626");
     // A quote inside a name would end the string and make Qt refuse the whole sheet.
     EXPECT_EQ(theme::fill_style_sheet("$qc_font_family", p, {"Bad\" } * {color:red"}, 4, 9),
               "\"Bad } * {color:red\"");
+}
+
+// ---- Every style on every background, through the real style-sheet template. ----
+
+using contrast::Rgb;
+
+// The rules of a filled style sheet: selector -> property -> value, later rules winning.
+using Rules = QMap<QString, QMap<QString, QString>>;
+
+Rules parse_rules(QString sheet)
+{
+    sheet.remove(QRegularExpression(QStringLiteral("/\\*[\\s\\S]*?\\*/"))); // comments
+    Rules rules;
+    QRegularExpressionMatchIterator blocks =
+        QRegularExpression(QStringLiteral("([^{}]+)\\{([^{}]*)\\}")).globalMatch(sheet);
+    while (blocks.hasNext()) {
+        const QRegularExpressionMatch block = blocks.next();
+        for (QString selector : block.captured(1).split(QLatin1Char(','))) {
+            selector = selector.simplified();
+            for (const QString& declaration : block.captured(2).split(QLatin1Char(';'))) {
+                const int colon = declaration.indexOf(QLatin1Char(':'));
+                if (colon > 0)
+                    rules[selector][declaration.left(colon).trimmed()] =
+                        declaration.mid(colon + 1).trimmed();
+            }
+        }
+    }
+    return rules;
+}
+
+// The selector without its last state (":hover"), or itself.
+QString base_of(const QString& selector)
+{
+    const QRegularExpressionMatch state =
+        QRegularExpression(QStringLiteral("^(.*[^:]):[a-z-]+$")).match(selector);
+    return state.hasMatch() ? state.captured(1) : selector;
+}
+
+// The first "#RRGGBB" of a value, as a color.
+std::optional<Rgb> color_in(const QString& value)
+{
+    const QRegularExpressionMatch hex =
+        QRegularExpression(QStringLiteral("#([0-9A-Fa-f]{6})")).match(value);
+    if (!hex.hasMatch())
+        return std::nullopt;
+    const uint v = hex.captured(1).toUInt(nullptr, 16);
+    return Rgb{int(v >> 16), int((v >> 8) & 0xFF), int(v & 0xFF)};
+}
+
+struct Pair
+{
+    QString what;
+    Rgb text, ground;
+    double needed;
+};
+
+// Every color put on a surface that the sheet paints: text on backgrounds (4.5:1) and the step
+// arrows on their buttons (3:1, a mark rather than text).
+std::vector<Pair> readable_pairs(const Rules& rules)
+{
+    const auto property = [&rules](const QString& selector, const char* name) -> std::optional<Rgb> {
+        const auto rule = rules.find(selector);
+        if (rule == rules.end() || !rule->contains(QLatin1String(name)))
+            return std::nullopt;
+        return color_in(rule->value(QLatin1String(name)));
+    };
+    const auto inherited = [&](const QString& selector, const char* name) {
+        std::optional<Rgb> value = property(selector, name);
+        if (!value)
+            value = property(base_of(selector), name);
+        return value;
+    };
+    static const QRegularExpression no_text(QStringLiteral(
+        "separator|QScrollBar|::handle|::groove|::indicator|-button|::drop-down|-arrow"));
+    std::vector<Pair> pairs;
+    for (auto rule = rules.begin(); rule != rules.end(); ++rule) {
+        const QString& selector = rule.key();
+        if (const auto ground = property(selector, "selection-background-color"))
+            pairs.push_back({selector + " selection", *property(selector, "selection-color"), *ground, 4.5});
+        if (selector.contains(QLatin1String("-arrow"))) {
+            const QString button = QString(selector).replace(
+                QRegularExpression(QStringLiteral("::(up|down)-arrow")),
+                selector.contains(QLatin1String("QComboBox")) ? QStringLiteral("::drop-down")
+                                                              : QStringLiteral("::\\1-button"));
+            const auto face = inherited(button, "background-color");
+            // The arrow is a picture: its color is the one its file draws with.
+            const QRegularExpressionMatch url = QRegularExpression(QStringLiteral("url\\(\"([^\"]+)\"\\)"))
+                                                    .match(rule->value(QStringLiteral("image")));
+            QFile picture(url.captured(1));
+            const auto mark = url.hasMatch() && picture.open(QIODevice::ReadOnly)
+                                  ? color_in(QString::fromUtf8(picture.readAll()))
+                                  : std::nullopt;
+            if (face && mark)
+                pairs.push_back({selector, *mark, *face, 3.0});
+            else
+                ADD_FAILURE() << "an arrow without a face or a color: " << selector.toStdString();
+            continue;
+        }
+        if (selector.contains(no_text))
+            continue;
+        const auto ground = inherited(selector, "background-color");
+        if (!ground)
+            continue; // transparent: lies on a surface checked by its own rule
+        std::optional<Rgb> text = inherited(selector, "color");
+        if (!text)
+            text = property(QStringLiteral("*"), "color");
+        pairs.push_back({selector, *text, *ground, 4.5});
+    }
+    return pairs;
+}
+
+QString read_template()
+{
+    QFile file(QStringLiteral(PALLISTO_TEST_DATA "/../../resources/styles/default.qss"));
+    return file.open(QIODevice::ReadOnly | QIODevice::Text) ? QString::fromUtf8(file.readAll())
+                                                            : QString();
+}
+
+TEST(Theme, EveryStyleOnEveryBackgroundReads)
+{
+    const QString style_template = read_template();
+    ASSERT_FALSE(style_template.isEmpty());
+    const QTemporaryDir icons;
+    ASSERT_TRUE(icons.isValid());
+    // The surfaces the faults were met on must be among those checked.
+    const QStringList must_check = {"QPushButton", "QPushButton:hover", "QPushButton:pressed",
+                                    "QTabBar::tab:selected", "QMenu::item:selected",
+                                    "QLineEdit selection", "QSpinBox::up-arrow",
+                                    "QSpinBox::down-arrow", "QComboBox::down-arrow"};
+    int combinations = 0;
+    int unreadable = 0;
+    for (int style = 1; style <= 16; ++style) {
+        for (int background = 0; background <= 16; ++background) {
+            ++combinations;
+            const theme::Palette palette = *theme::palette(style, background);
+            ASSERT_TRUE(theme::write_arrows(palette, icons.path()));
+            const QString sheet =
+                theme::fill_style_sheet(style_template, palette, {}, 4, 12, icons.path());
+            ASSERT_FALSE(sheet.contains(QLatin1Char('$'))) << "a placeholder left";
+            const std::vector<Pair> pairs = readable_pairs(parse_rules(sheet));
+            QStringList checked;
+            bool readable = true;
+            for (const Pair& pair : pairs) {
+                checked << pair.what;
+                const double ratio = contrast::ratio(pair.text, pair.ground);
+                if (ratio < pair.needed) {
+                    readable = false;
+                    ADD_FAILURE() << "style " << style << " on background " << background << ": "
+                                  << pair.what.toStdString() << " has " << ratio;
+                }
+            }
+            unreadable += readable ? 0 : 1;
+            for (const QString& selector : must_check)
+                EXPECT_TRUE(checked.contains(selector)) << selector.toStdString() << " not checked";
+        }
+    }
+    EXPECT_EQ(combinations, 272);
+    EXPECT_EQ(unreadable, 0);
 }
 
 } // namespace

@@ -1,4 +1,4 @@
-// The wheel's pure geometry: layout at a size, screen position <-> (hue, radial, bar) in the four
+// The wheel's pure geometry: layout at a size, screen position <-> (hue, radial, bar) in the six
 // color spaces, point and assistant point placement, visiting orders, the assistant point limit,
 // relativity changes and the RYB offset correction.
 
@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include "pacore/views/wheel_geom.h"
+
+#include "pacore/color/okhsv.h"
 
 namespace {
 
@@ -83,6 +85,78 @@ TEST(WheelGeom, PlacementAndReadingRoundTrip)
             const double dh = std::fabs(std::remainder(r.hue - hsv[0], 360.0));
             EXPECT_LT(dh, radial > 0.1 ? 2.0 : 10.0);
         }
+    }
+}
+
+// Under the OKHSV layout the angle is the OKHSV hue and the radius OKHSV's S or V; a color moved
+// to a reading lies where the reading was (on the rim when beyond it), and so does an assistant
+// point moved there.
+TEST(WheelGeom, OkhsvLayoutPlacesAndMovesInOkhsv)
+{
+    const WheelGeometry g = default_geometry();
+    for (int sys : {4, 5}) {
+        const WheelSpace space = WheelSpace::from_color_sys(sys);
+        ASSERT_TRUE(space.okhsv);
+        ASSERT_FALSE(space.ryb);
+        EXPECT_EQ(space.radial_value, sys == 5);
+        const Hsv base{120.f, 0.6f, 0.7f};
+        for (const Point p : {Point{250, 150}, Point{160, 40}, Point{60, 180}}) {
+            SCOPED_TRACE(testing::Message() << "sys " << sys << " at " << p.x << "," << p.y);
+            const WheelReading r = read_wheel(g, space, p);
+            EXPECT_NEAR(r.hue, screen_angle(g.center, p), 1e-9);
+            const Color moved(okhsv_moved_on_wheel(space, base, r, "cutoff"), "hsv");
+            const auto shown = shown_components(space, moved.hsv());
+            EXPECT_NEAR(std::remainder(shown[0] - r.hue, 360.0), 0.0, 0.01);
+            EXPECT_NEAR(shown[std::size_t(space.radial_index())], std::min(r.radial, 1.0), 1e-4);
+            // Beyond the rim the cutoff mode holds the color on it.
+            const Point want = polar_point(g.center, std::min(r.radial, 1.0) * g.radius, r.hue);
+            const Point at = color_position(g, space, moved.hsv());
+            EXPECT_LE(std::hypot(at.x - want.x, at.y - want.y), 2.0);
+
+            for (bool relative : {true, false}) {
+                const AssistRecord start{0.1, 0.1, relative ? 30.0 : 200.0, relative ? -0.1 : 0.5,
+                                         relative ? 0.0 : 0.8, relative};
+                const AssistRecord rec = assit_moved_on_wheel(start, space, base, r);
+                const Point ap = assit_position(g, space, base, rec);
+                EXPECT_LE(std::hypot(ap.x - want.x, ap.y - want.y), 2.0) << relative;
+            }
+        }
+        // A bar move sets the bar component in OKHSV and keeps the OKHSV hue.
+        const Color barred(okhsv_moved_on_bar(space, base, 0.3, "cutoff"), "hsv");
+        const auto before = shown_components(space, base);
+        const auto after = shown_components(space, barred.hsv());
+        EXPECT_NEAR(after[std::size_t(space.bar_index())], 0.3, 1e-4);
+        EXPECT_NEAR(after[0], before[0], 0.01);
+    }
+}
+
+// The OKHSV disc, painted from its table, shows at each place the OKHSV color of that angle and
+// radius within two 8-bit steps, and nothing outside the wheel.
+TEST(WheelGeom, OkhsvDiscShowsTheColorsOfItsPlaces)
+{
+    const Point c{300, 200};
+    const double radius = 150;
+    for (bool radial_value : {false, true}) {
+        const QImage disc = okhsv_disc(600, 400, c, radius, radial_value);
+        ASSERT_EQ(disc.size(), QSize(600, 400));
+        for (double angle = 0.0; angle < 360.0; angle += 17.0) {
+            for (double f : {0.05, 0.3, 0.6, 0.95}) {
+                const Point p = polar_point(c, f * radius, angle);
+                const int x = int(std::floor(p.x)), y = int(std::floor(p.y));
+                const double dx = x + 0.5 - c.x, dy = y + 0.5 - c.y;
+                const double a = screen_angle(c, {x + 0.5, y + 0.5});
+                const double r = std::hypot(dx, dy) / radius;
+                const Rgb want = okhsv_to_rgb8({a, radial_value ? 1.0 : r, radial_value ? r : 1.0});
+                const QRgb got = disc.pixel(x, y);
+                SCOPED_TRACE(testing::Message() << radial_value << " " << angle << " " << f);
+                EXPECT_EQ(qAlpha(got), 255);
+                EXPECT_NEAR(qRed(got), want[0], 2);
+                EXPECT_NEAR(qGreen(got), want[1], 2);
+                EXPECT_NEAR(qBlue(got), want[2], 2);
+            }
+        }
+        EXPECT_EQ(qAlpha(disc.pixel(300 + 155, 200)), 0);
+        EXPECT_EQ(qAlpha(disc.pixel(5, 5)), 0);
     }
 }
 

@@ -17,15 +17,7 @@
 
 #include "pacore/documents/doc_dialog.h"
 #include "pacore/fill_places.h"
-
-void PrintTo(const QString& text, std::ostream* os)
-{
-    *os << '"' << text.toStdString() << '"';
-}
-void PrintTo(const QPoint& point, std::ostream* os)
-{
-    *os << "(" << point.x() << ", " << point.y() << ")";
-}
+#include "support/printers.h"
 
 namespace {
 

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <cstddef>
+#include <memory>
+#include <vector>
+
+#include <QImage>
+#include <QMetaType>
+
+#include "pacore/color/color_array.h"
+
+// A derived image as the image view paints it: the full picture in 8-bit RGB, shared and never
+// written again, and halved copies in the painter's native 32-bit format down to a small size, so
+// that a paint scales from the level just above the drawn size and its cost follows the view's
+// pixels, not the picture's. Frames are made on the worker thread and handed to the view by
+// value: the pictures are implicitly shared, never copied.
+struct ImageFrame
+{
+    QImage full;                // RGB888
+    std::vector<QImage> halves; // RGB32, each half the size of the one before (the first of full)
+
+    bool isNull() const { return full.isNull(); }
+    // The bytes the frame's pictures hold.
+    std::size_t bytes() const;
+};
+Q_DECLARE_METATYPE(ImageFrame)
+
+// An RGB888 image over the pixels of an array that nobody writes any more: the image keeps the
+// array alive and reads it in place (a writer of the image gets its own copy).
+QImage shared_rgb_image(std::shared_ptr<const RgbArray> pixels);
+
+// The frame of a full RGB888 picture: halves by 2 x 2 averages (rounded) until a side falls below
+// 2 * min_side.
+ImageFrame make_frame(const QImage& full_rgb888, int min_side = 96);
