@@ -93,7 +93,7 @@ struct Fixture
         view->open_image(file.isEmpty() ? path : file);
         // The loading screen is painted whenever the worker reports, as the window would.
         while (!view->has_display()) {
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
             view->render(&canvas);
         }
     }

@@ -187,6 +187,10 @@
         <translation>Copy Current Color as RGB</translation>
     </message>
     <message>
+        <source>Pick_Screen</source>
+        <translation>Pick a Color from the Screen</translation>
+    </message>
+    <message>
         <source>Clipboard_Cur_HSV</source>
         <translation>Copy Current Color as HSV</translation>
     </message>

@@ -166,7 +166,7 @@ TEST_F(SettingsFileTest, WrittenFileMatchesTheHandBuiltOne)
         "[\"PgUp\"], [\"PgDown\"], [\"Insert\", \"I\"], [\"Del\"], [\"D\"], [\"F\"], "
         "[\"Tab\", \"S\"], [\"Space\", \"Ctrl+Space\"], [\"Shift+Tab\"], [\"Ctrl+C\"], "
         "[\"Ctrl+V\"], [\"Ctrl+Z\", \"U\"], [\"Ctrl+T\"], [\"Ctrl+A\"], [\"F4\", \"Alt+Z\"], "
-        "[\"Ctrl+Tab\"], [\"F5\"], [\"F6\"], [\"F7\"], [\"F8\"], [\"Shift+Z\", \"Z\"]]}";
+        "[\"Ctrl+Tab\"], [\"F5\"], [\"F6\"], [\"F7\"], [\"F8\"], [\"Shift+Z\", \"Z\"], [\"Ctrl+P\"]]}";
     EXPECT_EQ(args.settings_text(fixed_date), expected);
 
     // The saved file is that text with the time of saving.
