@@ -689,6 +689,22 @@
         <source>Some color sets of %1 could not be read. The file is kept unchanged as %2.</source>
         <translation>%1 中的部分色组无法读取。已将该文件原样保留为 %2。</translation>
     </message>
+    <message>
+        <source>%1 is not a palette file that Pallisto reads. Color sets (.zts, .json) and palette files (.txt, .aco, .ase, .gpl, .xml) can be dropped or pasted, and depots (.ztc) on the depot.</source>
+        <translation>%1 不是 Pallisto 能读取的调色板文件。可以拖放或粘贴色组（.zts、.json）和调色板文件（.txt、.aco、.ase、.gpl、.xml），色库（.ztc）则拖放或粘贴到色库中。</translation>
+    </message>
+    <message>
+        <source>The replaced depot could not be kept: %1</source>
+        <translation>无法保留被替换的色库：%1</translation>
+    </message>
+    <message>
+        <source>The replaced depot is kept as %1.</source>
+        <translation>被替换的色库已保留为 %1。</translation>
+    </message>
+    <message>
+        <source>All %1 color sets will be removed from the depot. A backup of the depot is kept in the History/Depots folder of the store.</source>
+        <translation>色库中的全部 %1 个色组将被移除。色库的备份会保留在存储文件夹的 History/Depots 文件夹中。</translation>
+    </message>
 </context>
 <context>
     <name>InfoDialog</name>
@@ -1244,6 +1260,10 @@
     <message>
         <source>Refused to write over a link or a special file.</source>
         <translation>拒绝覆盖链接或特殊文件。</translation>
+    </message>
+    <message>
+        <source>The color list is imported, but part of the file is not read as written.</source>
+        <translation>颜色列表已导入，但文件中有部分内容未按原样读取。</translation>
     </message>
 </context>
 <context>

@@ -114,6 +114,8 @@ signals:
     void ps_color_changed(bool value);
     void ps_status_changed(const QVector<int>& value);
     void ps_dropped(const DocSource& source);
+    // A file was dropped or pasted that this view does not read.
+    void ps_refused_file(const QString& path);
     void ps_linked(bool value);
     void ps_assit_pt_changed(bool relativity);
     void ps_history_backup(bool value);

@@ -2,24 +2,29 @@
 
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QFileInfo>
 #include <QWidget>
 
 #include "pacore/views/window_rules.h"
 #include "wgets/general.h"
 
-FileDrops::FileDrops(std::function<bool(const QString& path)> accepts)
-    : _accepts(std::move(accepts))
+FileDrops::FileDrops(std::function<bool(const QString& path)> accepts,
+                     std::function<void(const QString& path)> refused)
+    : _accepts(std::move(accepts)), _refused(std::move(refused))
 {
 }
 
 void FileDrops::enter(QDragEnterEvent* event)
 {
     const QString path = window_rules::first_local_path(event->mimeData());
-    if (_dragging_out || path.isEmpty() || !_accepts(path)) {
+    const bool taken = !path.isEmpty() && _accepts(path);
+    const bool told = !taken && _refused && !path.isEmpty() && QFileInfo(path).isFile();
+    if (_dragging_out || (!taken && !told)) {
         event->ignore();
         return;
     }
     _path = path;
+    _path_refused = !taken;
     event->acceptProposedAction();
 }
 
@@ -40,10 +45,15 @@ QString FileDrops::drop(QDropEvent* event)
 {
     const QString path = _path;
     _path.clear();
-    if (path.isEmpty())
+    if (path.isEmpty()) {
         event->ignore();
-    else
-        event->acceptProposedAction();
+        return path;
+    }
+    event->acceptProposedAction();
+    if (_path_refused) {
+        _refused(path);
+        return QString();
+    }
     return path;
 }
 

@@ -19,17 +19,22 @@ class QWidget;
 class FileDrops
 {
 public:
-    // `accepts` tells whether the view takes a given local file.
-    explicit FileDrops(std::function<bool(const QString& path)> accepts);
+    // `accepts` tells whether the view takes a given local file. With `refused`, a regular file
+    // that the view does not take is let in too and handed to `refused` when it is dropped, so
+    // that the view can say why nothing happens.
+    explicit FileDrops(std::function<bool(const QString& path)> accepts,
+                       std::function<void(const QString& path)> refused = {});
 
-    // Accepts and remembers the drag's first local file when the view takes it; ignores the drag
-    // otherwise, and always while a drag out of this view runs.
+    // Accepts and remembers the drag's first local file when the view takes it (or, with
+    // `refused`, when it is any regular file); ignores the drag otherwise, and always while a
+    // drag out of this view runs.
     void enter(QDragEnterEvent* event);
     // Keeps accepting a remembered drag as it moves over the view.
     void move(QDragMoveEvent* event);
     // Forgets the drag at once, so that the view's hover marks come back.
     void leave();
-    // The remembered file, the drop accepted; or "" with the drop ignored. Forgets the file.
+    // The remembered file, the drop accepted; or "" with the drop ignored (a file the view does
+    // not take goes to `refused` then). Forgets the file.
     QString drop(QDropEvent* event);
     // True while a drag that the view takes is over it.
     bool holds_drag() const { return !_path.isEmpty(); }
@@ -40,7 +45,9 @@ public:
 
 private:
     std::function<bool(const QString&)> _accepts;
+    std::function<void(const QString&)> _refused;
     QString _path;
+    bool _path_refused = false; // the remembered file is one the view does not take
     bool _dragging_out = false;
 };
 

@@ -78,6 +78,8 @@ signals:
     void ps_index_changed(bool value);
     void ps_status_changed(const QVector<int>& value);
     void ps_dropped(const DocSource& source);
+    // A file was dropped or pasted that this view does not read.
+    void ps_refused_file(const QString& path);
     void ps_history_backup(bool value);
     void ps_undo(bool undo);
 
