@@ -69,20 +69,20 @@ void Contrast::set_vision(const VisionFilter* filter)
 void Contrast::_func_tr_()
 {
     _descs = QStringList{
-        tr_contrast("normal %1 · large %2"),
-        tr_contrast("seen: %1 · %2"),
-        tr_contrast("White"),
-        tr_contrast("Black"),
-        tr_contrast("Safe: the five colors stay apart under every simulated deficiency."),
-        tr_contrast("Unsafe: some colors look alike under a simulated deficiency."),
-        tr_contrast("%1: #%2 and #%3 (ΔE OK %4)"),
-        tr_contrast("Each cell: the row's color as text on the column's color as ground. The WCAG 2 "
+        tr("normal %1 · large %2"),
+        tr("seen: %1 · %2"),
+        tr("White"),
+        tr("Black"),
+        tr("Safe: the five colors stay apart under every simulated deficiency."),
+        tr("Unsafe: some colors look alike under a simulated deficiency."),
+        tr("%1: #%2 and #%3 (ΔE OK %4)"),
+        tr("Each cell: the row's color as text on the column's color as ground. The WCAG 2 "
                     "contrast ratio (two decimals, cut), the best level it passes for normal and "
                     "for large text (AA 4.5 and 3, AAA 7 and 4.5), and the APCA lightness "
                     "contrast Lc. Pairs closer than ΔE OK 0.02 under a fully developed deficiency "
                     "look alike."),
-        tr_contrast("\"seen\": the same for the colors as %1 at %2 % shows them."),
-        tr_contrast("text #%1"),
+        tr("\"seen\": the same for the colors as %1 at %2 % shows them."),
+        tr("text #%1"),
     };
 }
 

@@ -4,6 +4,9 @@
 // are marked.
 
 #include <QAction>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QSpinBox>
 #include <QDockWidget>
 #include <QFile>
 #include <QLabel>
@@ -26,6 +29,7 @@
 #include "wgets/cube.h"
 #include "wgets/image.h"
 #include "wgets/operation.h"
+#include "wgets/settings.h"
 #include "wgets/wheel.h"
 
 namespace {
@@ -133,6 +137,7 @@ private slots:
     void initTestCase() { test_env::use_throwaway_home(); }
     void menu_simulation_repaints_but_keeps_the_colors();
     void severity_and_normal_vision_from_the_menu();
+    void settings_dialog_chooses_the_simulation();
     void every_view_paints_through_the_simulation();
     void contrast_dock_follows_the_colors();
     void alike_colors_are_marked();
@@ -202,6 +207,33 @@ void TestVision::severity_and_normal_vision_from_the_menu()
     QCOMPARE(s.args().vision_sim, QStringLiteral("normal"));
     QVERIFY(s.find<QLabel>("vision_status")->isHidden());
     QVERIFY(distance(square->grab().toImage().pixelColor(swatch), main) <= 1);
+}
+
+// The settings dialog's Color Vision rows: the list and the severity, applied with OK, reach the
+// menu, the status bar and the painting.
+void TestVision::settings_dialog_chooses_the_simulation()
+{
+    Started s;
+    s.find<QAction>("actionSettings")->trigger();
+    auto* settings = s.find<Settings>();
+    QVERIFY(QTest::qWaitForWindowExposed(settings));
+    auto* kind = settings->findChild<QComboBox*>("vision_sim_0");
+    auto* severity = settings->findChild<QSpinBox*>("vision_severity_0");
+    QVERIFY(kind && severity);
+    QCOMPARE(kind->currentIndex(), 0);
+    QCOMPARE(severity->value(), 100);
+    kind->setCurrentIndex(3);
+    severity->setValue(60);
+    QTest::mouseClick(settings->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok), Qt::LeftButton);
+    QCOMPARE(s.args().vision_sim, QStringLiteral("tritan"));
+    QCOMPARE(s.args().vision_severity, 60);
+    QVERIFY(s.find<QAction>("actionVisionTritan")->isChecked());
+    for (const char* name : {"actionSeverity25", "actionSeverity50", "actionSeverity75", "actionSeverity100"})
+        QVERIFY(!s.find<QAction>(name)->isChecked());
+    QCOMPARE(s.find<QLabel>("vision_status")->text(), QStringLiteral("Simulated vision: Tritan (Blue-Weak), 60 %"));
+    Square* square = s.find<CubeTable>()->cube(0)->square();
+    QVERIFY(distance(square->grab().toImage().pixelColor(center_of(square->color_rect())),
+                     vision::simulate(s.args().sys_color_set[0].rgb(), vision::Deficiency::Tritan, 60)) <= 2);
 }
 
 void TestVision::every_view_paints_through_the_simulation()
@@ -275,8 +307,10 @@ void TestVision::alike_colors_are_marked()
     click_menu(s.window.get(), {"Window", "Contrast"});
     auto* contrast = s.find<Contrast>();
     CubeTable* cubes = s.find<CubeTable>();
-    // Colors 1 and 3: a red and a green of the same lightness, through their hex fields.
-    for (auto [index, text] : {std::pair<int, const char*>{1, "B4503C"}, {3, "7D783C"}}) {
+    // Colors 1 and 3: a red and a green of the same lightness, through their hex fields; black,
+    // white and an orange beside them.
+    for (auto [index, text] : {std::pair<int, const char*>{0, "000000"}, {2, "FFFFFF"}, {4, "E69F00"},
+                               {1, "B4503C"}, {3, "7D783C"}}) {
         QLineEdit* hex = cubes->cube(index)->findChild<QLineEdit*>("le_hec");
         s.args().hm_rule = "custom";
         hex->setFocus();
@@ -296,11 +330,10 @@ void TestVision::alike_colors_are_marked()
     const QColor inside = marked->grab().toImage().pixelColor(
         int(badge.left + badge.width * 0.2), int(badge.top + badge.height / 2));
     QVERIFY2(inside.red() < 80 && inside.green() < 80 && inside.blue() < 80, qPrintable(inside.name()));
-    // A color that looks alike to none is not marked.
-    bool some_unmarked = false;
+    // The colors that look alike to none are not marked.
+    QCOMPARE(contrast->shown().conflicts.size(), size_t(1));
     for (int i : {0, 2, 4})
-        some_unmarked = some_unmarked || cubes->cube(i)->square()->conflicts().empty();
-    QVERIFY(some_unmarked);
+        QVERIFY(cubes->cube(i)->square()->conflicts().empty());
 }
 
 QTEST_MAIN(TestVision)
