@@ -327,6 +327,10 @@
         <source>text #%1</source>
         <translation>文字 #%1</translation>
     </message>
+    <message>
+        <source>Rows: text; columns: ground. WCAG 2 ratio, level for normal · large text, APCA Lc.</source>
+        <translation>行：文字；列：背景。WCAG 2 对比度、常规 · 大字的等级、APCA Lc。</translation>
+    </message>
 </context>
 <context>
     <name>Depot</name>

@@ -25,6 +25,7 @@ enum Desc
     Legend,
     SimulatedNote,
     TextOn,
+    Short,
 };
 
 QString tr_contrast(const char* text)
@@ -83,6 +84,7 @@ void Contrast::_func_tr_()
                     "look alike."),
         tr("\"seen\": the same for the colors as %1 at %2 % shows them."),
         tr("text #%1"),
+        tr("Rows: text; columns: ground. WCAG 2 ratio, level for normal · large text, APCA Lc."),
     };
 }
 
@@ -169,5 +171,7 @@ void Contrast::_fill()
                   _descs[SimulatedNote]
                       .arg(tr_contrast(vision_check::kind_names()[int(simulation.kind())]))
                       .arg(simulation.severity());
-    _legend->setText(legend);
+    _legend->setText(_descs[Short]);
+    _legend->setToolTip(legend);
+    _table->setToolTip(legend);
 }
