@@ -78,8 +78,9 @@ double to_encoded(double c)
     return c <= 0.0031308 ? c * 12.92 : 1.055 * std::pow(c, 1.0 / 2.4) - 0.055;
 }
 
-// The two transfer curves as tables: 8-bit to linear, and linear (in 2^16 steps) to 8-bit.
-constexpr int kLinSteps = 65535;
+// The two transfer curves as tables: 8-bit to linear, and linear (in 2^14 steps, a fifth of an
+// 8-bit step at the steepest, near black) to 8-bit; small enough to stay in the first cache.
+constexpr int kLinSteps = 16383;
 
 struct Curves
 {
@@ -100,10 +101,10 @@ const Curves& curves()
     return c;
 }
 
-inline std::uint8_t encode(float linear)
+inline std::uint8_t encode(const std::uint8_t* table, float linear)
 {
     const float x = linear <= 0.0f ? 0.0f : linear >= 1.0f ? 1.0f : linear;
-    return curves().encoded[std::size_t(x * float(kLinSteps) + 0.5f)];
+    return table[std::size_t(x * float(kLinSteps) + 0.5f)];
 }
 
 } // namespace
@@ -158,18 +159,18 @@ Simulation::Simulation(Deficiency kind, double severity)
         for (int j = 0; j < 3; ++j)
             _m[i][j] = float(m[i][j]);
     _active = m != identity;
-    curves();
+    _linear = curves().linear.data();
+    _encoded = curves().encoded.data();
 }
 
 Rgb Simulation::map(const Rgb& rgb) const
 {
     if (!_active)
         return rgb;
-    const auto& lin = curves().linear;
-    const float r = lin[rgb[0]], g = lin[rgb[1]], b = lin[rgb[2]];
-    return {encode(_m[0][0] * r + _m[0][1] * g + _m[0][2] * b),
-            encode(_m[1][0] * r + _m[1][1] * g + _m[1][2] * b),
-            encode(_m[2][0] * r + _m[2][1] * g + _m[2][2] * b)};
+    const float r = _linear[rgb[0]], g = _linear[rgb[1]], b = _linear[rgb[2]];
+    return {encode(_encoded, _m[0][0] * r + _m[0][1] * g + _m[0][2] * b),
+            encode(_encoded, _m[1][0] * r + _m[1][1] * g + _m[1][2] * b),
+            encode(_encoded, _m[2][0] * r + _m[2][1] * g + _m[2][2] * b)};
 }
 
 void Simulation::map_rgb8(std::uint8_t* rgb, std::size_t count) const

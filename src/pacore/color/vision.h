@@ -57,6 +57,8 @@ private:
     double _severity = 0.0;
     bool _active = false;
     std::array<std::array<float, 3>, 3> _m{};
+    const float* _linear = nullptr;           // 256 entries, shared by every simulation
+    const std::uint8_t* _encoded = nullptr;
 };
 
 // Two of the five colors of a set that look alike under a deficiency: their simulated colors lie
