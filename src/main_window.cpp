@@ -92,6 +92,7 @@ Pallisto::Pallisto(const QString& resource_dir, const SysArgv& sys_argv, QWidget
     _ui->operation_dock_widget->raise();
     _ui->mode_dock_widget->raise();
     _ui->rule_dock_widget->raise();
+    _setup_vision();
     _setup_actions();
     _setup_toolbar();
 
@@ -144,6 +145,7 @@ Pallisto::~Pallisto()
     delete _ui->central_widget;
     for (QDockWidget* dock : _docks)
         delete dock;
+    delete _ui->contrast_dock_widget;
 }
 
 // ---- Construction steps. ----

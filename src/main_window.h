@@ -45,6 +45,8 @@ class QTimer;
 class QColor;
 class ScreenLoupe;
 class PortalPick;
+class Contrast;
+class VisionFilter;
 struct ServiceColor;
 
 namespace Ui {
@@ -191,6 +193,13 @@ private:
     void _report_pick_failure(const QString& reason);
     void _show_pick_status(const QString& text);
 
+    // Simulated color vision and the Contrast dock (main_window_vision.cpp).
+    void _setup_vision();
+    void _apply_vision();
+    void _choose_vision(int kind);
+    void _choose_severity(int percent);
+    void _update_vision_text();
+
     // Work between runs, exit, undo history and the local service (main_window_work.cpp).
     void _load_last_work();
     void _setup_history();
@@ -254,6 +263,9 @@ private:
     Script* _wget_script = nullptr;
     Channel* _wget_channel = nullptr;
     Transformation* _wget_transformation = nullptr;
+    Contrast* _wget_contrast = nullptr;
+    std::unique_ptr<VisionFilter> _vision; // what every view that shows colors paints through
+    QLabel* _vision_status = nullptr;      // the status bar's note while a simulation is on
 
     // The seven docks in the bit order of the -w/-e mask, with their Window-menu actions.
     std::array<QDockWidget*, 7> _docks{};

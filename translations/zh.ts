@@ -258,6 +258,81 @@
     </message>
 </context>
 <context>
+    <name>Contrast</name>
+    <message>
+        <source>Normal Vision</source>
+        <translation>正常色觉</translation>
+    </message>
+    <message>
+        <source>Protan (Red-Weak)</source>
+        <translation>红色弱（红色盲）</translation>
+    </message>
+    <message>
+        <source>Deutan (Green-Weak)</source>
+        <translation>绿色弱（绿色盲）</translation>
+    </message>
+    <message>
+        <source>Tritan (Blue-Weak)</source>
+        <translation>蓝色弱（蓝色盲）</translation>
+    </message>
+    <message>
+        <source>Achromatopsia (No Color)</source>
+        <translation>全色盲（无色觉）</translation>
+    </message>
+    <message>
+        <source>Simulated vision: %1, %2 %</source>
+        <translation>模拟色觉：%1，%2 %</translation>
+    </message>
+    <message>
+        <source>fail</source>
+        <translation>未达标</translation>
+    </message>
+    <message>
+        <source>normal %1 · large %2</source>
+        <translation>常规 %1 · 大字 %2</translation>
+    </message>
+    <message>
+        <source>seen: %1 · %2</source>
+        <translation>模拟后：%1 · %2</translation>
+    </message>
+    <message>
+        <source>White</source>
+        <translation>白色</translation>
+    </message>
+    <message>
+        <source>Black</source>
+        <translation>黑色</translation>
+    </message>
+    <message>
+        <source>Safe: the five colors stay apart under every simulated deficiency.</source>
+        <translation>安全：在每种模拟的色觉缺陷下，五种颜色都能区分开。</translation>
+    </message>
+    <message>
+        <source>Unsafe: some colors look alike under a simulated deficiency.</source>
+        <translation>不安全：在某种模拟的色觉缺陷下，有些颜色看起来相同。</translation>
+    </message>
+    <message>
+        <source>%1: #%2 and #%3 (ΔE OK %4)</source>
+        <translation>%1：#%2 与 #%3（ΔE OK %4）</translation>
+    </message>
+    <message>
+        <source>Each cell: the row&apos;s color as text on the column&apos;s color as ground. The WCAG 2 contrast ratio (two decimals, cut), the best level it passes for normal and for large text (AA 4.5 and 3, AAA 7 and 4.5), and the APCA lightness contrast Lc. Pairs closer than ΔE OK 0.02 under a fully developed deficiency look alike.</source>
+        <translation>每个单元格：以行的颜色为文字、列的颜色为背景。WCAG 2 对比度（两位小数，截断）、常规文字与大字所达到的最高等级（AA 为 4.5 和 3，AAA 为 7 和 4.5），以及 APCA 明度对比 Lc。在完全的色觉缺陷下 ΔE OK 小于 0.02 的两种颜色看起来相同。</translation>
+    </message>
+    <message>
+        <source>&quot;seen&quot;: the same for the colors as %1 at %2 % shows them.</source>
+        <translation>“模拟后”：按 %1（%2 %）所见颜色计算的相同数值。</translation>
+    </message>
+    <message>
+        <source>text #%1</source>
+        <translation>文字 #%1</translation>
+    </message>
+    <message>
+        <source>Rows: text; columns: ground. WCAG 2 ratio, level for normal · large text, APCA Lc.</source>
+        <translation>行：文字；列：背景。WCAG 2 对比度、常规 · 大字的等级、APCA Lc。</translation>
+    </message>
+</context>
+<context>
     <name>Depot</name>
     <message>
         <source>Import Color Set</source>
@@ -1002,6 +1077,78 @@
     <message>
         <source>Pick from Screen.</source>
         <translation>从屏幕取色。</translation>
+    </message>
+    <message>
+        <source>Color Vision</source>
+        <translation>色觉模拟</translation>
+    </message>
+    <message>
+        <source>Contrast.</source>
+        <translation>对比度。</translation>
+    </message>
+    <message>
+        <source>Contrast</source>
+        <translation>对比度</translation>
+    </message>
+    <message>
+        <source>Normal Vision</source>
+        <translation>正常色觉</translation>
+    </message>
+    <message>
+        <source>Show the colors as they are.</source>
+        <translation>按原样显示颜色。</translation>
+    </message>
+    <message>
+        <source>Protan (Red-Weak)</source>
+        <translation>红色弱（红色盲）</translation>
+    </message>
+    <message>
+        <source>Show the colors as an eye with a weak or missing red cone sees them.</source>
+        <translation>按红色视锥细胞较弱或缺失的眼睛所见显示颜色。</translation>
+    </message>
+    <message>
+        <source>Deutan (Green-Weak)</source>
+        <translation>绿色弱（绿色盲）</translation>
+    </message>
+    <message>
+        <source>Show the colors as an eye with a weak or missing green cone sees them.</source>
+        <translation>按绿色视锥细胞较弱或缺失的眼睛所见显示颜色。</translation>
+    </message>
+    <message>
+        <source>Tritan (Blue-Weak)</source>
+        <translation>蓝色弱（蓝色盲）</translation>
+    </message>
+    <message>
+        <source>Show the colors as an eye with a weak or missing blue cone sees them.</source>
+        <translation>按蓝色视锥细胞较弱或缺失的眼睛所见显示颜色。</translation>
+    </message>
+    <message>
+        <source>Achromatopsia (No Color)</source>
+        <translation>全色盲（无色觉）</translation>
+    </message>
+    <message>
+        <source>Show the colors as an eye without color vision sees them.</source>
+        <translation>按没有色觉的眼睛所见显示颜色。</translation>
+    </message>
+    <message>
+        <source>Severity 25 %</source>
+        <translation>程度 25 %</translation>
+    </message>
+    <message>
+        <source>How strong the simulated deficiency is.</source>
+        <translation>模拟的色觉缺陷的程度。</translation>
+    </message>
+    <message>
+        <source>Severity 50 %</source>
+        <translation>程度 50 %</translation>
+    </message>
+    <message>
+        <source>Severity 75 %</source>
+        <translation>程度 75 %</translation>
+    </message>
+    <message>
+        <source>Severity 100 %</source>
+        <translation>程度 100 %</translation>
     </message>
 </context>
 <context>
@@ -2906,6 +3053,49 @@ Press ESC to cancel</source>
     <message>
         <source>Pick_Screen</source>
         <translation>从屏幕取色</translation>
+    </message>
+    <message>
+        <source>Color Vision</source>
+        <translation>色觉模拟</translation>
+    </message>
+    <message>
+        <source>vision sim</source>
+        <translation>色觉模拟</translation>
+    </message>
+    <message>
+        <source>Normal Vision</source>
+        <translation>正常色觉</translation>
+    </message>
+    <message>
+        <source>Protan (Red-Weak)</source>
+        <translation>红色弱（红色盲）</translation>
+    </message>
+    <message>
+        <source>Deutan (Green-Weak)</source>
+        <translation>绿色弱（绿色盲）</translation>
+    </message>
+    <message>
+        <source>Tritan (Blue-Weak)</source>
+        <translation>蓝色弱（蓝色盲）</translation>
+    </message>
+    <message>
+        <source>Achromatopsia (No Color)</source>
+        <translation>全色盲（无色觉）</translation>
+    </message>
+    <message>
+        <source>vision severity</source>
+        <translation>模拟程度</translation>
+    </message>
+</context>
+<context>
+    <name>Square</name>
+    <message>
+        <source>Hard to tell apart for some eyes:</source>
+        <translation>对某些眼睛难以区分：</translation>
+    </message>
+    <message>
+        <source>#%1 under %2 (ΔE OK %3)</source>
+        <translation>#%1，%2 下（ΔE OK %3）</translation>
     </message>
 </context>
 <context>

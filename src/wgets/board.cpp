@@ -163,7 +163,8 @@ void Board::paintEvent(QPaintEvent*)
     color_grid();
     _painted = true;
 
-    QPainter p(this);
+    SimulatedFrame frame(this, _vision);
+    QPainter p(frame.device());
     p.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing |
                      QPainter::SmoothPixmapTransform);
     p.setPen(QPen(qcolor(_args->wheel_ed_color), _args->wheel_ed_wid));

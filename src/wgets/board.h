@@ -36,6 +36,12 @@ class Board : public QWidget
     Q_OBJECT
 
 public:
+    // The simulated color vision the view paints through (none: as it is).
+    void set_vision(const VisionFilter* filter)
+    {
+        _vision = filter;
+        update();
+    }
     Board(Args* args, QWidget* parent = nullptr);
     ~Board() override;
 
@@ -136,6 +142,7 @@ protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
+    const VisionFilter* _vision = nullptr;
     bool _valid_assit() const;
     bool _selected_holds_color() const;
     void _paint_fixed(QPainter& p, const BoardGeometry& geom);

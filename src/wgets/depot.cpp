@@ -147,7 +147,8 @@ void UnitCell::update_colors(const PaletteRecord& result, bool update_time)
 
 void UnitCell::paintEvent(QPaintEvent*)
 {
-    QPainter painter(this);
+    SimulatedFrame frame(this, _vision);
+    QPainter painter(frame.device());
     painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing |
                            QPainter::SmoothPixmapTransform);
     paint_unit_cell(painter, QRectF(rect()), _record ? &*_record : nullptr, activated,
@@ -792,7 +793,8 @@ bool Depot::eventFilter(QObject* watched, QEvent* event)
 
 void Depot::_paint_canvas(QPaintEvent* event)
 {
-    QPainter painter(_canvas);
+    SimulatedFrame frame(_canvas, _vision);
+    QPainter painter(frame.device());
     painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing |
                            QPainter::SmoothPixmapTransform);
     const int cell = _grid.cell;
@@ -1098,4 +1100,10 @@ void Depot::update_skey()
 QShortcut* Depot::shortcut(const QString& key) const
 {
     return _keys->shortcut(key);
+}
+
+void Depot::set_vision(const VisionFilter* filter)
+{
+    _vision = filter;
+    _canvas->update();
 }

@@ -48,6 +48,7 @@ class UnitCell : public QWidget
     Q_OBJECT
 
 public:
+    void set_vision(const VisionFilter* filter) { _vision = filter; update(); }
     // Without a record the cell is the blank cell.
     UnitCell(QWidget* parent, Args* args, std::optional<PaletteRecord> record = std::nullopt);
 
@@ -62,6 +63,7 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    const VisionFilter* _vision = nullptr;
     Args* _args;
     std::optional<PaletteRecord> _record;
 };
@@ -127,6 +129,8 @@ class Depot : public QWidget
     Q_OBJECT
 
 public:
+    // The simulated color vision the depot paints its cells through (none: as they are).
+    void set_vision(const VisionFilter* filter);
     Depot(Args* args, QWidget* parent = nullptr);
     ~Depot() override;
 
@@ -219,6 +223,7 @@ protected:
     void dropEvent(QDropEvent* event) override;
 
 private:
+    const VisionFilter* _vision = nullptr;
     // The held set during a move: the slot that its placeholder takes, the press point and where
     // the cell floats (both in contents pixels).
     struct Held

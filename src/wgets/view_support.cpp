@@ -3,6 +3,7 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileInfo>
+#include <QPainter>
 #include <QWidget>
 
 #include "pacore/views/window_rules.h"
@@ -81,4 +82,60 @@ void HoverCircles::clear(bool repaint)
     _circles.reset();
     if (repaint)
         _view->update();
+}
+
+// ---- VisionFilter, SimulatedFrame ----
+
+QColor VisionFilter::map(const QColor& color) const
+{
+    if (!active())
+        return color;
+    const Rgb out = _simulation.map({std::uint8_t(color.red()), std::uint8_t(color.green()),
+                                     std::uint8_t(color.blue())});
+    return QColor(out[0], out[1], out[2], color.alpha());
+}
+
+void VisionFilter::map(QImage& image) const
+{
+    if (!active() || image.isNull())
+        return;
+    bool premultiplied = true;
+    switch (image.format()) {
+    case QImage::Format_ARGB32_Premultiplied:
+        break;
+    case QImage::Format_ARGB32:
+    case QImage::Format_RGB32:
+        premultiplied = false;
+        break;
+    default:
+        image = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    }
+    for (int y = 0; y < image.height(); ++y)
+        _simulation.map_pixels(reinterpret_cast<std::uint32_t*>(image.scanLine(y)),
+                               std::size_t(image.width()), premultiplied);
+}
+
+SimulatedFrame::SimulatedFrame(QWidget* view, const VisionFilter* filter)
+    : _view(view), _filter(filter && filter->active() ? filter : nullptr)
+{
+    if (!_filter)
+        return;
+    const qreal ratio = view->devicePixelRatioF();
+    _frame = QImage(view->size() * ratio, QImage::Format_ARGB32_Premultiplied);
+    _frame.setDevicePixelRatio(ratio);
+    _frame.fill(Qt::transparent);
+}
+
+SimulatedFrame::~SimulatedFrame()
+{
+    if (!_filter)
+        return;
+    _filter->map(_frame);
+    QPainter painter(_view);
+    painter.drawImage(0, 0, _frame);
+}
+
+QPaintDevice* SimulatedFrame::device()
+{
+    return _filter ? static_cast<QPaintDevice*>(&_frame) : _view;
 }

@@ -4,14 +4,18 @@
 #include <optional>
 #include <vector>
 
+#include <QImage>
 #include <QString>
 
 #include "pacore/color/transpt.h"
+#include "pacore/color/vision.h"
 
 class QDragEnterEvent;
 class QDragMoveEvent;
 class QDropEvent;
 class QWidget;
+class QColor;
+class QPaintDevice;
 
 // The drag-and-drop bookkeeping of the wheel, the board, the depot and the image view: the local
 // file a drag brings is checked once as it enters and remembered until it is dropped or leaves,
@@ -76,4 +80,42 @@ public:
 private:
     QWidget* _view;
     std::optional<OuterCircles> _circles;
+};
+
+// The simulated color vision that the views paint through: one for the window, held by the main
+// window and handed to each view that shows colors. It changes what is painted only, never a
+// stored color.
+class VisionFilter
+{
+public:
+    void set(const vision::Simulation& simulation) { _simulation = simulation; }
+    const vision::Simulation& simulation() const { return _simulation; }
+    bool active() const { return _simulation.active(); }
+
+    QColor map(const QColor& color) const;
+    // In place; an image of another format becomes ARGB32_Premultiplied first.
+    void map(QImage& image) const;
+
+private:
+    vision::Simulation _simulation;
+};
+
+// A view's paint event through the filter: while a simulation is on, the view paints into an
+// image of its size that is mapped and drawn onto the view when this goes; otherwise straight
+// onto the view. Declare it before the QPainter that paints on device(), so the painter ends
+// first.
+class SimulatedFrame
+{
+public:
+    SimulatedFrame(QWidget* view, const VisionFilter* filter);
+    ~SimulatedFrame();
+    SimulatedFrame(const SimulatedFrame&) = delete;
+    SimulatedFrame& operator=(const SimulatedFrame&) = delete;
+
+    QPaintDevice* device();
+
+private:
+    QWidget* _view;
+    const VisionFilter* _filter;
+    QImage _frame;
 };

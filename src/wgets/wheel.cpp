@@ -192,7 +192,8 @@ void Wheel::paintEvent(QPaintEvent*)
     const int pos_wid = _args->positive_wid;
     const int neg_wid = _args->negative_wid;
 
-    QPainter p(this);
+    SimulatedFrame frame(this, _vision);
+    QPainter p(frame.device());
     p.drawImage(0, 0, _disc(geom));
     p.setRenderHint(QPainter::Antialiasing);
 

@@ -222,10 +222,12 @@ void TestWindow::menus_data()
                           << QStringList{"actionCreate", "actionLocate", "actionDerive", "actionAttach",
                                          "-", "actionPickScreen", "-", "actionSettings"};
     QTest::newRow("View") << "View"
-                          << QStringList{"actionWheel", "actionImage", "actionBoard", "actionDepot"};
+                          << QStringList{"actionWheel", "actionImage", "actionBoard", "actionDepot", "-",
+                                         "menuVision"};
     QTest::newRow("Window") << "Window"
                             << QStringList{"actionRule", "actionChannel", "actionOperation", "actionScript",
-                                           "actionMode", "actionTransformation", "actionResult", "-",
+                                           "actionMode", "actionTransformation", "actionResult",
+                                           "actionContrast", "-",
                                            "actionAll"};
     QTest::newRow("Help") << "Help"
                           << QStringList{"actionHomepage", "actionUpdate", "actionAbout", "-", "actionInfo"};
@@ -248,13 +250,16 @@ void TestWindow::menus()
     QVERIFY(found);
     QStringList names;
     for (QAction* action : found->actions()) {
-        names << (action->isSeparator() ? QStringLiteral("-") : action->objectName());
-        if (action->isSeparator())
+        names << (action->isSeparator() ? QStringLiteral("-")
+                  : action->menu()    ? action->menu()->objectName()
+                                      : action->objectName());
+        if (action->isSeparator() || action->menu())
             continue;
-        // The status tip is the text with a full stop; Window entries start checked.
+        // The status tip is the text with a full stop; Window entries start checked but for the
+        // Contrast dock, which starts closed.
         QCOMPARE(action->statusTip(), action->text() + ".");
         QCOMPARE(action->isCheckable(), menu == "Window" && action->objectName() != "actionAll");
-        QCOMPARE(action->isChecked(), action->isCheckable());
+        QCOMPARE(action->isChecked(), action->isCheckable() && action->objectName() != "actionContrast");
     }
     QCOMPARE(names, entries);
 }

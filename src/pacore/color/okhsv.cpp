@@ -271,6 +271,14 @@ Oklab srgb_to_oklab(const Srgb01& rgb)
     return linear_to_oklab({to_linear(rgb[0]), to_linear(rgb[1]), to_linear(rgb[2])});
 }
 
+double delta_e_ok(const Srgb01& a, const Srgb01& b)
+{
+    const Oklab la = srgb_to_oklab(a);
+    const Oklab lb = srgb_to_oklab(b);
+    return std::sqrt((la[0] - lb[0]) * (la[0] - lb[0]) + (la[1] - lb[1]) * (la[1] - lb[1]) +
+                     (la[2] - lb[2]) * (la[2] - lb[2]));
+}
+
 Srgb01 oklab_to_srgb(const Oklab& lab)
 {
     const Linear c = oklab_to_linear(lab);
