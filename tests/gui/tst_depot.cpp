@@ -847,7 +847,8 @@ void TestDepot::apply_opens_image_at_its_locations()
     QTRY_VERIFY(view->grid().cell > 1);
     depot_double_click(view->canvas(), view->cell_center(0));
     const std::array<ImageLocation, 5>& locs = window.args().sys_color_locs;
-    QCOMPARE(locs[0], ImageLocation(QPointF(0.25, 0.75)));
+    // The picture is decoded on the image worker; the locations follow the decoded picture.
+    QTRY_COMPARE(locs[0], ImageLocation(QPointF(0.25, 0.75)));
     QCOMPARE(locs[2], ImageLocation(QPointF(0.5, 0.125)));
     QCOMPARE(locs[4], ImageLocation(QPointF(1, 0)));
     window.close_without_save();

@@ -149,7 +149,7 @@ void TestVision::menu_simulation_repaints_but_keeps_the_colors()
     VisionWindow s;
     auto* wheel = s.find<Wheel>();
     Square* square = s.find<CubeTable>()->cube(0)->square();
-    const QByteArray exported_before = s.export_gpl("before.gpl");
+    const QByteArray exported_before = s.export_gpl("colors.gpl");
     QVERIFY(!exported_before.isEmpty());
     const std::string stored = s.args().sys_color_set[0].hec();
     const Rgb main = s.args().sys_color_set[0].rgb();
@@ -181,7 +181,7 @@ void TestVision::menu_simulation_repaints_but_keeps_the_colors()
 
     // The colors, the export and the status bar.
     QCOMPARE(s.args().sys_color_set[0].hec(), stored);
-    QCOMPARE(s.export_gpl("after.gpl"), exported_before);
+    QCOMPARE(s.export_gpl("colors.gpl"), exported_before);
     QVERIFY(!note->isHidden());
     QCOMPARE(note->text(), QStringLiteral("Simulated vision: Deutan (Green-Weak), 100 %"));
 }
