@@ -191,9 +191,9 @@ std::optional<DocumentMessage> write_file(const QString& path, const std::vector
     try {
         if (document) {
             const bool zero_time = !depot && suffix == QLatin1String("temp");
-            const Json json = document_json(depot ? QStringLiteral("depot") : QStringLiteral("set"), records, settings,
-                                            zero_time);
-            save_bytes(path, QByteArray::fromStdString(write_json(json, 4)), target);
+            const std::string text = document_text(depot ? QStringLiteral("depot") : QStringLiteral("set"), records,
+                                                   settings, zero_time);
+            save_bytes(path, QByteArray::fromStdString(text), target);
         } else if (suffix == QLatin1String("txt")) {
             save_bytes(path, text_report(records, depot, settings).toUtf8(), target);
         } else {
@@ -458,6 +458,114 @@ Json document_json(const QString& type, const std::vector<PaletteRecord>& record
             entry["time"] = Json::array({0.0, 0.0});
     }
     return document;
+}
+
+std::string document_text(const QString& type, const std::vector<PaletteRecord>& records,
+                          const DocumentSettings& settings, bool zero_time)
+{
+    std::string out;
+    // A written set takes about 2 KB; one reservation saves the copies of a growing text.
+    out.reserve(512 + records.size() * 2560);
+    JsonTextWriter json(out, 4);
+    const auto pair = [&json](double a, double b) {
+        json.begin_array();
+        json.value(a);
+        json.value(b);
+        json.end_array();
+    };
+    json.begin_object();
+    json.key("version");
+    json.value(settings.version);
+    json.key("site");
+    json.value(settings.site);
+    json.key("type");
+    json.value(type);
+    json.key("palettes");
+    json.begin_array();
+    for (const PaletteRecord& record : records) {
+        json.begin_object();
+        json.key("rule");
+        json.value(record.rule);
+        json.key("name");
+        json.value(record.name);
+        json.key("desc");
+        json.value(record.desc);
+        json.key("time");
+        if (zero_time)
+            pair(0.0, 0.0);
+        else
+            pair(record.time.first, record.time.second);
+        for (int index : display_order) {
+            static const char* const keys[] = {"color_0", "color_1", "color_2", "color_3", "color_4"};
+            const Color& color = record.colors[static_cast<size_t>(index)];
+            json.key(keys[index]);
+            json.begin_object();
+            json.key("rgb");
+            json.begin_array();
+            for (int channel : color.rgb())
+                json.value(channel);
+            json.end_array();
+            json.key("hsv");
+            json.begin_array();
+            for (float component : color.hsv())
+                json.value(static_cast<double>(component));
+            json.end_array();
+            json.key("hex_code");
+            json.value(std::string_view(color.hec()));
+            json.end_object();
+        }
+        json.key("grid_locations");
+        json.begin_array();
+        for (const GridPoint& point : record.grid_locations)
+            pair(point.x, point.y);
+        json.end_array();
+        json.key("grid_assitlocs");
+        json.begin_array();
+        for (const std::vector<AssistRecord>& assists : record.grid_assitlocs) {
+            json.begin_array();
+            for (const AssistRecord& a : assists) {
+                json.begin_array();
+                for (double number : {a.dx, a.dy, a.h, a.s, a.v})
+                    json.value(number);
+                json.value(a.relativity);
+                json.end_array();
+            }
+            json.end_array();
+        }
+        json.end_array();
+        json.key("grid_list");
+        json.begin_array();
+        for (const std::vector<std::string>* texts : {&record.grid_list.colors, &record.grid_list.names}) {
+            json.begin_array();
+            for (const std::string& text : *texts)
+                json.value(std::string_view(text));
+            json.end_array();
+        }
+        json.end_array();
+        const GridValues& values = record.grid_values;
+        json.key("grid_values");
+        json.begin_object();
+        json.key("col");
+        json.value(values.col);
+        json.key("ctp");
+        json.begin_array();
+        for (char channel : values.ctp)
+            json.value(std::string_view(&channel, 1));
+        json.end_array();
+        json.key("sum_factor");
+        json.value(values.sum_factor);
+        json.key("dim_factor");
+        json.value(values.dim_factor);
+        json.key("assist_factor");
+        json.value(values.assist_factor);
+        json.key("rev_grid");
+        json.value(values.rev_grid);
+        json.end_object();
+        json.end_object();
+    }
+    json.end_array();
+    json.end_object();
+    return out;
 }
 
 ExportColorList get_export_color_list(const std::vector<PaletteRecord>& records, bool export_grid, std::size_t max_len)
