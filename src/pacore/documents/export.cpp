@@ -241,10 +241,11 @@ ColorRead read_color(const Json& entry, const std::string& overflow)
     return {};
 }
 
-Json member(const Json& object, const char* key)
+const Json& member(const Json& object, const char* key)
 {
+    static const Json absent;
     const auto it = object.find(key);
-    return it == object.end() ? Json() : *it;
+    return it == object.end() ? absent : *it;
 }
 
 QString text_member(const Json& object, const char* key)
@@ -255,8 +256,11 @@ QString text_member(const Json& object, const char* key)
 
 void read_layout(const Json& entry, PaletteRecord& record)
 {
-    const bool both = entry.contains("grid_locations") && entry.contains("grid_assitlocs");
-    auto locations = norm_grid_locations(both ? entry["grid_locations"] : Json(), both ? entry["grid_assitlocs"] : Json());
+    static const Json absent;
+    const auto grid_locations = entry.find("grid_locations");
+    const auto grid_assitlocs = entry.find("grid_assitlocs");
+    const bool both = grid_locations != entry.end() && grid_assitlocs != entry.end();
+    auto locations = norm_grid_locations(both ? *grid_locations : absent, both ? *grid_assitlocs : absent);
     record.grid_locations = locations.first;
     record.grid_assitlocs = std::move(locations.second);
     record.grid_list = norm_grid_list(member(entry, "grid_list"));
@@ -290,12 +294,8 @@ std::optional<Json> parse_bytes(const QByteArray& bytes, DocumentMessage& failur
         return std::nullopt;
     }
     try {
-        Json document = Json::parse(bytes.constData(), bytes.constData() + bytes.size());
-        if (too_deep(document)) {
-            failure = message(1, QStringLiteral("values are nested too deeply."));
-            return std::nullopt;
-        }
-        return document;
+        // The check of the text bounds the depth of the value too: no second walk is needed.
+        return Json::parse(bytes.constData(), bytes.constData() + bytes.size());
     } catch (const Json::exception& error) {
         failure = message(1, QString::fromUtf8(error.what()));
         return std::nullopt;
@@ -373,6 +373,10 @@ QString float_text(float value)
         text += QStringLiteral(".0");
     return text;
 }
+
+// The readers of a document whose nesting is known to be within bounds (parse_bytes checked it).
+SetReadResult read_set_value(const Json& document, const DocumentSettings& settings);
+DepotReadResult read_depot_value(const Json& document, const QString& folder);
 
 } // namespace
 
@@ -746,10 +750,10 @@ std::optional<DocumentMessage> write_depot_file(const QString& path, const std::
     return write_file(path, records, true, settings, target);
 }
 
-SetReadResult read_set_document(const Json& document, const DocumentSettings& settings)
+namespace {
+
+SetReadResult read_set_value(const Json& document, const DocumentSettings& settings)
 {
-    if (too_deep(document))
-        return {std::nullopt, message(1, QStringLiteral("values are nested too deeply."))};
     if (auto refused = check_header(document, false))
         return {std::nullopt, refused};
     const Json& palettes = document["palettes"];
@@ -779,6 +783,8 @@ SetReadResult read_set_document(const Json& document, const DocumentSettings& se
     read_layout(entry, record);
     return {std::move(record), std::nullopt};
 }
+
+} // namespace
 
 PaletteReadResult read_palette_bytes(const QString& suffix, const QByteArray& bytes,
                                      const DocumentSettings& settings)
@@ -831,7 +837,7 @@ SetReadResult read_set_file(const QString& path, const DocumentSettings& setting
     const std::optional<Json> document = parse_file(path, failure);
     if (!document)
         return {std::nullopt, failure};
-    return read_set_document(*document, settings);
+    return read_set_value(*document, settings);
 }
 
 SetReadResult read_palette_set(const NamedColors& list, const QString& path, const DocumentSettings& settings)
@@ -839,10 +845,10 @@ SetReadResult read_palette_set(const NamedColors& list, const QString& path, con
     return read_set_document(imported_document(list, path, settings), settings);
 }
 
-DepotReadResult read_depot_document(const Json& document, const QString& folder)
+namespace {
+
+DepotReadResult read_depot_value(const Json& document, const QString& folder)
 {
-    if (too_deep(document))
-        return {{}, message(1, QStringLiteral("values are nested too deeply."))};
     if (auto refused = check_header(document, true))
         return {{}, refused};
     const Json& palettes = document["palettes"];
@@ -897,13 +903,29 @@ DepotReadResult read_depot_document(const Json& document, const QString& folder)
     return result;
 }
 
+} // namespace
+
+SetReadResult read_set_document(const Json& document, const DocumentSettings& settings)
+{
+    if (too_deep(document))
+        return {std::nullopt, message(1, QStringLiteral("values are nested too deeply."))};
+    return read_set_value(document, settings);
+}
+
+DepotReadResult read_depot_document(const Json& document, const QString& folder)
+{
+    if (too_deep(document))
+        return {{}, message(1, QStringLiteral("values are nested too deeply."))};
+    return read_depot_value(document, folder);
+}
+
 SetReadResult read_set_json(const QByteArray& bytes, const DocumentSettings& settings)
 {
     DocumentMessage failure;
     const std::optional<Json> document = parse_bytes(bytes, failure);
     if (!document)
         return {std::nullopt, failure};
-    return read_set_document(*document, settings);
+    return read_set_value(*document, settings);
 }
 
 DepotReadResult read_depot_json(const QByteArray& bytes, const QString& folder)
@@ -912,7 +934,7 @@ DepotReadResult read_depot_json(const QByteArray& bytes, const QString& folder)
     const std::optional<Json> document = parse_bytes(bytes, failure);
     if (!document)
         return {{}, failure};
-    return read_depot_document(*document, folder);
+    return read_depot_value(*document, folder);
 }
 
 DepotReadResult read_depot_file(const QString& path)
@@ -921,7 +943,7 @@ DepotReadResult read_depot_file(const QString& path)
     const std::optional<Json> document = parse_file(path, failure);
     if (!document)
         return {{}, failure};
-    return read_depot_document(*document, QFileInfo(path).absolutePath());
+    return read_depot_value(*document, QFileInfo(path).absolutePath());
 }
 
 QString color_text(const Color& color, const QString& form, const ColorTextPrefixes& prefixes)
