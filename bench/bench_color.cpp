@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <ctime>
 #include <vector>
 
@@ -149,5 +150,52 @@ void BM_scalar_round_trip_all(benchmark::State& state)
     }
 }
 BENCHMARK(BM_scalar_round_trip_all)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+} // namespace
+
+// ---- Simulated color vision over a view's frame ----
+// A 1200 x 900 frame of 32-bit pixels as the views paint it, mapped in place through a deutan
+// simulation, against a memcpy of the same bytes into a buffer already touched. Arg 0: every pixel
+// different from its neighbour (a photograph, the wheel's disc); 1: flat areas (the board, the
+// result table), where a pixel equal to the one before takes its result.
+#include "pacore/color/vision.h"
+
+namespace {
+
+std::vector<std::uint32_t> make_frame(int kind)
+{
+    std::vector<std::uint32_t> frame(1200 * 900);
+    for (std::size_t i = 0; i < frame.size(); ++i) {
+        const std::uint32_t rgb = kind == 0 ? std::uint32_t(uniform(0, 1 << 24)) : std::uint32_t((i / 4000) * 0x030507u);
+        frame[i] = 0xff000000u | (rgb & 0xffffffu);
+    }
+    return frame;
+}
+
+void BM_vision_frame(benchmark::State& state)
+{
+    const std::vector<std::uint32_t> source = make_frame(int(state.range(0)));
+    std::vector<std::uint32_t> frame = source;
+    const vision::Simulation simulation(vision::Deficiency::Deutan, 100);
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::copy(source.begin(), source.end(), frame.begin());
+        state.ResumeTiming();
+        simulation.map_pixels(frame.data(), frame.size(), true);
+        benchmark::DoNotOptimize(frame.data());
+    }
+}
+BENCHMARK(BM_vision_frame)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+void BM_vision_frame_memcpy(benchmark::State& state)
+{
+    const std::vector<std::uint32_t> source = make_frame(0);
+    std::vector<std::uint32_t> frame = source;
+    for (auto _ : state) {
+        std::memcpy(frame.data(), source.data(), source.size() * sizeof(std::uint32_t));
+        benchmark::DoNotOptimize(frame.data());
+    }
+}
+BENCHMARK(BM_vision_frame_memcpy)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -4,6 +4,7 @@
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QDesktopServices>
 #include <QDir>
 #include <QDockWidget>
@@ -91,6 +92,7 @@ Pallisto::Pallisto(const QString& resource_dir, const SysArgv& sys_argv, QWidget
     _ui->operation_dock_widget->raise();
     _ui->mode_dock_widget->raise();
     _ui->rule_dock_widget->raise();
+    _setup_vision();
     _setup_actions();
     _setup_toolbar();
 
@@ -100,7 +102,9 @@ Pallisto::Pallisto(const QString& resource_dir, const SysArgv& sys_argv, QWidget
     _install_translator();
     _report_missing_language();
     _load_last_work();
+    _publish_service_state();
     _open_input_file();
+    _publish_service_state();
     if (_args->load_settings_failed != 0)
         _wget_operation->warning(_wget_operation->settings_failure_text(_args->load_settings_failed));
 
@@ -141,6 +145,7 @@ Pallisto::~Pallisto()
     delete _ui->central_widget;
     for (QDockWidget* dock : _docks)
         delete dock;
+    delete _ui->contrast_dock_widget;
 }
 
 // ---- Construction steps. ----
@@ -329,6 +334,7 @@ void Pallisto::_connect_wheel()
     connect(_wget_wheel, &Wheel::ps_status_changed, this,
             [this](const QVector<int>& value) { _show_status(View::WheelView, value); });
     connect(_wget_wheel, &Wheel::ps_dropped, this, &Pallisto::_inner_import);
+    connect(_wget_wheel, &Wheel::ps_refused_file, this, &Pallisto::_tell_refused_file);
     connect(_wget_wheel, &Wheel::ps_history_backup, this, &Pallisto::_inner_backup);
 }
 
@@ -353,6 +359,7 @@ void Pallisto::_connect_board()
     });
     connect(_wget_board, &Board::ps_assit_pt_changed, _wget_wheel, &Wheel::change_assit_point);
     connect(_wget_board, &Board::ps_dropped, this, &Pallisto::_inner_import);
+    connect(_wget_board, &Board::ps_refused_file, this, &Pallisto::_tell_refused_file);
     connect(_wget_board, &Board::ps_history_backup, this, &Pallisto::_inner_backup);
 }
 
@@ -362,10 +369,12 @@ void Pallisto::_connect_depot()
             [this](const QVector<int>& value) { _show_status(View::DepotView, value); });
     connect(_wget_depot, &Depot::ps_dropped, this, &Pallisto::_inner_open);
     connect(_wget_depot, &Depot::ps_appended, this, &Pallisto::_inner_append);
+    connect(_wget_depot, &Depot::ps_refused_file, this, &Pallisto::_tell_refused_file);
+    connect(_wget_depot, &Depot::ps_replacing, this, &Pallisto::_keep_replaced_depot);
     connect(_wget_depot, &Depot::ps_history_backup, this, &Pallisto::_inner_backup);
-    // The image view opens the picture named in a set's description; it takes no locations yet.
+    // The image view opens the picture named in a set's description at the locations it records.
     connect(_wget_depot, &Depot::ps_open_image_url, this,
-            [this](const ImageDesc& image) { _wget_image->open_image(image.path); });
+            [this](const ImageDesc& image) { _wget_image->open_image(image.path, image.locs); });
 }
 
 // Everything that reaches or leaves the result table.
@@ -415,6 +424,7 @@ void Pallisto::_connect_operation()
     connect(_wget_operation, &Operation::ps_update, _wget_mode, &Mode::update_grid_vales);
     connect(_wget_operation, &Operation::ps_update, this, &Pallisto::_inner_backup);
     connect(_wget_operation, &Operation::ps_opened, this, &Pallisto::_inner_backup);
+    connect(_wget_operation, &Operation::ps_depot_replacing, this, &Pallisto::_keep_replaced_depot);
     connect(_wget_depot, &Depot::ps_export, _wget_operation,
             [this](int index) { _wget_operation->exec_export(index); });
 }
@@ -673,6 +683,19 @@ void Pallisto::_inner_import(const DocSource& source)
 {
     _wget_operation->zt_import(source);
     update();
+}
+
+void Pallisto::_tell_refused_file(const QString& path)
+{
+    const QString text =
+        QCoreApplication::translate(
+            "Info", "%1 is not a palette file that Pallisto reads. Color sets (.zts, .json) and "
+                    "palette files (.txt, .aco, .ase, .gpl, .xml) can be dropped or pasted, and "
+                    "depots (.ztc) on the depot.")
+            .arg(QDir::toNativeSeparators(path));
+    // After the drop has ended: a box inside the drop would hold the dragging program up.
+    QMetaObject::invokeMethod(
+        this, [this, text] { _wget_operation->warning(text); }, Qt::QueuedConnection);
 }
 
 void Pallisto::_inner_append(const DocSource& source)

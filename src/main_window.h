@@ -45,6 +45,8 @@ class QTimer;
 class QColor;
 class ScreenLoupe;
 class PortalPick;
+class Contrast;
+class VisionFilter;
 struct ServiceColor;
 
 namespace Ui {
@@ -99,6 +101,9 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    // While the service's requests are held at start-up: a modal box that opens publishes the
+    // state the service answers from, and closes at once when a peer asked to exit.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     // Construction steps.
@@ -148,6 +153,8 @@ private:
     void _inner_open(const DocSource& source);
     void _inner_import(const DocSource& source);
     void _inner_append(const DocSource& source);
+    // A view was given a file it does not read (dropped or pasted): says so.
+    void _tell_refused_file(const QString& path);
     void _inner_backup();
     void _show_status(int view_idx, const QVector<int>& value);
     void _update_info_cbox();
@@ -186,15 +193,27 @@ private:
     void _report_pick_failure(const QString& reason);
     void _show_pick_status(const QString& text);
 
+    // Simulated color vision and the Contrast dock (main_window_vision.cpp).
+    void _setup_vision();
+    void _apply_vision();
+    void _choose_vision(int kind);
+    void _choose_severity(int percent);
+    void _update_vision_text();
+
     // Work between runs, exit, undo history and the local service (main_window_work.cpp).
     void _load_last_work();
     void _setup_history();
     void _setup_server();
+    // The state "stat" and "data" answer from while requests are held (start-up).
+    void _publish_service_state();
     void _inner_undo_or_redo(bool undo);
     void _inner_modify_color(const ServiceColor& color);
     void _print_console_result();
     bool _store_in_use(const QString& store);
     void _keep_refused(const QString& store, const QString& kind, bool in_part);
+    // Before the depot's sets are replaced or removed all at once: keeps them as the newest
+    // depot backup of the store and says where on the status bar.
+    void _keep_replaced_depot();
     void _report_work_failure(const QString& text, bool box = true);
     void _save_geometry(const QString& path);
 
@@ -208,6 +227,8 @@ private:
     std::unique_ptr<History> _history;    // created at the end of construction
     ResultServer* _server = nullptr;       // only with a port
     Choice* _choice = nullptr;             // only with a port
+    bool _requests_served = false;         // serve_requests() has run: the start is done
+    std::optional<bool> _exit_requested;   // an exit (with saving?) asked for during start-up
     std::unique_ptr<KeyBinder> _keys;   // the window-wide entries of the keymap
     Settings* _settings = nullptr;         // made at its first showing by the Settings action
     bool _choice_showup_pending = false;   // one refresh of the choice dialog for many requests
@@ -220,6 +241,7 @@ private:
     QStringList _failure_descs;   // what could not be loaded: translation, style sheet, language
     QMap<QString, QString> _load_failures;
     QLabel* _load_failure_label = nullptr;
+    QLabel* _kept_depot_label = nullptr; // where the last depot replaced in one click was kept
     QByteArray _default_state;
     QSize _default_size;
     ScreenLoupe* _loupe = nullptr;
@@ -241,6 +263,9 @@ private:
     Script* _wget_script = nullptr;
     Channel* _wget_channel = nullptr;
     Transformation* _wget_transformation = nullptr;
+    Contrast* _wget_contrast = nullptr;
+    std::unique_ptr<VisionFilter> _vision; // what every view that shows colors paints through
+    QLabel* _vision_status = nullptr;      // the status bar's note while a simulation is on
 
     // The seven docks in the bit order of the -w/-e mask, with their Window-menu actions.
     std::array<QDockWidget*, 7> _docks{};

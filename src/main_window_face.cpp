@@ -185,6 +185,7 @@ void Pallisto::_install_translator()
     _wget_transformation->_func_tr_();
 
     _ui->retranslateUi(this);
+    _update_vision_text();
     _wget_cube_table->update_text();
     _wget_wheel->update_text();
     _wget_rule->update_text();

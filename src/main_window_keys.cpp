@@ -136,5 +136,6 @@ void Pallisto::_apply_settings()
     _wget_mode->update_mode();
     _update_info_cbox();
     _track_mouse_from_settings();
+    _apply_vision();
     update();
 }

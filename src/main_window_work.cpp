@@ -5,15 +5,19 @@
 
 #include <cstdio>
 
+#include <QApplication>
 #include <QCloseEvent>
+#include <QDialog>
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
 #include <QKeySequence>
+#include <QLabel>
 #include <QLockFile>
 #include <QSettings>
 #include <QShortcut>
+#include <QStatusBar>
 #include <QTemporaryFile>
 #include <QTimer>
 
@@ -114,6 +118,35 @@ void Pallisto::_keep_refused(const QString& store, const QString& kind, bool in_
     _wget_operation->warning(text);
 }
 
+void Pallisto::_keep_replaced_depot()
+{
+    if (_args->stab_ucells.empty())
+        return;
+    const QString store = _args->store_folder();
+    const KeptWork kept = keep_replaced_work(
+        store, QStringLiteral("depot"), QStringLiteral("History/Depots"), _args->max_history_files,
+        [this](const QString& path) {
+            return write_depot_file(path, _args->stab_ucells, document_settings(*_args),
+                                    SaveTarget::PlainFileOnly);
+        },
+        QDateTime::currentDateTime(), !_sys_argv.temporary);
+    const QString text =
+        kept.path.isEmpty()
+            ? QCoreApplication::translate("Info", "The replaced depot could not be kept: %1")
+                  .arg(kept.message ? document_message_text(*kept.message) : QString())
+            : QCoreApplication::translate("Info", "The replaced depot is kept as %1.")
+                  .arg(QDir::toNativeSeparators(kept.path));
+    // In a label of its own: the views' status messages, which change with every mouse move,
+    // would cover it at once.
+    if (!_kept_depot_label) {
+        _kept_depot_label = new QLabel(statusBar());
+        _kept_depot_label->setObjectName(QStringLiteral("kept_depot_label"));
+        _kept_depot_label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        statusBar()->addPermanentWidget(_kept_depot_label);
+    }
+    _kept_depot_label->setText(text);
+}
+
 // Problems of saving the work at exit: on the console, and in a box while the window is up
 // (unless a box has already told it).
 void Pallisto::_report_work_failure(const QString& text, bool box)
@@ -207,18 +240,57 @@ void Pallisto::_setup_server()
     connect(
         _server, &ResultServer::ps_exit, this,
         [this](bool save) {
+            if (!_requests_served) {
+                // Still starting, perhaps inside a warning box that nobody is there to dismiss:
+                // the box closes, any later one too, and the exit runs once the start is done.
+                _exit_requested = save;
+                if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
+                    dialog->reject();
+                return;
+            }
             save ? close_with_verify() : close_without_save();
             if (!isVisible()) // closed, not only a dialog: the program ends
                 QCoreApplication::quit();
         },
         Qt::QueuedConnection);
+    // Until the requests are served: every box that opens publishes the state that "stat" and
+    // "data" answer from, and closes at once when an exit was asked for.
+    qApp->installEventFilter(this);
+    _server->publish_state();
     _server->start();
+}
+
+bool Pallisto::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::Show && _server && !_requests_served) {
+        auto* dialog = qobject_cast<QDialog*>(watched);
+        if (dialog && dialog->isModal()) {
+            _server->publish_state();
+            if (_exit_requested)
+                QMetaObject::invokeMethod(dialog, &QDialog::reject, Qt::QueuedConnection);
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void Pallisto::_publish_service_state()
+{
+    if (_server && !_requests_served)
+        _server->publish_state();
 }
 
 void Pallisto::serve_requests()
 {
-    if (_server)
-        _server->serve_requests();
+    if (!_server || _requests_served)
+        return;
+    qApp->removeEventFilter(this);
+    _requests_served = true;
+    _server->serve_requests();
+    if (_exit_requested) {
+        *_exit_requested ? close_with_verify() : close_without_save();
+        if (!isVisible())
+            QCoreApplication::quit();
+    }
 }
 
 void Pallisto::_inner_modify_color(const ServiceColor& color)

@@ -258,6 +258,81 @@
     </message>
 </context>
 <context>
+    <name>Contrast</name>
+    <message>
+        <source>Normal Vision</source>
+        <translation>正常色觉</translation>
+    </message>
+    <message>
+        <source>Protan (Red-Weak)</source>
+        <translation>红色弱（红色盲）</translation>
+    </message>
+    <message>
+        <source>Deutan (Green-Weak)</source>
+        <translation>绿色弱（绿色盲）</translation>
+    </message>
+    <message>
+        <source>Tritan (Blue-Weak)</source>
+        <translation>蓝色弱（蓝色盲）</translation>
+    </message>
+    <message>
+        <source>Achromatopsia (No Color)</source>
+        <translation>全色盲（无色觉）</translation>
+    </message>
+    <message>
+        <source>Simulated vision: %1, %2 %</source>
+        <translation>模拟色觉：%1，%2 %</translation>
+    </message>
+    <message>
+        <source>fail</source>
+        <translation>未达标</translation>
+    </message>
+    <message>
+        <source>normal %1 · large %2</source>
+        <translation>常规 %1 · 大字 %2</translation>
+    </message>
+    <message>
+        <source>seen: %1 · %2</source>
+        <translation>模拟后：%1 · %2</translation>
+    </message>
+    <message>
+        <source>White</source>
+        <translation>白色</translation>
+    </message>
+    <message>
+        <source>Black</source>
+        <translation>黑色</translation>
+    </message>
+    <message>
+        <source>Safe: the five colors stay apart under every simulated deficiency.</source>
+        <translation>安全：在每种模拟的色觉缺陷下，五种颜色都能区分开。</translation>
+    </message>
+    <message>
+        <source>Unsafe: some colors look alike under a simulated deficiency.</source>
+        <translation>不安全：在某种模拟的色觉缺陷下，有些颜色看起来相同。</translation>
+    </message>
+    <message>
+        <source>%1: #%2 and #%3 (ΔE OK %4)</source>
+        <translation>%1：#%2 与 #%3（ΔE OK %4）</translation>
+    </message>
+    <message>
+        <source>Each cell: the row&apos;s color as text on the column&apos;s color as ground. The WCAG 2 contrast ratio (two decimals, cut), the best level it passes for normal and for large text (AA 4.5 and 3, AAA 7 and 4.5), and the APCA lightness contrast Lc. Pairs closer than ΔE OK 0.02 under a fully developed deficiency look alike.</source>
+        <translation>每个单元格：以行的颜色为文字、列的颜色为背景。WCAG 2 对比度（两位小数，截断）、常规文字与大字所达到的最高等级（AA 为 4.5 和 3，AAA 为 7 和 4.5），以及 APCA 明度对比 Lc。在完全的色觉缺陷下 ΔE OK 小于 0.02 的两种颜色看起来相同。</translation>
+    </message>
+    <message>
+        <source>&quot;seen&quot;: the same for the colors as %1 at %2 % shows them.</source>
+        <translation>“模拟后”：按 %1（%2 %）所见颜色计算的相同数值。</translation>
+    </message>
+    <message>
+        <source>text #%1</source>
+        <translation>文字 #%1</translation>
+    </message>
+    <message>
+        <source>Rows: text; columns: ground. WCAG 2 ratio, level for normal · large text, APCA Lc.</source>
+        <translation>行：文字；列：背景。WCAG 2 对比度、常规 · 大字的等级、APCA Lc。</translation>
+    </message>
+</context>
+<context>
     <name>Depot</name>
     <message>
         <source>Import Color Set</source>
@@ -689,6 +764,22 @@
         <source>Some color sets of %1 could not be read. The file is kept unchanged as %2.</source>
         <translation>%1 中的部分色组无法读取。已将该文件原样保留为 %2。</translation>
     </message>
+    <message>
+        <source>%1 is not a palette file that Pallisto reads. Color sets (.zts, .json) and palette files (.txt, .aco, .ase, .gpl, .xml) can be dropped or pasted, and depots (.ztc) on the depot.</source>
+        <translation>%1 不是 Pallisto 能读取的调色板文件。可以拖放或粘贴色组（.zts、.json）和调色板文件（.txt、.aco、.ase、.gpl、.xml），色库（.ztc）则拖放或粘贴到色库中。</translation>
+    </message>
+    <message>
+        <source>The replaced depot could not be kept: %1</source>
+        <translation>无法保留被替换的色库：%1</translation>
+    </message>
+    <message>
+        <source>The replaced depot is kept as %1.</source>
+        <translation>被替换的色库已保留为 %1。</translation>
+    </message>
+    <message>
+        <source>All %1 color sets will be removed from the depot. A backup of the depot is kept in the History/Depots folder of the store.</source>
+        <translation>色库中的全部 %1 个色组将被移除。色库的备份会保留在存储文件夹的 History/Depots 文件夹中。</translation>
+    </message>
 </context>
 <context>
     <name>InfoDialog</name>
@@ -987,6 +1078,78 @@
         <source>Pick from Screen.</source>
         <translation>从屏幕取色。</translation>
     </message>
+    <message>
+        <source>Color Vision</source>
+        <translation>色觉模拟</translation>
+    </message>
+    <message>
+        <source>Contrast.</source>
+        <translation>对比度。</translation>
+    </message>
+    <message>
+        <source>Contrast</source>
+        <translation>对比度</translation>
+    </message>
+    <message>
+        <source>Normal Vision</source>
+        <translation>正常色觉</translation>
+    </message>
+    <message>
+        <source>Show the colors as they are.</source>
+        <translation>按原样显示颜色。</translation>
+    </message>
+    <message>
+        <source>Protan (Red-Weak)</source>
+        <translation>红色弱（红色盲）</translation>
+    </message>
+    <message>
+        <source>Show the colors as an eye with a weak or missing red cone sees them.</source>
+        <translation>按红色视锥细胞较弱或缺失的眼睛所见显示颜色。</translation>
+    </message>
+    <message>
+        <source>Deutan (Green-Weak)</source>
+        <translation>绿色弱（绿色盲）</translation>
+    </message>
+    <message>
+        <source>Show the colors as an eye with a weak or missing green cone sees them.</source>
+        <translation>按绿色视锥细胞较弱或缺失的眼睛所见显示颜色。</translation>
+    </message>
+    <message>
+        <source>Tritan (Blue-Weak)</source>
+        <translation>蓝色弱（蓝色盲）</translation>
+    </message>
+    <message>
+        <source>Show the colors as an eye with a weak or missing blue cone sees them.</source>
+        <translation>按蓝色视锥细胞较弱或缺失的眼睛所见显示颜色。</translation>
+    </message>
+    <message>
+        <source>Achromatopsia (No Color)</source>
+        <translation>全色盲（无色觉）</translation>
+    </message>
+    <message>
+        <source>Show the colors as an eye without color vision sees them.</source>
+        <translation>按没有色觉的眼睛所见显示颜色。</translation>
+    </message>
+    <message>
+        <source>Severity 25 %</source>
+        <translation>程度 25 %</translation>
+    </message>
+    <message>
+        <source>How strong the simulated deficiency is.</source>
+        <translation>模拟的色觉缺陷的程度。</translation>
+    </message>
+    <message>
+        <source>Severity 50 %</source>
+        <translation>程度 50 %</translation>
+    </message>
+    <message>
+        <source>Severity 75 %</source>
+        <translation>程度 75 %</translation>
+    </message>
+    <message>
+        <source>Severity 100 %</source>
+        <translation>程度 100 %</translation>
+    </message>
 </context>
 <context>
     <name>Mode</name>
@@ -1244,6 +1407,10 @@
     <message>
         <source>Refused to write over a link or a special file.</source>
         <translation>拒绝覆盖链接或特殊文件。</translation>
+    </message>
+    <message>
+        <source>The color list is imported, but part of the file is not read as written.</source>
+        <translation>颜色列表已导入，但文件中有部分内容未按原样读取。</translation>
     </message>
 </context>
 <context>
@@ -2886,6 +3053,49 @@ Press ESC to cancel</source>
     <message>
         <source>Pick_Screen</source>
         <translation>从屏幕取色</translation>
+    </message>
+    <message>
+        <source>Color Vision</source>
+        <translation>色觉模拟</translation>
+    </message>
+    <message>
+        <source>vision sim</source>
+        <translation>色觉模拟</translation>
+    </message>
+    <message>
+        <source>Normal Vision</source>
+        <translation>正常色觉</translation>
+    </message>
+    <message>
+        <source>Protan (Red-Weak)</source>
+        <translation>红色弱（红色盲）</translation>
+    </message>
+    <message>
+        <source>Deutan (Green-Weak)</source>
+        <translation>绿色弱（绿色盲）</translation>
+    </message>
+    <message>
+        <source>Tritan (Blue-Weak)</source>
+        <translation>蓝色弱（蓝色盲）</translation>
+    </message>
+    <message>
+        <source>Achromatopsia (No Color)</source>
+        <translation>全色盲（无色觉）</translation>
+    </message>
+    <message>
+        <source>vision severity</source>
+        <translation>模拟程度</translation>
+    </message>
+</context>
+<context>
+    <name>Square</name>
+    <message>
+        <source>Hard to tell apart for some eyes:</source>
+        <translation>对某些眼睛难以区分：</translation>
+    </message>
+    <message>
+        <source>#%1 under %2 (ΔE OK %3)</source>
+        <translation>#%1，%2 下（ΔE OK %3）</translation>
     </message>
 </context>
 <context>

@@ -242,11 +242,14 @@ void ResultServer::run()
         if (polled[0].revents)
             _accept(listener, connections, owners);
 
-        // Complete requests are carried out one at a time, in the order they became complete.
-        while (_serving && !isInterruptionRequested()) {
+        // Complete requests are carried out one at a time, in the order they became complete;
+        // while held, only those answered at once.
+        while (!isInterruptionRequested()) {
+            const bool serving = _serving;
             Connection* first = nullptr;
             for (Connection& connection : connections) {
                 if (connection.phase == Connection::Phase::Complete &&
+                    (serving || _answered_while_held(connection)) &&
                     (!first || connection.ticket < first->ticket))
                     first = &connection;
             }
@@ -351,8 +354,26 @@ void ResultServer::_send(Connection& connection)
     _receive(connection); // a client that half-closed has already ended its side
 }
 
+void ResultServer::publish_state()
+{
+    const QString data = _access.data_text();
+    const bool pending = _access.choices_pending();
+    QMutexLocker lock(&_published_lock);
+    _published_data = data;
+    _published_pending = pending;
+}
+
+bool ResultServer::_answered_while_held(const Connection& connection)
+{
+    const std::optional<ServiceVerb> verb =
+        parse_service_verb(connection.received.left(service_verb_bytes));
+    return verb && (*verb == ServiceVerb::Stat || *verb == ServiceVerb::Data ||
+                    *verb == ServiceVerb::Exit);
+}
+
 void ResultServer::_carry_out(Connection& connection)
 {
+    const bool held = !_serving;
     connection.deadline = QDeadlineTimer(_timeout_ms.load());
     connection.phase = Connection::Phase::Writing;
     const QByteArray& bytes = connection.received;
@@ -371,8 +392,12 @@ void ResultServer::_carry_out(Connection& connection)
                 emit ps_star(true);
             break;
         case ServiceVerb::Stat:
-            if (const std::optional<bool> pending = _on_gui<bool>(_access.choices_pending))
+            if (held) {
+                QMutexLocker lock(&_published_lock);
+                connection.reply = service_stat_reply(_published_pending);
+            } else if (const std::optional<bool> pending = _on_gui<bool>(_access.choices_pending)) {
                 connection.reply = service_stat_reply(*pending);
+            }
             break;
         case ServiceVerb::Iset:
             emit ps_iset(request->text);
@@ -387,8 +412,12 @@ void ResultServer::_carry_out(Connection& connection)
             emit ps_odpt(request->text);
             break;
         case ServiceVerb::Data:
-            if (const std::optional<QString> text = _on_gui<QString>(_access.data_text))
+            if (held) {
+                QMutexLocker lock(&_published_lock);
+                connection.reply = service_framed_reply(_published_data);
+            } else if (const std::optional<QString> text = _on_gui<QString>(_access.data_text)) {
                 connection.reply = service_framed_reply(*text);
+            }
             break;
         case ServiceVerb::Exit:
             emit ps_exit(request->save);

@@ -6,6 +6,7 @@
 #include <optional>
 
 #include <QMetaType>
+#include <QMutex>
 #include <QString>
 #include <QThread>
 
@@ -22,6 +23,8 @@ Q_DECLARE_METATYPE(ServiceColor)
 
 // What the service needs from the shared state. Every function runs on the GUI thread: the
 // service thread posts the call there and waits for the answer, so Args itself takes no lock.
+// While requests are held at start-up, "stat" and "data" are answered from what publish_state()
+// took from these on the GUI thread.
 struct ServiceAccess
 {
     std::function<QString()> data_text;    // the "data" reply's text
@@ -66,10 +69,17 @@ public:
     // How long a connection may take to deliver its request, and then to take its reply,
     // milliseconds.
     void set_timeout(int msec) { _timeout_ms = msec; }
-    // While held, requests are received but not carried out: the program holds them until its
-    // main event loop runs, so that none runs inside a start-up dialog's loop.
+    // While held, requests that change the work are received but not carried out: the program
+    // holds them until its main event loop runs, so that none runs inside a start-up dialog's
+    // loop. "stat" and "data" are answered at once all the same, from the state last published,
+    // and "exit" goes out as ps_exit, so that a peer is never kept waiting by a box that nobody
+    // may be there to dismiss.
     void hold_requests() { _serving = false; }
     void serve_requests() { _serving = true; }
+    // Takes the "stat" and "data" answers from the shared state, for the time requests are held;
+    // call on the GUI thread whenever the state a peer may ask for has changed during start-up.
+    // Stored under a lock that the service thread takes to read them.
+    void publish_state();
 
 signals:
     void ps_iset(const QString& path);
@@ -93,7 +103,14 @@ private:
     // Runs `call` on the GUI thread and waits; no value when the service is being stopped.
     template <typename T> std::optional<T> _on_gui(std::function<T()> call);
 
+    // Whether a held request is answered or carried out at once (stat, data, exit).
+    static bool _answered_while_held(const Connection& connection);
+
     ServiceAccess _access;
+    // The answers published for held requests, under _published_lock.
+    mutable QMutex _published_lock;
+    QString _published_data;
+    bool _published_pending = false;
     quint16 _port;
     std::atomic<int> _timeout_ms{2000};
     std::atomic<bool> _serving{true};

@@ -15,6 +15,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
+#include <QMimeData>
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QPainter>
@@ -61,7 +62,7 @@ QImage grid_to_image(const RgbArray& grid)
 } // namespace
 
 Board::Board(Args* args, QWidget* parent)
-    : QWidget(parent), _args(args), _drops(window_rules::accepted_color_file), _hover(this),
+    : QWidget(parent), _args(args), _drops(window_rules::accepted_color_file, [this](const QString& path) { emit ps_refused_file(path); }), _hover(this),
       _keys(std::make_unique<KeyBinder>(this))
 {
     if (parent)
@@ -162,7 +163,8 @@ void Board::paintEvent(QPaintEvent*)
     color_grid();
     _painted = true;
 
-    QPainter p(this);
+    SimulatedFrame frame(this, _vision);
+    QPainter p(frame.device());
     p.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing |
                      QPainter::SmoothPixmapTransform);
     p.setPen(QPen(qcolor(_args->wheel_ed_color), _args->wheel_ed_wid));
@@ -472,7 +474,9 @@ void Board::mouseDoubleClickEvent(QMouseEvent* event)
     if (is_fixed()) {
         if (!inside_board(geometry_now(), p))
             return;
+        // As a press does: a cell past the empty slot selects the empty slot, which then appends.
         _select_box_at(p);
+        update_select_idx();
         insert_point();
         return;
     }
@@ -759,6 +763,9 @@ void Board::delete_point(bool direct_delete)
     if (isHidden())
         return;
     if (is_fixed()) {
+        // A linked box would take the result's color back at the next refresh.
+        if (_args->sys_link_colors[0])
+            link_point(false);
         if (delete_box(_args->sys_grid_list, _selecting_idx, _args->sys_grid_values.col,
                        direct_delete) != BoxDeletion::None)
             update_select_idx();
@@ -989,9 +996,12 @@ void Board::clipboard_in()
     if (isHidden())
         return;
     _hover.clear(true);
-    if (const auto source = window_rules::pasted_colors(QApplication::clipboard()->mimeData())) {
+    const QMimeData* mime = QApplication::clipboard()->mimeData();
+    if (const auto source = window_rules::pasted_colors(mime)) {
         emit ps_dropped(*source);
         emit ps_history_backup(true);
+    } else if (const QString path = window_rules::refused_color_file(mime); !path.isEmpty()) {
+        emit ps_refused_file(path);
     }
 }
 

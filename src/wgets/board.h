@@ -36,6 +36,12 @@ class Board : public QWidget
     Q_OBJECT
 
 public:
+    // The simulated color vision the view paints through (none: as it is).
+    void set_vision(const VisionFilter* filter)
+    {
+        _vision = filter;
+        update();
+    }
     Board(Args* args, QWidget* parent = nullptr);
     ~Board() override;
 
@@ -114,6 +120,8 @@ signals:
     void ps_color_changed(bool value);
     void ps_status_changed(const QVector<int>& value);
     void ps_dropped(const DocSource& source);
+    // A file was dropped or pasted that this view does not read.
+    void ps_refused_file(const QString& path);
     void ps_linked(bool value);
     void ps_assit_pt_changed(bool relativity);
     void ps_history_backup(bool value);
@@ -134,6 +142,7 @@ protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
+    const VisionFilter* _vision = nullptr;
     bool _valid_assit() const;
     bool _selected_holds_color() const;
     void _paint_fixed(QPainter& p, const BoardGeometry& geom);

@@ -20,11 +20,15 @@
 #include <QSpinBox>
 #include <QStyleOptionFrame>
 #include <QStyleOptionSpinBox>
+#include <QToolTip>
+#include <QHelpEvent>
+#include <QCoreApplication>
 
 #include "pacore/state/args.h"
 #include "pacore/color/color.h"
 #include "pacore/color/color_set.h"
 #include "pacore/views/cube_layout.h"
+#include "pacore/views/vision_check.h"
 #include "pacore/documents/export.h"
 #include "pacore/color/grid.h"
 #include "ui_scroll_cube.h"
@@ -101,7 +105,8 @@ void Square::resizeEvent(QResizeEvent* event)
 void Square::paintEvent(QPaintEvent*)
 {
     const Args& args = *_args;
-    QPainter painter(this);
+    SimulatedFrame simulated(this, _vision);
+    QPainter painter(simulated.device());
     painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing |
                            QPainter::SmoothPixmapTransform);
 
@@ -144,6 +149,62 @@ void Square::paintEvent(QPaintEvent*)
         painter.drawLine(QPointF(tag.line_start.x, tag.line_start.y),
                          QPointF(tag.line_end.x, tag.line_end.y));
     }
+
+    // A color that looks alike to another one for some eye: a black disc with a white "!".
+    if (!conflicts().empty()) {
+        const QRectF badge = to_rect(cube_conflict_box(rect));
+        painter.setPen(QPen(Qt::white, std::max(1.0, badge.width() / 10.0)));
+        painter.setBrush(Qt::black);
+        painter.drawEllipse(badge);
+        QFont font = painter.font();
+        font.setBold(true);
+        font.setPixelSize(std::max(6, int(badge.height() * 0.75)));
+        painter.setFont(font);
+        painter.drawText(badge, Qt::AlignCenter, QStringLiteral("!"));
+    }
+}
+
+std::vector<vision::Conflict> Square::conflicts() const
+{
+    std::vector<Rgb> colors;
+    for (int i = 0; i < 5; ++i)
+        colors.push_back(_args->sys_color_set[i].rgb());
+    std::vector<vision::Conflict> mine;
+    for (const vision::Conflict& c : vision::conflicts(colors))
+        if (c.a == _idx || c.b == _idx)
+            mine.push_back(c);
+    return mine;
+}
+
+QString Square::conflict_text() const
+{
+    const std::vector<vision::Conflict> mine = conflicts();
+    if (mine.empty())
+        return QString();
+    QStringList lines{tr("Hard to tell apart for some eyes:")};
+    for (const vision::Conflict& c : mine) {
+        const int other = c.a == _idx ? c.b : c.a;
+        lines << tr("#%1 under %2 (ΔE OK %3)")
+                     .arg(QString::fromStdString(_args->sys_color_set[other].hec()))
+                     .arg(QCoreApplication::translate(
+                         "Contrast", vision_check::kind_names()[int(c.kind)]))
+                     .arg(c.delta_e, 0, 'f', 3);
+    }
+    return lines.join(QLatin1Char('\n'));
+}
+
+bool Square::event(QEvent* event)
+{
+    if (event->type() == QEvent::ToolTip) {
+        const QString text = conflict_text();
+        const auto* help = static_cast<QHelpEvent*>(event);
+        if (!text.isEmpty() && strictly_inside(color_rect(), {double(help->pos().x()), double(help->pos().y())}))
+            QToolTip::showText(help->globalPos(), text, this);
+        else
+            QToolTip::hideText();
+        return true;
+    }
+    return QWidget::event(event);
 }
 
 void Square::mousePressEvent(QMouseEvent* event)
@@ -502,6 +563,12 @@ void CubeTable::modify_box_visibility()
         cube->ui()->gbox_rgb->setVisible(_args->show_rgb);
         cube->ui()->gbox_hsv->setVisible(_args->show_hsv);
     }
+}
+
+void CubeTable::set_vision(const VisionFilter* filter)
+{
+    for (Cube* cube : _cubes)
+        cube->square()->set_vision(filter);
 }
 
 void CubeTable::update_all()

@@ -8,6 +8,8 @@
 #include <QWidget>
 
 #include "pacore/color/transpt.h"
+#include "pacore/color/vision.h"
+#include "wgets/view_support.h"
 
 class QAction;
 class QMenu;
@@ -41,10 +43,22 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    bool event(QEvent* event) override;
+
+public:
+    void set_vision(const VisionFilter* filter)
+    {
+        _vision = filter;
+        update();
+    }
+    // The set's pairs that look alike under some deficiency involving this color, and its tool tip.
+    std::vector<vision::Conflict> conflicts() const;
+    QString conflict_text() const;
 
 private:
     Args* _args;
     int _idx;
+    const VisionFilter* _vision = nullptr;
 };
 
 // The panel of one color index: its square, hex field and RGB and HSV sliders and boxes.
@@ -97,6 +111,8 @@ public:
     void modify_box_visibility();
     // Repaints the cubes and the table (after a link or settings change).
     void update_all();
+    // The simulated color vision the squares paint through (none: as they are).
+    void set_vision(const VisionFilter* filter);
     // Actions for shortcuts: copy the activated set color as "rgb", "hsv" or "hec" text; activate
     // color idx (0-4) without assistant color. An unknown kind or index gives an action that does
     // nothing.

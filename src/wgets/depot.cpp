@@ -147,7 +147,8 @@ void UnitCell::update_colors(const PaletteRecord& result, bool update_time)
 
 void UnitCell::paintEvent(QPaintEvent*)
 {
-    QPainter painter(this);
+    SimulatedFrame frame(this, _vision);
+    QPainter painter(frame.device());
     painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing |
                            QPainter::SmoothPixmapTransform);
     paint_unit_cell(painter, QRectF(rect()), _record ? &*_record : nullptr, activated,
@@ -205,21 +206,26 @@ void Info::clone_cell(std::optional<int> index)
     if (!cell.grid_list.colors.empty())
         preview.grid_list = GridList{{"FFFFFF"}, {""}};
     _preview->set_record(preview);
-    _ui->name_ledit->setText(cell.name.isEmpty() ? _tr.default_name : cell.name);
-    _ui->desc_tedit->setPlainText(cell.desc.isEmpty() ? depot_cell::generated_description(cell)
-                                                      : cell.desc);
+    _shown_name = cell.name.isEmpty() ? _tr.default_name : cell.name;
+    _shown_desc = cell.desc.isEmpty() ? depot_cell::generated_description(cell) : cell.desc;
+    _ui->name_ledit->setText(_shown_name);
+    _ui->desc_tedit->setPlainText(_shown_desc);
     _ui->hm_rule_label->setText(rule_text(cell.rule));
     _ui->cr_time_label->setText(local_time(cell.time.first) + QLatin1Char('\n') +
                                 local_time(cell.time.second));
 }
 
-void Info::application()
+void Info::application(bool store_filled_in)
 {
     if (!_target || size_t(*_target) >= _args->stab_ucells.size())
         return;
     PaletteRecord& cell = _args->stab_ucells[size_t(*_target)];
-    const QString name = depot_cell::norm_name(_ui->name_ledit->text());
-    const QString desc = depot_cell::norm_desc(_ui->desc_tedit->toPlainText());
+    const QString name_text = _ui->name_ledit->text();
+    const QString desc_text = _ui->desc_tedit->toPlainText();
+    const bool keep_name = !store_filled_in && name_text == _shown_name;
+    const bool keep_desc = !store_filled_in && desc_text == _shown_desc;
+    const QString name = keep_name ? cell.name : depot_cell::norm_name(name_text);
+    const QString desc = keep_desc ? cell.desc : depot_cell::norm_desc(desc_text);
     if (name == cell.name && desc == cell.desc)
         return;
     cell.name = name;
@@ -231,6 +237,12 @@ void Info::application()
 void Info::update_values()
 {
     application();
+    clone_cell(_target);
+}
+
+void Info::follow_cell()
+{
+    application(false);
     clone_cell(_target);
 }
 
@@ -267,9 +279,11 @@ void Info::update_text()
 
 Depot::Depot(Args* args, QWidget* parent)
     : QWidget(parent), _args(args),
-      _drops([](const QString& path) {
-          return depot_cell::incoming_kind(path) != depot_cell::Incoming::Refused;
-      }),
+      _drops(
+          [](const QString& path) {
+              return depot_cell::incoming_kind(path) != depot_cell::Incoming::Refused;
+          },
+          [this](const QString& path) { emit ps_refused_file(path); }),
       _keys(std::make_unique<KeyBinder>(this))
 {
     setFocusPolicy(Qt::StrongFocus);
@@ -481,7 +495,7 @@ void Depot::_take_result(int index)
     depot_cell::take_result(_args->stab_ucells[size_t(index)], current_record(*_args),
                             now_seconds());
     if (detail_state())
-        _info->update_values();
+        _info->follow_cell();
     _canvas->update();
 }
 
@@ -572,6 +586,14 @@ void Depot::link_set(bool link)
 
 void Depot::clean_up()
 {
+    if (!_args->stab_ucells.empty()) {
+        bool confirmed = false;
+        prompt(_tr.clean_up_question.arg(_args->stab_ucells.size()),
+               [&confirmed] { confirmed = true; });
+        if (!confirmed)
+            return;
+        emit ps_replacing(true);
+    }
     _args->stab_ucells.clear();
     _held.reset();
     _relayout();
@@ -649,6 +671,7 @@ void Depot::clipboard_in()
             emit ps_appended(DocSource::file(path));
             break;
         case depot_cell::Incoming::Refused:
+            emit ps_refused_file(path);
             break;
         }
         return;
@@ -770,7 +793,8 @@ bool Depot::eventFilter(QObject* watched, QEvent* event)
 
 void Depot::_paint_canvas(QPaintEvent* event)
 {
-    QPainter painter(_canvas);
+    SimulatedFrame frame(_canvas, _vision);
+    QPainter painter(frame.device());
     painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing |
                            QPainter::SmoothPixmapTransform);
     const int cell = _grid.cell;
@@ -1023,6 +1047,9 @@ void Depot::_func_tr_()
     _tr.cancel = QCoreApplication::translate("Info", "Cancel");
     _tr.delete_question =
         QCoreApplication::translate("Info", "The selected color set will be removed from depot.");
+    _tr.clean_up_question = QCoreApplication::translate(
+        "Info", "All %1 color sets will be removed from the depot. A backup of the depot is kept "
+                "in the History/Depots folder of the store.");
     if (_info)
         _info->_func_tr_();
 }
@@ -1073,4 +1100,10 @@ void Depot::update_skey()
 QShortcut* Depot::shortcut(const QString& key) const
 {
     return _keys->shortcut(key);
+}
+
+void Depot::set_vision(const VisionFilter* filter)
+{
+    _vision = filter;
+    _canvas->update();
 }

@@ -48,6 +48,7 @@ class UnitCell : public QWidget
     Q_OBJECT
 
 public:
+    void set_vision(const VisionFilter* filter) { _vision = filter; update(); }
     // Without a record the cell is the blank cell.
     UnitCell(QWidget* parent, Args* args, std::optional<PaletteRecord> record = std::nullopt);
 
@@ -62,6 +63,7 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    const VisionFilter* _vision = nullptr;
     Args* _args;
     std::optional<PaletteRecord> _record;
 };
@@ -79,9 +81,14 @@ public:
     // Loads the set at this index of the depot; any other value (none, the blank cell) clears the
     // target.
     void clone_cell(std::optional<int> index);
-    // Stores the edited name and description into the target set.
-    void application();
+    // Stores the name and description fields into the target set (OK, Apply), the texts the
+    // dialog filled in for an empty name or description included; with `store_filled_in` false
+    // those stay unstored unless the user edited them.
+    void application(bool store_filled_in = true);
     void update_values();
+    // After the target set changed under the open dialog (a Rev-Replace): keeps the user's edits
+    // and shows the set again, its filled-in name and description following its new colors.
+    void follow_cell();
     void reset_values();
     std::optional<int> target() const { return _target; }
 
@@ -99,6 +106,10 @@ private:
     std::unique_ptr<Ui::InfoDialog> _ui;
     UnitCell* _preview = nullptr;
     std::optional<int> _target;
+    // The name and description texts as loaded: for a set without a name or description, the
+    // default name and the generated description.
+    QString _shown_name;
+    QString _shown_desc;
     QPushButton* _ok = nullptr;
     QPushButton* _cancel = nullptr;
     QPushButton* _apply = nullptr;
@@ -118,6 +129,8 @@ class Depot : public QWidget
     Q_OBJECT
 
 public:
+    // The simulated color vision the depot paints its cells through (none: as they are).
+    void set_vision(const VisionFilter* filter);
     Depot(Args* args, QWidget* parent = nullptr);
     ~Depot() override;
 
@@ -148,6 +161,8 @@ public:
     void delete_set();
     void confirm_delete_set();
     void link_set(bool link);
+    // Empties the depot; a depot that holds sets is emptied only after the user's OK, and
+    // ps_replacing goes out first so that the sets can be kept.
     void clean_up();
     void update_index();
 
@@ -187,7 +202,11 @@ signals:
     void ps_status_changed(const QVector<int>& value);
     void ps_dropped(const DocSource& source);
     void ps_appended(const DocSource& source);
+    // A file was dropped or pasted that the depot does not read.
+    void ps_refused_file(const QString& path);
     void ps_linked(bool value);
+    // The depot's sets are about to be removed all at once (clean up); they are still there.
+    void ps_replacing(bool value);
     void ps_history_backup(bool value);
     void ps_undo(bool undo);
     void ps_open_image_url(const ImageDesc& image);
@@ -204,6 +223,7 @@ protected:
     void dropEvent(QDropEvent* event) override;
 
 private:
+    const VisionFilter* _vision = nullptr;
     // The held set during a move: the slot that its placeholder takes, the press point and where
     // the cell floats (both in contents pixels).
     struct Held
@@ -270,6 +290,6 @@ private:
     {
         QString undo, redo, paste, copy_rgb, copy_hsv, copy_hec, zoom_in, zoom_out, replace,
             rev_replace, export_set, insert, append, del, link, unlink, detail;
-        QString warning, ok, cancel, delete_question;
+        QString warning, ok, cancel, delete_question, clean_up_question;
     } _tr;
 };

@@ -514,7 +514,8 @@ void Image::_show_frame(const ImageFrame& frame)
 
 void Image::paintEvent(QPaintEvent*)
 {
-    QPainter p(this);
+    SimulatedFrame frame(this, _vision);
+    QPainter p(frame.device());
     p.setRenderHint(QPainter::Antialiasing);
     const int w = width();
     const int h = height();

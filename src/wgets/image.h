@@ -42,6 +42,12 @@ class Image : public QWidget
     Q_OBJECT
 
 public:
+    // The simulated color vision the view paints through (none: as it is).
+    void set_vision(const VisionFilter* filter)
+    {
+        _vision = filter;
+        update();
+    }
     Image(Args* args, QWidget* parent = nullptr);
     ~Image() override;
 
@@ -133,6 +139,7 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    const VisionFilter* _vision = nullptr;
     enum class Source
     {
         Path,

@@ -186,10 +186,12 @@ std::optional<PaletteRecord> Operation::zt_import(const DocSource& source, bool 
         warning(document_message_text(*result.message));
         return std::nullopt;
     }
-    if (!result.record || return_set)
-        return result.record;
-    apply_imported_set(*_args, *result.record);
-    emit ps_update(true);
+    if (result.record && !return_set) {
+        apply_imported_set(*_args, *result.record);
+        emit ps_update(true);
+    }
+    if (result.note) // read, but not all as written: the user is told what differs
+        warning(document_message_text(*result.note));
     return result.record;
 }
 
@@ -202,6 +204,8 @@ Operation::Opened Operation::zt_open(const DocSource& source, const QString& fol
         warning(document_message_text(*result.message));
     if (result.message && result.message->number != 14)
         return Opened::No;
+    if (!_args->stab_ucells.empty())
+        emit ps_depot_replacing(true);
     _args->stab_ucells = result.records;
     emit ps_opened(true);
     return result.message ? Opened::InPart : Opened::Whole;

@@ -78,6 +78,8 @@ public:
 signals:
     void ps_update(bool value);
     void ps_opened(bool value);
+    // A depot document was read and is about to replace the depot's sets, which are still there.
+    void ps_depot_replacing(bool value);
     void ps_functn(int button);
 
 private:

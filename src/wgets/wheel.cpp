@@ -15,6 +15,7 @@
 #include <QKeyEvent>
 #include <QLinearGradient>
 #include <QMenu>
+#include <QMimeData>
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QPainter>
@@ -60,7 +61,7 @@ const char* bar_letter(WheelSpace space)
 } // namespace
 
 Wheel::Wheel(Args* args, QWidget* parent)
-    : QWidget(parent), _args(args), _drops(window_rules::accepted_color_file), _hover(this),
+    : QWidget(parent), _args(args), _drops(window_rules::accepted_color_file, [this](const QString& path) { emit ps_refused_file(path); }), _hover(this),
       _keys(std::make_unique<KeyBinder>(this))
 {
     if (parent)
@@ -191,7 +192,8 @@ void Wheel::paintEvent(QPaintEvent*)
     const int pos_wid = _args->positive_wid;
     const int neg_wid = _args->negative_wid;
 
-    QPainter p(this);
+    SimulatedFrame frame(this, _vision);
+    QPainter p(frame.device());
     p.drawImage(0, 0, _disc(geom));
     p.setRenderHint(QPainter::Antialiasing);
 
@@ -649,9 +651,12 @@ std::function<void()> Wheel::clipboard_all(const QString& kind)
 
 void Wheel::clipboard_in()
 {
-    if (const auto source = window_rules::pasted_colors(QApplication::clipboard()->mimeData())) {
+    const QMimeData* mime = QApplication::clipboard()->mimeData();
+    if (const auto source = window_rules::pasted_colors(mime)) {
         emit ps_dropped(*source);
         emit ps_history_backup(true);
+    } else if (const QString path = window_rules::refused_color_file(mime); !path.isEmpty()) {
+        emit ps_refused_file(path);
     }
 }
 

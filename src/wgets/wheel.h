@@ -56,6 +56,12 @@ public:
     void _func_tr_();
     void update_action_text();
     void update_text() { update_action_text(); }
+    // The simulated color vision the view paints through (none: as it is).
+    void set_vision(const VisionFilter* filter)
+    {
+        _vision = filter;
+        update();
+    }
 
     // Writes the current set as a set document into the temporary folder of the run and gives
     // its path; empty when it could not be written. Used by the Shift drag-out.
@@ -78,6 +84,8 @@ signals:
     void ps_index_changed(bool value);
     void ps_status_changed(const QVector<int>& value);
     void ps_dropped(const DocSource& source);
+    // A file was dropped or pasted that this view does not read.
+    void ps_refused_file(const QString& path);
     void ps_history_backup(bool value);
     void ps_undo(bool undo);
 
@@ -97,6 +105,7 @@ protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
+    const VisionFilter* _vision = nullptr;
     enum class Drag
     {
         None,

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The local result service with ordinary clients on the real binary under Xvfb: nc -N, socat and
-# a script that half-closes; requests sent while the program starts, or while a start-up warning
-# box is open, wait for the main window; "oset" never writes through a planted link.
+# a script that half-closes; an exit sent while the program starts ends it; while a start-up
+# warning box is open "stat" and "data" are answered and an exit closes the box and ends the
+# program; "oset" never writes through a planted link.
 #   bash tests/e2e/service_clients.sh PATH_TO_PALLISTO
 set -uo pipefail
 bin="${1:?usage: service_clients.sh PATH_TO_PALLISTO}"
@@ -42,29 +43,29 @@ half_close "exitF" 3000 >/dev/null || fail "no service came up"
 wait_for_exit 30
 [ "$rc" -eq 0 ] || fail "the early exit ended with status $rc"
 
-# ---- A request sent while a start-up warning box is open waits for the main window.
+# ---- While a start-up warning box is open nobody may be there to dismiss it: "stat" and "data"
+# are answered at once, and an exit closes the box (and the one after it) and ends the program,
+# saving the work.
 mkdir -p "$store"
 printf '{' >"$store/set.json"
 port="$(free_port)"
 "$bin" -l en -p "$port" >"$work/out" 2>"$work/err" &
 pid=$!
 wait_for_window "^Error$"
-box="$window"
-half_close "exitT" 300 >/dev/null &
+stat="$(printf stat | timeout 5 nc -N 127.0.0.1 "$port")" ||
+    fail "nc -N got no stat reply within 5 s while the box was open"
+[ "$stat" = "0" ] || fail "stat under the box answered '$stat'"
+reply="$(printf data | timeout 5 nc -N 127.0.0.1 "$port")" ||
+    fail "nc -N got no data reply within 5 s while the box was open"
+body="${reply:10}"
+[ -n "$body" ] && [ "$(printf '%s' "$body" | wc -c)" -eq "${reply:0:10}" ] ||
+    fail "the data reply under the box is not framed: '$reply'"
+xdotool search --onlyvisible --name '^Error$' >/dev/null 2>&1 || fail "the box closed by itself"
+half_close "exitT" >/dev/null &
 client=$!
-sleep 1.5
-kill -0 "$pid" 2>/dev/null || fail "the exit was carried out inside the warning box"
-kill -0 "$client" 2>/dev/null || fail "the held request was answered before the main window ran"
-xdotool windowactivate --sync "$box" key Return 2>/dev/null || xdotool key --window "$box" Return
-# The second box tells where the unreadable set.json is kept.
-for _ in $(seq 50); do
-    next="$(xdotool search --onlyvisible --name '^Error$' 2>/dev/null | head -n 1)"
-    [ -z "$next" ] && break
-    xdotool windowactivate --sync "$next" key Return 2>/dev/null || xdotool key --window "$next" Return
-    sleep 0.2
-done
-wait_for_exit 30
-wait "$client"
+wait_for_exit 30 # nobody presses a key: the exit alone must end the program
+wait "$client" || fail "the exit request got no end of stream"
+[ "$rc" -eq 0 ] || fail "the exit under the box ended with status $rc"
 ls "$store"/set_refused_*.json >/dev/null 2>&1 || fail "the unreadable set.json was not kept aside"
 [ "$(cat "$store"/set_refused_*.json)" = "{" ] || fail "the kept set.json changed"
 python3 -c 'import json,sys; json.load(open(sys.argv[1]))' "$store/set.json" ||

@@ -28,16 +28,17 @@
 #include "main_window.h"
 #include "pacore/color/contrast.h"
 #include "pacore/color/uniform.h"
+#include "pacore/documents/doc_source.h"
 #include "pacore/documents/export.h"
 #include "pacore/state/args.h"
 #include "pacore/state/work_record.h"
+#include "support/gui_test.h"
 #include "support/test_env.h"
 #include "wgets/board.h"
+#include "wgets/depot.h"
 #include "wgets/color_box.h"
 #include "wgets/cube.h"
 #include "wgets/operation.h"
-
-Q_DECLARE_METATYPE(DocSource)
 
 namespace {
 
@@ -140,6 +141,8 @@ private slots:
     void window_undo_across_board_edits();
     void window_dialog_edit_reaches_exported_set();
     void window_opened_grid_list_turns_board_fixed();
+    void window_names_a_file_it_does_not_read();
+    void window_tells_what_a_palette_import_read_otherwise();
 
 private:
     // The centre of box k of the fixed board.
@@ -323,7 +326,8 @@ void TestBoard::plus_circle_inserts()
     QCOMPARE(_args->sys_activated_assit_idx, 0);
 }
 
-// Double-clicks on a 4-box board with col 3: the empty slot appends, Ctrl writes the result color
+// Double-clicks on a 4-box board with col 3: the empty slot (and any cell past it, which a press
+// selects as the empty slot) appends, Ctrl writes the result color
 // into a box and links it, a plain one takes the box color into the result and unlinks, Shift
 // inserts the result color before the box.
 void TestBoard::box_double_clicks()
@@ -332,7 +336,7 @@ void TestBoard::box_double_clicks()
     const std::string result = _args->sys_color_set[0].hec();
     QSignalSpy linked(_board.get(), &Board::ps_linked);
 
-    QTest::mouseDClick(_board.get(), Qt::LeftButton, {}, box_center(4));
+    QTest::mouseDClick(_board.get(), Qt::LeftButton, {}, box_center(7));
     QCOMPARE(_args->sys_grid_list.colors,
              (std::vector<std::string>{"111111", "222222", "333333", "444444", result}));
     QCOMPARE(_board->selecting_idx(), 4);
@@ -393,6 +397,16 @@ void TestBoard::delete_down_to_last_white_box()
         QTest::keyClick(_board.get(), Qt::Key_Delete);
     QCOMPARE(_args->sys_grid_list.colors, std::vector<std::string>{"FFFFFF"});
     QVERIFY(_board->is_fixed());
+
+    // Del on a linked box unlinks it first: the refresh that follows every edit would otherwise
+    // write the result's color straight back into it.
+    make_fixed({"111111", "222222"}, 3);
+    QTest::mouseClick(_board.get(), Qt::LeftButton, {}, box_center(1));
+    _board->link_point(true);
+    QTest::keyClick(_board.get(), Qt::Key_Delete);
+    _table->update_color();
+    QCOMPARE(_args->sys_grid_list.colors, (std::vector<std::string>{"111111", "FFFFFF"}));
+    QVERIFY(!_args->sys_link_colors[0]);
 }
 
 // With the default outline colors (white for the selection), the selected empty slot and a
@@ -688,6 +702,7 @@ void TestBoard::drops_and_pastes_data()
     QTest::newRow("palette, upper case") << "a.GPL" << true;
     QTest::newRow("depot") << "a.ztc" << false;
     QTest::newRow("image") << "a.png" << false;
+    QTest::newRow("no extension") << "palette" << false;
 }
 
 void TestBoard::drops_and_pastes()
@@ -700,21 +715,28 @@ void TestBoard::drops_and_pastes()
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.close();
     QSignalSpy dropped(_board.get(), &Board::ps_dropped);
+    QSignalSpy refused(_board.get(), &Board::ps_refused_file);
 
+    // Every file is let in, so that a file the board does not read can be answered: it is
+    // refused by name, not silently.
     QMimeData mime;
     mime.setUrls({QUrl::fromLocalFile(path)});
     QDragEnterEvent enter(QPoint(300, 250), Qt::CopyAction, &mime, Qt::LeftButton, {});
     QApplication::sendEvent(_board.get(), &enter);
-    QCOMPARE(enter.isAccepted(), accepted);
+    QVERIFY(enter.isAccepted());
     QDropEvent drop(QPointF(300, 250), Qt::CopyAction, &mime, Qt::LeftButton, {});
     QApplication::sendEvent(_board.get(), &drop);
     QCOMPARE(dropped.count(), accepted ? 1 : 0);
+    QCOMPARE(refused.count(), accepted ? 0 : 1);
 
     auto* clip = new QMimeData;
     clip->setUrls({QUrl::fromLocalFile(path)});
     QApplication::clipboard()->setMimeData(clip);
     _board->clipboard_in();
     QCOMPARE(dropped.count(), accepted ? 2 : 0);
+    QCOMPARE(refused.count(), accepted ? 0 : 2);
+    if (!accepted)
+        QCOMPARE(refused.last().first().toString(), path);
     if (accepted)
         QCOMPARE(dropped.last().first().value<DocSource>().path, path);
 
@@ -861,5 +883,61 @@ void TestBoard::window_opened_grid_list_turns_board_fixed()
     QCOMPARE(cell_color(grid, 1, 1), QColor(255, 255, 255));
 }
 
-QTEST_MAIN(TestBoard)
+// A pasted file that no view reads is answered with a box that names it, in the board and in the
+// depot; the work stays as it was.
+void TestBoard::window_names_a_file_it_does_not_read()
+{
+    auto window = start_window();
+    QTemporaryDir dir;
+    const QString path = dir.filePath("scan.pdf");
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.close();
+    const GridList before = window->args().sys_grid_list;
+    for (const char* view : {"actionBoard", "actionDepot"}) {
+        window->findChild<QAction*>(QString::fromLatin1(view))->trigger();
+        auto* clip = new QMimeData;
+        clip->setUrls({QUrl::fromLocalFile(path)});
+        QApplication::clipboard()->setMimeData(clip);
+        QString text;
+        QTimer catcher;
+        connect(&catcher, &QTimer::timeout, this, [&text] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                text = box->text();
+                box->accept();
+            }
+        });
+        catcher.start(20);
+        if (QLatin1String(view) == QLatin1String("actionBoard"))
+            window->findChild<Board*>()->clipboard_in();
+        else
+            window->findChild<Depot*>()->clipboard_in();
+        QTRY_VERIFY(!text.isEmpty());
+        QVERIFY2(text.contains(path) && text.contains("not a palette file"), qPrintable(text));
+    }
+    QCOMPARE(window->args().sys_grid_list, before);
+}
+
+// Importing a palette that was read otherwise than written (Latin-1 text, lines left out) imports
+// its colors and then says so in a box, with the reader's remark as the detail.
+void TestBoard::window_tells_what_a_palette_import_read_otherwise()
+{
+    auto window = start_window();
+    QString text;
+    QTimer catcher;
+    connect(&catcher, &QTimer::timeout, this, [&text] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            text = box->text();
+            box->accept();
+        }
+    });
+    catcher.start(20);
+    const QString latin1 = QStringLiteral(PALLISTO_TEST_DATA "/palettes/gimp_latin1.gpl");
+    QVERIFY(window->findChild<Operation*>()->zt_import(DocSource::file(latin1)));
+    QTRY_VERIFY(!text.isEmpty());
+    QVERIFY2(text.contains("not read as written") && text.contains("Latin-1"), qPrintable(text));
+    QCOMPARE(window->args().sys_grid_list.names[1], std::string("Gr\xc3\xbcn"));
+}
+
+PALLISTO_GUI_TEST("tst_board", TestBoard)
 #include "tst_board.moc"

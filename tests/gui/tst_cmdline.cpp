@@ -8,8 +8,9 @@
 #include <QtTest>
 
 #include "app_context.h"
-#include "pacore/state/app_info.h"
 #include "cmdline.h"
+#include "pacore/state/app_info.h"
+#include "support/gui_test.h"
 
 Q_DECLARE_METATYPE(SysArgv)
 Q_DECLARE_METATYPE(CommandAction)
@@ -293,5 +294,5 @@ void TestCmdline::resource_dir()
              AppContext::find_resource_dir(QString(), QCoreApplication::applicationDirPath()));
 }
 
-QTEST_GUILESS_MAIN(TestCmdline)
+PALLISTO_GUILESS_TEST("tst_cmdline", TestCmdline)
 #include "tst_cmdline.moc"

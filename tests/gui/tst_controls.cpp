@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 #include <QtTest>
 
+#include "support/gui_test.h"
 #include "wgets/general.h"
 
 namespace {
@@ -307,5 +308,5 @@ void TestControls::channel_set_values_is_silent()
     QCOMPARE(spy.count(), 0);
 }
 
-QTEST_MAIN(TestControls)
+PALLISTO_GUI_TEST("tst_controls", TestControls)
 #include "tst_controls.moc"

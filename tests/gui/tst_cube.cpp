@@ -16,14 +16,15 @@
 #include <QSpinBox>
 #include <QtTest>
 
-#include "pacore/state/args.h"
 #include "pacore/color/color_set.h"
-#include "pacore/views/cube_layout.h"
 #include "pacore/color/grid.h"
 #include "pacore/color/uniform.h"
-#include "wgets/cube.h"
+#include "pacore/state/args.h"
+#include "pacore/views/cube_layout.h"
 #include "support/cube_controls.h"
+#include "support/gui_test.h"
 #include "support/test_env.h"
+#include "wgets/cube.h"
 
 namespace {
 
@@ -515,5 +516,5 @@ void TestCube::number_boxes_fit_their_values()
     }
 }
 
-QTEST_MAIN(TestCube)
+PALLISTO_GUI_TEST("tst_cube", TestCube)
 #include "tst_cube.moc"

@@ -13,6 +13,7 @@
 #include <QDialogButtonBox>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -34,10 +35,11 @@
 #include "pacore/json_writer.h"
 #include "pacore/state/args.h"
 #include "pacore/state/work_record.h"
+#include "pacore/views/depot_cell.h"
+#include "support/gui_test.h"
 #include "support/test_env.h"
 #include "wgets/depot.h"
 
-Q_DECLARE_METATYPE(DocSource)
 Q_DECLARE_METATYPE(ImageDesc)
 
 namespace {
@@ -77,7 +79,7 @@ void move_to(QWidget* w, QPoint to, Qt::MouseButtons buttons = Qt::LeftButton)
 // What the platform sends for a double-click: press, release, press, double-click, release.
 // With Ctrl held a left press starts dragging the whole depot out, a nested drag loop that the
 // offscreen platform never ends; then only the double-click itself is sent.
-void double_click(QWidget* w, QPoint at, bool with_presses = true)
+void depot_double_click(QWidget* w, QPoint at, bool with_presses = true)
 {
     if (with_presses) {
         QTest::mouseClick(w, Qt::LeftButton, {}, at);
@@ -142,7 +144,9 @@ private slots:
     void copy_and_paste();
     void context_menu_entries();
     void info_dialog();
+    void info_dialog_follows_rev_replace();
     void undo_after_apply();
+    void apply_opens_image_at_its_locations();
 
 private:
     Depot* depot() const { return _depot.get(); }
@@ -427,7 +431,7 @@ void TestDepot::double_click_actions()
     const double before = double(QDateTime::currentMSecsSinceEpoch()) / 1000.0 - 1.0;
     if (key)
         QTest::keyPress(depot(), Qt::Key(key));
-    double_click(canvas(), center(cell), key != Qt::Key_Control);
+    depot_double_click(canvas(), center(cell), key != Qt::Key_Control);
     if (key)
         QTest::keyRelease(depot(), Qt::Key(key));
 
@@ -461,7 +465,7 @@ void TestDepot::plain_double_click_applies_and_unlinks()
     depot()->activate_idx(1);
     depot()->link_set(true);
     _args->stab_ucells[3].grid_values.col = 21;
-    double_click(canvas(), center(3));
+    depot_double_click(canvas(), center(3));
     QCOMPARE(QString::fromStdString(_args->sys_color_set[0].hec()),
              main_hex(_args->stab_ucells[3]));
     QCOMPARE(_args->hm_rule, QStringLiteral("custom"));
@@ -530,26 +534,41 @@ void TestDepot::delete_last_activates_blank()
     QTest::keyClick(depot(), Qt::Key_Delete);
     QCOMPARE(_args->stab_ucells.size(), size_t(6));
     QCOMPARE(depot()->current_idx(), std::optional<int>(6));
+    QSignalSpy replacing(depot(), &Depot::ps_replacing);
+    answer_next_box("Cancel"); // clean up asks before it empties a depot that holds sets
     depot()->clean_up();
+    QCOMPARE(_args->stab_ucells.size(), size_t(6));
+    QCOMPARE(replacing.count(), 0);
+    answer_next_box("OK");
+    depot()->clean_up();
+    QCOMPARE(replacing.count(), 1); // before the sets go, so that they can be kept
     QVERIFY(_args->stab_ucells.empty());
     QVERIFY(!depot()->current_idx());
     QCOMPARE(depot()->grid().rows, 1);
 }
 
-// A .zts file is appended, a .ztc file opened, a .png file refused.
+// A .zts file is appended, a .ztc file opened, a file of another kind let in and refused by name
+// (pasted too), a missing file not let in.
 void TestDepot::drag_in()
 {
     QSignalSpy appended(depot(), &Depot::ps_appended);
     QSignalSpy dropped(depot(), &Depot::ps_dropped);
+    QSignalSpy refused(depot(), &Depot::ps_refused_file);
     const QString data = QStringLiteral(PALLISTO_TEST_DATA);
-    const std::vector<std::pair<QString, int>> cases{
-        {data + "/set.zts", 1}, {data + "/depot.ztc", 2}, {data + "/picture.png", 0}};
-    for (const auto& [path, expected] : cases) {
+    const QString other = _home.filePath(QStringLiteral("notes.pdf"));
+    QFile file(other);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.close();
+    const std::vector<std::pair<QString, bool>> cases{{data + "/set.zts", true},
+                                                      {data + "/depot.ztc", true},
+                                                      {other, true},
+                                                      {data + "/missing.png", false}};
+    for (const auto& [path, let_in] : cases) {
         QMimeData mime;
         mime.setUrls({QUrl::fromLocalFile(path)});
         QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &mime, Qt::LeftButton, {});
         QApplication::sendEvent(depot(), &enter);
-        QCOMPARE(enter.isAccepted(), expected != 0);
+        QCOMPARE(enter.isAccepted(), let_in);
         QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &mime, Qt::LeftButton, {});
         QApplication::sendEvent(depot(), &drop);
     }
@@ -557,6 +576,14 @@ void TestDepot::drag_in()
     QCOMPARE(appended.first().first().value<DocSource>().path, data + "/set.zts");
     QCOMPARE(dropped.count(), 1);
     QCOMPARE(dropped.first().first().value<DocSource>().path, data + "/depot.ztc");
+    QCOMPARE(refused.count(), 1);
+    QCOMPARE(refused.first().first().toString(), other);
+
+    auto* clip = new QMimeData;
+    clip->setUrls({QUrl::fromLocalFile(other)});
+    QApplication::clipboard()->setMimeData(clip);
+    depot()->clipboard_in();
+    QCOMPARE(refused.count(), 2);
 }
 
 // The documents a drag carries out: the whole depot, or one set, named from their text.
@@ -749,6 +776,32 @@ void TestDepot::info_dialog()
     QVERIFY(!depot()->hide_detail());
 }
 
+// A Ctrl double-click (Rev-Replace) while the dialog shows a set without name or description: the
+// set takes the result's colors and keeps its empty name and description (the dialog's filled-in
+// texts are no edits here), and the dialog describes the new colors.
+void TestDepot::info_dialog_follows_rev_replace()
+{
+    _args->stab_ucells[2].name.clear();
+    _args->stab_ucells[2].desc.clear();
+    depot()->activate_idx(2);
+    depot()->detail_set();
+    Info* info = depot()->info();
+    auto* name = info->findChild<QLineEdit*>("name_ledit");
+    auto* desc = info->findChild<QTextEdit*>("desc_tedit");
+    const QString old_desc = desc->toPlainText();
+    QTest::keyPress(depot(), Qt::Key_Control);
+    depot_double_click(canvas(), center(2), false);
+    QTest::keyRelease(depot(), Qt::Key_Control);
+
+    const PaletteRecord& cell = _args->stab_ucells[2];
+    QCOMPARE(main_hex(cell), QString::fromStdString(_args->sys_color_set[0].hec()));
+    QCOMPARE(cell.name, QString());
+    QCOMPARE(cell.desc, QString());
+    QCOMPARE(name->text(), QStringLiteral("Pallisto Color Set"));
+    QCOMPARE(desc->toPlainText(), depot_cell::generated_description(cell));
+    QVERIFY(desc->toPlainText() != old_desc);
+}
+
 // In the main window: applying a set is one undo step.
 void TestDepot::undo_after_apply()
 {
@@ -763,7 +816,7 @@ void TestDepot::undo_after_apply()
     QVERIFY(view->isVisible());
     QTRY_VERIFY(view->grid().cell > 1);
     const QString before = QString::fromStdString(window.args().sys_color_set[0].hec());
-    double_click(view->canvas(), view->cell_center(1));
+    depot_double_click(view->canvas(), view->cell_center(1));
     QCOMPARE(QString::fromStdString(window.args().sys_color_set[0].hec()),
              main_hex(numbered_set(1)));
     emit view->ps_undo(true);
@@ -774,5 +827,31 @@ void TestDepot::undo_after_apply()
     window.close_without_save();
 }
 
-QTEST_MAIN(TestDepot)
+// In the main window: applying a set whose description names an image and its color locations
+// opens the image with the colors' markers at those locations, not at the picked defaults.
+void TestDepot::apply_opens_image_at_its_locations()
+{
+    QTemporaryDir resources;
+    const QString picture = resources.filePath("picture.png");
+    QImage image(40, 30, QImage::Format_RGB32);
+    image.fill(Qt::darkCyan);
+    QVERIFY(image.save(picture));
+    Pallisto window(resources.path(), SysArgv{});
+    window.show();
+    auto* view = window.findChild<Depot*>();
+    PaletteRecord located = numbered_set(0);
+    located.desc = "img=" + picture + "::loc=0.25,0.75;;N;;0.5,0.125;;N;;1,0";
+    window.args().stab_ucells = {located};
+    view->initialize();
+    window.findChild<QAction*>("actionDepot")->trigger();
+    QTRY_VERIFY(view->grid().cell > 1);
+    depot_double_click(view->canvas(), view->cell_center(0));
+    const std::array<ImageLocation, 5>& locs = window.args().sys_color_locs;
+    QCOMPARE(locs[0], ImageLocation(QPointF(0.25, 0.75)));
+    QCOMPARE(locs[2], ImageLocation(QPointF(0.5, 0.125)));
+    QCOMPARE(locs[4], ImageLocation(QPointF(1, 0)));
+    window.close_without_save();
+}
+
+PALLISTO_GUI_TEST("tst_depot", TestDepot)
 #include "tst_depot.moc"

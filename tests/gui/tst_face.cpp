@@ -33,11 +33,12 @@
 #include <QtTest>
 
 #include "main_window.h"
-#include "pacore/state/args.h"
 #include "pacore/color/contrast.h"
+#include "pacore/state/args.h"
 #include "pacore/state/keymap.h"
 #include "pacore/views/icon.h"
 #include "pacore/views/theme.h"
+#include "support/gui_test.h"
 #include "support/test_env.h"
 #include "wgets/depot.h"
 #include "wgets/operation.h"
@@ -678,5 +679,5 @@ void TestFace::chinese_reaches_shortcut_labels_and_qt_texts()
         QVERIFY2(!has_chinese(text), qPrintable(en.join(" / ")));
 }
 
-QTEST_MAIN(TestFace)
+PALLISTO_GUI_TEST("tst_face", TestFace)
 #include "tst_face.moc"

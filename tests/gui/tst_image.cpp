@@ -28,9 +28,10 @@
 #include <QtTest>
 
 #include "clibs/image3c.h"
-#include "pacore/image/image_decode.h"
 #include "pacore/color/transpt.h"
+#include "pacore/image/image_decode.h"
 #include "pacore/state/args.h"
+#include "support/gui_test.h"
 #include "support/test_env.h"
 #include "wgets/cube.h"
 #include "wgets/general.h"
@@ -786,7 +787,7 @@ void TestImage::gif_opens_from_dialog_filter_and_drop()
     delete mime;
 }
 
-QTEST_MAIN(TestImage)
+PALLISTO_GUI_TEST("tst_image", TestImage)
 // The file is read and decoded on the worker thread: a file that is slow to come (a pipe whose
 // writer waits) leaves the GUI thread free, and the picture shows once it has come.
 void TestImage::opening_never_waits_for_the_file()

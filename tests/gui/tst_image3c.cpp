@@ -6,6 +6,7 @@
 #include <QtTest>
 
 #include "clibs/image3c.h"
+#include "support/gui_test.h"
 
 class TestImage3C : public QObject
 {
@@ -123,5 +124,5 @@ void TestImage3C::extraction_arrives_as_five_points()
         QVERIFY(p.x() >= 0 && p.x() <= 1 && p.y() >= 0 && p.y() <= 1);
 }
 
-QTEST_MAIN(TestImage3C)
+PALLISTO_GUI_TEST("tst_image3c", TestImage3C)
 #include "tst_image3c.moc"

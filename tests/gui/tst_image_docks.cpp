@@ -13,6 +13,7 @@
 #include <QtTest>
 
 #include "pacore/state/args.h"
+#include "support/gui_test.h"
 #include "support/test_env.h"
 #include "wgets/channel.h"
 #include "wgets/general.h"
@@ -311,5 +312,5 @@ void TestImageDocks::channel_clicks_and_recover()
     QCOMPARE(child<QRadioButton>(&dock, "rbtn_channel_0")->text(), QStringLiteral("Full RGB"));
 }
 
-QTEST_MAIN(TestImageDocks)
+PALLISTO_GUI_TEST("tst_image_docks", TestImageDocks)
 #include "tst_image_docks.moc"

@@ -19,12 +19,13 @@
 
 #include "app_context.h"
 #include "main_window.h"
-#include "pacore/state/args.h"
 #include "pacore/documents/export.h"
 #include "pacore/json_writer.h"
+#include "pacore/state/args.h"
 #include "pacore/state/work_record.h"
-#include "wgets/operation.h"
+#include "support/gui_test.h"
 #include "support/test_env.h"
+#include "wgets/operation.h"
 
 namespace {
 
@@ -282,5 +283,5 @@ void TestOperation::open_dialogs_list_every_accepted_file()
     QCOMPARE(listed, accepted);
 }
 
-QTEST_MAIN(TestOperation)
+PALLISTO_GUI_TEST("tst_operation", TestOperation)
 #include "tst_operation.moc"

@@ -15,15 +15,16 @@
 #include <QSpinBox>
 #include <QtTest>
 
-#include "pacore/state/args.h"
 #include "pacore/color/color_set.h"
 #include "pacore/color/uniform.h"
+#include "pacore/state/args.h"
+#include "support/cube_controls.h"
+#include "support/gui_test.h"
+#include "support/test_env.h"
 #include "wgets/cube.h"
 #include "wgets/general.h"
 #include "wgets/mode.h"
 #include "wgets/rule.h"
-#include "support/cube_controls.h"
-#include "support/test_env.h"
 
 namespace {
 
@@ -378,5 +379,5 @@ void TestRuleMode::update_grid_vales()
     QCOMPARE(_args->sys_grid_values, values);
 }
 
-QTEST_MAIN(TestRuleMode)
+PALLISTO_GUI_TEST("tst_rule_mode", TestRuleMode)
 #include "tst_rule_mode.moc"

@@ -28,6 +28,7 @@
 
 #include "main_window.h"
 #include "pacore/state/args.h"
+#include "support/gui_test.h"
 #include "support/test_env.h"
 #include "wgets/cube.h"
 #include "wgets/general.h"
@@ -398,5 +399,5 @@ void TestScrollWheel::every_control_edit_is_one_undo_step()
     QCOMPARE(held(), edited);
 }
 
-QTEST_MAIN(TestScrollWheel)
+PALLISTO_GUI_TEST("tst_scroll_wheel", TestScrollWheel)
 #include "tst_scroll_wheel.moc"

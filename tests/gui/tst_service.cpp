@@ -28,6 +28,7 @@
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include "support/gui_test.h"
 
 namespace {
 
@@ -435,19 +436,35 @@ void TestService::idleClientsHoldNobodyUp()
         ::close(fd);
 }
 
+// While held (the program is starting, perhaps inside a warning box): "stat" and "data" are
+// answered at once from the published state and "exit" goes out at once; a change waits.
 void TestService::heldRequestsWaitForTheMainLoop()
 {
     QSignalSpy exits(_server.get(), &ResultServer::ps_exit);
+    QSignalSpy changes(_server.get(), &ResultServer::ps_cidx);
+    const QByteArray data_now = ask(_server->port(), "data"); // served: read on the GUI thread
+    QVERIFY(data_now.size() > 10);
     _server->hold_requests();
-    auto exit = posix_request(_server->port(), "exitT", Client::HalfCloses);
+    _args->sys_choice_stat = QStringList{QStringLiteral("waiting")};
+    _server->publish_state();
+    _args->sys_choice_stat.clear(); // not published: the held answer is the published one
+    auto change = posix_request(_server->port(), "cidx0; 120 0.5 0.8", Client::HalfCloses);
     auto stat = posix_request(_server->port(), "stat", Client::HalfCloses);
-    QTest::qWait(600); // twice the timeout: a held request is not dropped
-    QCOMPARE(exits.count(), 0);
-    QCOMPARE(stat.wait_for(std::chrono::milliseconds(0)), std::future_status::timeout);
-    _server->serve_requests();
-    QCOMPARE(finish(stat), QByteArray("0"));
+    auto data = posix_request(_server->port(), "data", Client::HalfCloses);
+    auto exit = posix_request(_server->port(), "exitT", Client::HalfCloses);
+    // Answered without the GUI thread's help: nothing here runs its event loop.
+    QCOMPARE(stat.wait_for(std::chrono::seconds(5)), std::future_status::ready);
+    QCOMPARE(stat.get(), QByteArray("1"));
+    QCOMPARE(data.wait_for(std::chrono::seconds(5)), std::future_status::ready);
+    QCOMPARE(data.get(), data_now);
     QCOMPARE(finish(exit), QByteArray());
     QTRY_COMPARE(exits.count(), 1);
+    QTest::qWait(600); // twice the timeout: a held change is not dropped, nor carried out
+    QCOMPARE(changes.count(), 0);
+    QCOMPARE(change.wait_for(std::chrono::milliseconds(0)), std::future_status::timeout);
+    _server->serve_requests();
+    QCOMPARE(finish(change), QByteArray());
+    QTRY_COMPARE(changes.count(), 1);
 }
 
 void TestService::pendingChoicesAreBounded()
@@ -503,5 +520,5 @@ void TestService::portInUseOffersNoService()
     QCOMPARE(ask(_server->port(), "stat"), QByteArray("0"));
 }
 
-QTEST_MAIN(TestService)
+PALLISTO_GUI_TEST("tst_service", TestService)
 #include "tst_service.moc"

@@ -21,9 +21,10 @@
 #include "pacore/state/args.h"
 #include "pacore/state/keymap.h"
 #include "pacore/views/settings_form.h"
+#include "support/gui_test.h"
+#include "support/test_env.h"
 #include "wgets/settings.h"
 #include "wgets/wheel.h"
-#include "support/test_env.h"
 
 namespace form = settings_form;
 using Json = nlohmann::ordered_json;
@@ -405,5 +406,5 @@ void TestSettings::ok_leaves_untouched_values_alone()
     QCOMPARE(args.s_tag_radius, 0.095);
 }
 
-QTEST_MAIN(TestSettings)
+PALLISTO_GUI_TEST("tst_settings", TestSettings)
 #include "tst_settings.moc"

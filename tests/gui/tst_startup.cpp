@@ -8,8 +8,9 @@
 
 #include "app_context.h"
 #include "main_window.h"
-#include "wgets/splash.h"
+#include "support/gui_test.h"
 #include "support/test_env.h"
+#include "wgets/splash.h"
 
 class TestStartup : public QObject
 {
@@ -161,5 +162,5 @@ void TestStartup::main_window_title()
     QVERIFY(!window.windowIcon().isNull());
 }
 
-QTEST_MAIN(TestStartup)
+PALLISTO_GUI_TEST("tst_startup", TestStartup)
 #include "tst_startup.moc"

@@ -23,17 +23,16 @@
 #include <QUrl>
 #include <QtTest>
 
-#include "pacore/state/args.h"
+#include "pacore/color/uniform.h"
 #include "pacore/documents/export.h"
 #include "pacore/json_writer.h"
-#include "pacore/color/uniform.h"
-#include "pacore/views/wheel_geom.h"
+#include "pacore/state/args.h"
 #include "pacore/state/work_record.h"
+#include "pacore/views/wheel_geom.h"
+#include "support/gui_test.h"
+#include "support/test_env.h"
 #include "wgets/cube.h"
 #include "wgets/wheel.h"
-#include "support/test_env.h"
-
-Q_DECLARE_METATYPE(DocSource)
 
 namespace {
 
@@ -539,26 +538,42 @@ void TestWheel::drag_in_data()
     QTest::newRow("no extension") << "README" << false;
 }
 
+// Every existing file is let in; one the wheel does not read is refused by name on the drop, not
+// silently. A missing file of a kind it does not read is not let in.
 void TestWheel::drag_in()
 {
     QFETCH(QString, name);
     QFETCH(bool, accepted);
     const QString path = _home.filePath(name);
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.close();
     QMimeData mime;
     mime.setUrls({QUrl::fromLocalFile(path)});
     QSignalSpy dropped(_wheel.get(), &Wheel::ps_dropped);
+    QSignalSpy refused(_wheel.get(), &Wheel::ps_refused_file);
     const QPoint at(100, 100);
     QDragEnterEvent enter(at, Qt::CopyAction, &mime, Qt::LeftButton, {});
     QApplication::sendEvent(_wheel.get(), &enter);
-    QCOMPARE(enter.isAccepted(), accepted);
-    if (!accepted)
-        return;
+    QVERIFY(enter.isAccepted());
     QDropEvent drop(at, Qt::CopyAction, &mime, Qt::LeftButton, {});
     QApplication::sendEvent(_wheel.get(), &drop);
-    QCOMPARE(dropped.count(), 1);
-    const DocSource source = dropped.at(0).at(0).value<DocSource>();
-    QVERIFY(!source.direct);
-    QCOMPARE(source.path, path);
+    QCOMPARE(dropped.count(), accepted ? 1 : 0);
+    QCOMPARE(refused.count(), accepted ? 0 : 1);
+    if (accepted) {
+        const DocSource source = dropped.at(0).at(0).value<DocSource>();
+        QVERIFY(!source.direct);
+        QCOMPARE(source.path, path);
+    } else {
+        QCOMPARE(refused.at(0).at(0).toString(), path);
+    }
+
+    QMimeData missing;
+    missing.setUrls({QUrl::fromLocalFile(_home.filePath("missing_" + name))});
+    QDragEnterEvent enter_missing(at, Qt::CopyAction, &missing, Qt::LeftButton, {});
+    QApplication::sendEvent(_wheel.get(), &enter_missing);
+    QCOMPARE(enter_missing.isAccepted(), accepted); // only a file that is there is refused by name
+    QFile::remove(path);
 }
 
 // A right click on an assistant point activates it; the menu then offers delete and fix.
@@ -663,5 +678,5 @@ void TestWheel::shortcuts_rebind()
                             color_text_prefixes(*_args)));
 }
 
-QTEST_MAIN(TestWheel)
+PALLISTO_GUI_TEST("tst_wheel", TestWheel)
 #include "tst_wheel.moc"

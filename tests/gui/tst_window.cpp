@@ -27,19 +27,20 @@
 
 #include "app_context.h"
 #include "main_window.h"
-#include "pacore/state/args.h"
+#include "pacore/color/uniform.h"
 #include "pacore/documents/export.h"
 #include "pacore/json_writer.h"
-#include "pacore/color/uniform.h"
+#include "pacore/state/args.h"
+#include "support/gui_test.h"
+#include "support/test_env.h"
 #include "wgets/board.h"
 #include "wgets/cube.h"
-#include "wgets/mode.h"
-#include "wgets/rule.h"
 #include "wgets/depot.h"
 #include "wgets/image.h"
+#include "wgets/mode.h"
 #include "wgets/operation.h"
+#include "wgets/rule.h"
 #include "wgets/wheel.h"
-#include "support/test_env.h"
 
 namespace {
 
@@ -221,10 +222,12 @@ void TestWindow::menus_data()
                           << QStringList{"actionCreate", "actionLocate", "actionDerive", "actionAttach",
                                          "-", "actionPickScreen", "-", "actionSettings"};
     QTest::newRow("View") << "View"
-                          << QStringList{"actionWheel", "actionImage", "actionBoard", "actionDepot"};
+                          << QStringList{"actionWheel", "actionImage", "actionBoard", "actionDepot", "-",
+                                         "menuVision"};
     QTest::newRow("Window") << "Window"
                             << QStringList{"actionRule", "actionChannel", "actionOperation", "actionScript",
-                                           "actionMode", "actionTransformation", "actionResult", "-",
+                                           "actionMode", "actionTransformation", "actionResult",
+                                           "actionContrast", "-",
                                            "actionAll"};
     QTest::newRow("Help") << "Help"
                           << QStringList{"actionHomepage", "actionUpdate", "actionAbout", "-", "actionInfo"};
@@ -247,13 +250,16 @@ void TestWindow::menus()
     QVERIFY(found);
     QStringList names;
     for (QAction* action : found->actions()) {
-        names << (action->isSeparator() ? QStringLiteral("-") : action->objectName());
-        if (action->isSeparator())
+        names << (action->isSeparator() ? QStringLiteral("-")
+                  : action->menu()    ? action->menu()->objectName()
+                                      : action->objectName());
+        if (action->isSeparator() || action->menu())
             continue;
-        // The status tip is the text with a full stop; Window entries start checked.
+        // The status tip is the text with a full stop; Window entries start checked but for the
+        // Contrast dock, which starts closed.
         QCOMPARE(action->statusTip(), action->text() + ".");
         QCOMPARE(action->isCheckable(), menu == "Window" && action->objectName() != "actionAll");
-        QCOMPARE(action->isChecked(), action->isCheckable());
+        QCOMPARE(action->isChecked(), action->isCheckable() && action->objectName() != "actionContrast");
     }
     QCOMPARE(names, entries);
 }
@@ -725,5 +731,5 @@ void TestWindow::info_boxes_follow_view()
     QCOMPARE(args.show_info_pts, in_depot);
 }
 
-QTEST_MAIN(TestWindow)
+PALLISTO_GUI_TEST("tst_window", TestWindow)
 #include "tst_window.moc"

@@ -6,6 +6,10 @@
 #include <memory>
 
 #include <QApplication>
+#include <QAction>
+#include <QPushButton>
+#include <QLabel>
+#include <QAbstractButton>
 #include <QCheckBox>
 #include <QDir>
 #include <QDoubleSpinBox>
@@ -17,9 +21,12 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "../core/support/file_size_limit.h"
 #include "main_window.h"
-#include "pacore/state/args.h"
 #include "pacore/documents/doc_source.h"
+#include "pacore/state/args.h"
+#include "support/gui_test.h"
+#include "support/test_env.h"
 #include "wgets/board.h"
 #include "wgets/depot.h"
 #include "wgets/general.h"
@@ -27,8 +34,6 @@
 #include "wgets/mode.h"
 #include "wgets/operation.h"
 #include "wgets/wheel.h"
-#include "support/test_env.h"
-#include "../core/support/file_size_limit.h"
 
 namespace {
 
@@ -71,6 +76,20 @@ private:
     QTimer _timer;
 };
 
+// Clicks the button with this text in the next modal message box; keeps the box's text.
+void answer_next_box(const QString& button_text, QString* box_text = nullptr)
+{
+    QTimer::singleShot(0, [button_text, box_text] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        QVERIFY(box);
+        if (box_text)
+            *box_text = box->text();
+        for (QAbstractButton* button : box->buttons())
+            if (button->text() == button_text)
+                button->click();
+    });
+}
+
 // Every grid control of the Mode dock shows the value the shared state holds.
 void compare_mode_with_state(Pallisto& window)
 {
@@ -112,6 +131,7 @@ private slots:
     void refusedWorkIsKeptAside();
     void failedBackupKeepsThePreviousWork();
     void fullDiskAtExitKeepsTheOldFiles();
+    void depotReplacedInOneClickIsKept();
 
     void modeDockShowsTheStateAtStart_data();
     void modeDockShowsTheStateAtStart();
@@ -394,6 +414,70 @@ void TestWork::fullDiskAtExitKeepsTheOldFiles()
     QVERIFY2(boxes.saw("Export color file error."), qPrintable(boxes.texts.join('|')));
 }
 
+// Opening a depot document (the Open button, a drop, the service) and "clean up" replace or empty
+// the depot at once: the sets they replace are kept as the newest depot backup, the status bar
+// says where, and clean up asks first.
+void TestWork::depotReplacedInOneClickIsKept()
+{
+    auto window = start();
+    const auto named_sets = [](std::initializer_list<const char*> names) {
+        std::vector<PaletteRecord> sets;
+        for (const char* name : names) {
+            PaletteRecord record;
+            record.name = QString::fromLatin1(name);
+            sets.push_back(record);
+        }
+        return sets;
+    };
+    window->args().stab_ucells = named_sets({"Kept One", "Kept Two"});
+    window->findChild<QAction*>("actionDepot")->trigger();
+    auto* operation = window->findChild<Operation*>();
+    const QString opened = QStringLiteral(PALLISTO_TEST_DATA) + "/depot.ztc";
+    operation->set_file_asker([&opened](const FileDialogSpec&) { return opened; });
+    QTest::mouseClick(window->findChild<QPushButton*>("import_btn"), Qt::LeftButton); // Open
+    QVERIFY(window->args().stab_ucells.size() >= 1);
+    QVERIFY(window->args().stab_ucells[0].name != QStringLiteral("Kept One"));
+
+    QCOMPARE(backups("Depots").size(), 1);
+    const QString kept = store() + "/History/Depots/" + backups("Depots")[0];
+    QVERIFY(kept.endsWith("_bak_000.json"));
+    QVERIFY(read(kept).contains("Kept One"));
+    QVERIFY(read(kept).contains("Kept Two"));
+    auto* label = window->findChild<QLabel*>("kept_depot_label");
+    QVERIFY(label && label->isVisible());
+    QVERIFY2(label->text().contains(QDir::toNativeSeparators(kept)), qPrintable(label->text()));
+
+    // Clean up asks; Cancel keeps the depot as it is and writes nothing.
+    auto* depot = window->findChild<Depot*>();
+    const size_t count = window->args().stab_ucells.size();
+    QString question;
+    answer_next_box("Cancel", &question);
+    depot->clean_up();
+    QVERIFY2(question.contains(QString::number(count)), qPrintable(question));
+    QCOMPARE(window->args().stab_ucells.size(), count);
+    QCOMPARE(backups("Depots").size(), 1);
+
+    answer_next_box("OK");
+    depot->clean_up();
+    QVERIFY(window->args().stab_ucells.empty());
+    // The opened depot is the newest backup now, the first one rotated behind it.
+    const QStringList both = backups("Depots");
+    QCOMPARE(both.size(), 2);
+    for (const QString& name : both) {
+        const bool newest = name.endsWith("_bak_000.json");
+        QVERIFY2(newest || name.endsWith("_bak_001.json"), qPrintable(name));
+        QCOMPARE(read(store() + "/History/Depots/" + name).contains("Kept One"), !newest);
+        if (newest)
+            QVERIFY(label->text().contains(name));
+    }
+
+    // An empty depot is emptied without a question and nothing is kept.
+    QTimer::singleShot(0, [] { QVERIFY(!QApplication::activeModalWidget()); });
+    depot->clean_up();
+    QCOMPARE(backups("Depots").size(), 2);
+    window->close_without_save();
+}
+
 void TestWork::modeDockShowsTheStateAtStart_data()
 {
     QTest::addColumn<bool>("temporary");
@@ -451,5 +535,5 @@ void TestWork::modeDockFollowsUndoAndRedo()
     compare_mode_with_state(*window);
 }
 
-QTEST_MAIN(TestWork)
+PALLISTO_GUI_TEST("tst_work", TestWork)
 #include "tst_work.moc"

@@ -11,6 +11,7 @@
 #include "pacore/json_writer.h"
 #include "pacore/error.h"
 #include "pacore/parallel.h"
+#include "pacore/color/numbers.h"
 
 namespace {
 
@@ -49,11 +50,6 @@ inline double reduce_hue(double h)
         r += 360.0; // may round up to 360 for a tiny negative remainder
     }
     return r >= 360.0 ? 0.0 : r;
-}
-
-inline double clamp01(double x)
-{
-    return x < 0.0 ? 0.0 : (x > 1.0 ? 1.0 : x);
 }
 
 // S or V brought back into [0, 1] by an overflow mode.

@@ -14,6 +14,9 @@ struct NamedColors
 {
     QStringList colors; // "FF8000"
     QStringList names;  // same length as colors
+    // What the reader read otherwise than written or left out (text read as Latin-1, lines that
+    // hold no color), one remark each for the user; empty when the file was read as written.
+    QStringList notes;
 
     bool operator==(const NamedColors& other) const
     {

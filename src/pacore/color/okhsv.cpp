@@ -3,14 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "pacore/color/numbers.h"
+
 namespace {
-
-constexpr double kPi = 3.14159265358979323846;
-
-double clamp01(double x)
-{
-    return std::isnan(x) ? 0.0 : std::clamp(x, 0.0, 1.0);
-}
 
 double reduce_degrees(double h)
 {
@@ -274,6 +269,14 @@ constexpr double kNoChroma = 1e-6;
 Oklab srgb_to_oklab(const Srgb01& rgb)
 {
     return linear_to_oklab({to_linear(rgb[0]), to_linear(rgb[1]), to_linear(rgb[2])});
+}
+
+double delta_e_ok(const Srgb01& a, const Srgb01& b)
+{
+    const Oklab la = srgb_to_oklab(a);
+    const Oklab lb = srgb_to_oklab(b);
+    return std::sqrt((la[0] - lb[0]) * (la[0] - lb[0]) + (la[1] - lb[1]) * (la[1] - lb[1]) +
+                     (la[2] - lb[2]) * (la[2] - lb[2]));
 }
 
 Srgb01 oklab_to_srgb(const Oklab& lab)

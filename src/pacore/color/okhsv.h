@@ -19,6 +19,9 @@ using Okhsv = std::array<double, 3>;  // H in degrees [0, 360), S and V in [0, 1
 Oklab srgb_to_oklab(const Srgb01& rgb);
 // Not clamped: a Lab color outside the gamut gives channels outside [0, 1].
 Srgb01 oklab_to_srgb(const Oklab& lab);
+// ΔE OK: the Euclidean distance of two colors in OKLab, about 0.02 for a just-noticeable
+// difference, 1 from black to white.
+double delta_e_ok(const Srgb01& a, const Srgb01& b);
 
 // Channels outside [0, 1] are clamped first. Grays have S 0 and hue 0, black has S and V 0.
 Okhsv srgb_to_okhsv(const Srgb01& rgb);

@@ -5,10 +5,10 @@
 #include <string>
 
 #include "pacore/error.h"
+#include "pacore/color/numbers.h"
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
 constexpr double kDegToRad = kPi / 180.0;
 constexpr double kRadToDeg = 180.0 / kPi;
 

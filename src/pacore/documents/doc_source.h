@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QMetaType>
 #include <QString>
 
 #include <nlohmann/json.hpp>
@@ -15,3 +16,6 @@ struct DocSource
     static DocSource file(const QString& path) { return {path, {}, false}; }
     static DocSource parsed(const nlohmann::ordered_json& document) { return {{}, document, true}; }
 };
+
+// Signals carry it, and tests spy on them.
+Q_DECLARE_METATYPE(DocSource)

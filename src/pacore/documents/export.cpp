@@ -58,6 +58,7 @@ const char* const kMessages[] = {
     QT_TRANSLATE_NOOP("Operation", "Import color list from GIMP palette file error."),
     QT_TRANSLATE_NOOP("Operation", "Import color list from Pencil palette file error."),
     QT_TRANSLATE_NOOP("Operation", "Export color file error."),
+    QT_TRANSLATE_NOOP("Operation", "The color list is imported, but part of the file is not read as written."),
 };
 
 QString tr_operation(const char* source)
@@ -159,15 +160,24 @@ void save_bytes(const QString& path, const QByteArray& bytes, SaveTarget target)
         throw InvalidArgument(failure->toStdString());
 }
 
+// The palette name that a GPL file names in its header: a set's own name, else (the current
+// set, a depot) the file's name without its extension, as other programs would name it.
+QString gpl_palette_name(const QString& path, const std::vector<PaletteRecord>& records, bool depot)
+{
+    if (!depot && records.size() == 1 && !records[0].name.trimmed().isEmpty())
+        return records[0].name.trimmed();
+    return QFileInfo(path).completeBaseName();
+}
+
 QByteArray exchange_bytes(const QString& suffix, const std::vector<PaletteRecord>& records, bool export_grid,
-                          const DocumentSettings& settings)
+                          const DocumentSettings& settings, const QString& palette_name)
 {
     if (suffix == QLatin1String("aco"))
         return export_swatch(records, settings.swatch_ctp, export_grid, settings.white_ref);
     if (suffix == QLatin1String("ase"))
         return export_ase(records, settings.swatch_ctp, settings.ase_type, export_grid, settings.white_ref);
     if (suffix == QLatin1String("gpl"))
-        return export_gpl(records, export_grid);
+        return export_gpl(records, export_grid, palette_name);
     return export_xml(records, export_grid);
 }
 
@@ -197,11 +207,15 @@ std::optional<DocumentMessage> write_file(const QString& path, const std::vector
         } else if (suffix == QLatin1String("txt")) {
             save_bytes(path, text_report(records, depot, settings).toUtf8(), target);
         } else {
-            save_bytes(path, exchange_bytes(suffix, records, false, settings), target);
+            save_bytes(path, exchange_bytes(suffix, records, false, settings, gpl_palette_name(path, records, depot)),
+                       target);
             // The companion is written after the main file: a failure there leaves the main file.
-            if (!settings.grid_extns.isEmpty())
-                save_bytes(grid_companion_path(path, settings.grid_extns), exchange_bytes(suffix, records, true, settings),
+            if (!settings.grid_extns.isEmpty()) {
+                const QString companion = grid_companion_path(path, settings.grid_extns);
+                save_bytes(companion,
+                           exchange_bytes(suffix, records, true, settings, gpl_palette_name(companion, records, depot)),
                            target);
+            }
         }
     } catch (const std::exception& error) {
         return message(23, QString::fromUtf8(error.what()));
@@ -649,9 +663,9 @@ NamedColors import_ase(const QByteArray& bytes, const WhiteRef& white_ref)
     return import_ase_colors(bytes, white_ref);
 }
 
-QByteArray export_gpl(const std::vector<PaletteRecord>& records, bool export_grid)
+QByteArray export_gpl(const std::vector<PaletteRecord>& records, bool export_grid, const QString& palette_name)
 {
-    return export_gpl_colors(get_export_color_list(records, export_grid));
+    return export_gpl_colors(get_export_color_list(records, export_grid), palette_name);
 }
 
 NamedColors import_gpl(const QByteArray& bytes)
@@ -831,7 +845,10 @@ SetReadResult read_set_file(const QString& path, const DocumentSettings& setting
         const PaletteReadResult read = read_palette_file(path, settings);
         if (read.message)
             return {std::nullopt, read.message};
-        return read_set_document(imported_document(read.list, path, settings), settings);
+        SetReadResult result = read_set_document(imported_document(read.list, path, settings), settings);
+        if (result.record && !read.list.notes.isEmpty())
+            result.note = message(24, read.list.notes.join(QLatin1Char(' ')));
+        return result;
     }
     DocumentMessage failure;
     const std::optional<Json> document = parse_file(path, failure);

@@ -48,7 +48,8 @@ struct DocumentSettings
     WhiteRef white_ref = d65_white_ref;                     // Lab reference white
 };
 
-// A message of the document functions by its number (1-23) with its detail text, which may be
+// A message of the document functions by its number (1-24; 24 is a remark on a file that was
+// read, not a failure) with its detail text, which may be
 // empty. The Operation dock shows it, translated, in its warning box.
 struct DocumentMessage
 {
@@ -102,7 +103,10 @@ QByteArray export_ase(const std::vector<PaletteRecord>& records, const QString& 
                       const QString& asetp = QStringLiteral("process"), bool export_grid = false,
                       const WhiteRef& white_ref = d65_white_ref);
 NamedColors import_ase(const QByteArray& bytes, const WhiteRef& white_ref = d65_white_ref);
-QByteArray export_gpl(const std::vector<PaletteRecord>& records, bool export_grid = false);
+// `palette_name` goes into the "Name:" header; files written by write_set_file and
+// write_depot_file are named after the set, or after the file for the current set and the depot.
+QByteArray export_gpl(const std::vector<PaletteRecord>& records, bool export_grid = false,
+                      const QString& palette_name = QString());
 NamedColors import_gpl(const QByteArray& bytes);
 QByteArray export_xml(const std::vector<PaletteRecord>& records, bool export_grid = false);
 NamedColors import_xml(const QByteArray& bytes);
@@ -142,6 +146,9 @@ struct SetReadResult
 {
     std::optional<PaletteRecord> record;
     std::optional<DocumentMessage> message;
+    // With a record read from another program's palette file: message 24 with the reader's
+    // remarks (text read as Latin-1, lines left out) for the user.
+    std::optional<DocumentMessage> note = std::nullopt;
 };
 
 // The depot's good entries in order and, when some entries were discarded, message 14 listing
@@ -159,7 +166,7 @@ SetReadResult read_set_document(const nlohmann::ordered_json& document, const Do
 // The colors and names of another program's palette file, read by the reader that its extension
 // names ("txt", "aco", "ase", "gpl", "xml", letter case ignored). A file that cannot be read, that
 // the reader refuses or in which no color can be read gives message 19 (txt), 20 (aco, ase),
-// 21 (gpl) or 22 (xml) with the failure text.
+// 21 (gpl) or 22 (xml) with the failure text. The reader's remarks are in `list.notes`.
 struct PaletteReadResult
 {
     NamedColors list;

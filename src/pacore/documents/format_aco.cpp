@@ -2,23 +2,18 @@
 
 #include <string>
 
+#include "pacore/documents/big_endian.h"
 #include "pacore/error.h"
 
 namespace {
 
 constexpr int kRecordBytes = 10; // space number and four components
 
-void put16(QByteArray& out, std::uint16_t value)
-{
-    out.append(static_cast<char>(value >> 8));
-    out.append(static_cast<char>(value & 0xFF));
-}
-
 // Reads without ever passing the end of the input: a short file is an error, not a crash.
-class Reader
+class AcoReader
 {
 public:
-    explicit Reader(const QByteArray& bytes) : _bytes(bytes) {}
+    explicit AcoReader(const QByteArray& bytes) : _bytes(bytes) {}
 
     bool has(qsizetype pos, qsizetype count) const
     {
@@ -96,7 +91,7 @@ QByteArray write_aco(const std::vector<AcoSwatch>& swatches)
 
 std::vector<AcoSwatch> read_aco(const QByteArray& bytes)
 {
-    const Reader in(bytes);
+    const AcoReader in(bytes);
     const std::uint16_t version = in.at16(0);
     qsizetype count = in.at16(2);
     qsizetype pos = 4;

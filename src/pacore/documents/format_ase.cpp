@@ -3,6 +3,7 @@
 #include <cstring>
 #include <string>
 
+#include "pacore/documents/big_endian.h"
 #include "pacore/error.h"
 
 // Layout (all numbers big-endian): "ASEF", version 1.0 as two 16-bit numbers, a 32-bit block
@@ -31,18 +32,6 @@ const Model kModels[] = {
     {"Gray", "Gray", 1},
 };
 
-void put16(QByteArray& out, std::uint16_t value)
-{
-    out.append(static_cast<char>(value >> 8));
-    out.append(static_cast<char>(value & 0xFF));
-}
-
-void put32(QByteArray& out, std::uint32_t value)
-{
-    put16(out, static_cast<std::uint16_t>(value >> 16));
-    put16(out, static_cast<std::uint16_t>(value & 0xFFFF));
-}
-
 void put_float(QByteArray& out, double value)
 {
     const float single = static_cast<float>(value);
@@ -57,10 +46,10 @@ void put_float(QByteArray& out, double value)
 }
 
 // Bounds-checked big-endian reading: nothing is read past `end`.
-class Reader
+class AseReader
 {
 public:
-    Reader(const QByteArray& bytes, qsizetype pos, qsizetype end)
+    AseReader(const QByteArray& bytes, qsizetype pos, qsizetype end)
         : _data(reinterpret_cast<const unsigned char*>(bytes.constData())), _pos(pos), _end(end)
     {
     }
@@ -112,7 +101,7 @@ const Model* model_by_mode(const QString& mode)
     return nullptr;
 }
 
-AseEntry read_color(Reader& in)
+AseEntry read_color(AseReader& in)
 {
     AseEntry entry;
     const qsizetype units = in.u16();
@@ -186,7 +175,7 @@ QByteArray write_ase(const std::vector<AseEntry>& entries)
 
 std::vector<AseEntry> read_ase(const QByteArray& bytes)
 {
-    Reader in(bytes, 0, bytes.size());
+    AseReader in(bytes, 0, bytes.size());
     if (std::memcmp(in.take(4), "ASEF", 4) != 0)
         fail("no ASEF signature");
     in.u16(); // version, 1.0 in every known file; others are read the same way
@@ -203,7 +192,7 @@ std::vector<AseEntry> read_ase(const QByteArray& bytes)
         // Group start and end blocks (a group's name, its end) and unknown kinds carry no color:
         // the colors inside a group are ordinary color blocks and are read in file order.
         if (kind == kColorBlock) {
-            Reader block(bytes, in.pos(), end);
+            AseReader block(bytes, in.pos(), end);
             entries.push_back(read_color(block));
         }
         in.take(static_cast<qsizetype>(length));

@@ -15,13 +15,19 @@ QString one_line(QString name)
     return name;
 }
 
-// Items of a line separated by runs of white space.
-QVector<QStringView> split_items(QStringView line)
+// Items of a line separated by runs of white space, at most `max_items`; the last item given
+// then runs from its first character to the line's end, as written (spaces inside it kept,
+// white space at its end dropped).
+QVector<QStringView> split_items(QStringView line, int max_items)
 {
     QVector<QStringView> items;
     int start = -1;
     for (int i = 0; i <= int(line.size()); ++i) {
         const bool space = i == line.size() || line[i].isSpace();
+        if (!space && start < 0 && items.size() == max_items - 1) {
+            items.append(line.mid(i).trimmed());
+            break;
+        }
         if (space && start >= 0) {
             items.append(line.mid(start, i - start));
             start = -1;
@@ -42,9 +48,12 @@ bool is_header_or_comment(QStringView line)
 
 } // namespace
 
-QByteArray export_gpl_colors(const ExportColorList& list)
+QByteArray export_gpl_colors(const ExportColorList& list, const QString& palette_name)
 {
     QString text = QStringLiteral("GIMP Palette\n");
+    const QString name = one_line(palette_name).trimmed();
+    if (!name.isEmpty())
+        text += QStringLiteral("Name: ") + name + QLatin1Char('\n');
     for (size_t i = 0; i < list.colors.size(); ++i) {
         const Rgb& rgb = list.colors[i].rgb();
         text += QString::number(rgb[0]).leftJustified(5, QLatin1Char(' '));
@@ -62,7 +71,7 @@ QByteArray export_gpl_colors(const ExportColorList& list)
 NamedColors import_gpl_colors(const QByteArray& bytes)
 {
     NamedColors result;
-    const QString text = decode_palette_text(bytes);
+    const QString text = decode_palette_text(bytes, result.notes);
     int start = 0;
     while (start <= text.size()) {
         // Lines end at "\n", "\r\n" or "\r".
@@ -71,16 +80,13 @@ NamedColors import_gpl_colors(const QByteArray& bytes)
             ++end;
         const QStringView line = QStringView(text).mid(start, end - start);
         const QVector<QStringView> items =
-            is_header_or_comment(line) ? QVector<QStringView>() : split_items(line);
+            is_header_or_comment(line) ? QVector<QStringView>() : split_items(line, 4);
         if (items.size() >= 3) {
             const QString color_text = items[0].toString() + QStringLiteral(", ") +
                                        items[1].toString() + QStringLiteral(", ") + items[2].toString();
             const std::optional<Color> color = Color::stri2color(color_text.toStdString());
             result.colors.append(color ? QString::fromStdString(color->hec()) : QStringLiteral("FFFFFF"));
-            QStringList name;
-            for (int k = 3; k < items.size(); ++k)
-                name.append(items[k].toString());
-            result.names.append(name.join(QLatin1Char(' ')));
+            result.names.append(items.size() > 3 ? items[3].toString() : QString());
         }
         if (end < text.size() && text[end] == QLatin1Char('\r') && end + 1 < text.size() &&
             text[end + 1] == QLatin1Char('\n'))

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include <QRegularExpression>
+
 #include <libxml/HTMLparser.h>
 #include <libxml/tree.h>
 
@@ -128,6 +130,28 @@ std::optional<Color> cmyk_color(const QString& text)
     return Color(Triple(Color::cmyk2rgb(cmyk)), "rgb");
 }
 
+// Why the text stops before its document ends, or no value: a tag left open at the end (the last
+// "<" after the last ">"), or a root element without its end tag. A cut file would otherwise give
+// its first colors as if they were all. Names compare in any letter case.
+std::optional<std::string> cut_off(const QString& text)
+{
+    const int last_open = text.lastIndexOf(QLatin1Char('<'));
+    if (last_open > text.lastIndexOf(QLatin1Char('>')))
+        return "the text ends inside a tag.";
+    // The root element: the first tag whose name begins with a letter.
+    static const QRegularExpression first_tag(QStringLiteral("<([A-Za-z][^\\s/>]*)([^>]*)>"));
+    const QRegularExpressionMatch root = first_tag.match(text);
+    if (!root.hasMatch() || root.captured(2).trimmed().endsWith(QLatin1Char('/')))
+        return std::nullopt;
+    const QRegularExpression end_tag(
+        QStringLiteral("</\\s*") + QRegularExpression::escape(root.captured(1)) + QStringLiteral("\\s*>"),
+        QRegularExpression::CaseInsensitiveOption);
+    if (!end_tag.match(text, root.capturedEnd()).hasMatch())
+        return "the text ends before the end tag of its <" + root.captured(1).toStdString() +
+               "> element: the file is cut off.";
+    return std::nullopt;
+}
+
 } // namespace
 
 QByteArray export_xml_colors(const ExportColorList& list)
@@ -147,10 +171,13 @@ QByteArray export_xml_colors(const ExportColorList& list)
 NamedColors import_xml_colors(const QByteArray& bytes)
 {
     NamedColors result;
-    // UTF-16 with a byte-order mark becomes UTF-8; invalid UTF-8 is refused before parsing.
-    const QByteArray text = decode_palette_text(bytes).toUtf8();
-    if (text.isEmpty())
+    // UTF-16 with a byte-order mark becomes UTF-8, and so does text in Latin-1.
+    const QString decoded = decode_palette_text(bytes, result.notes);
+    if (decoded.trimmed().isEmpty())
         return result;
+    if (const std::optional<std::string> problem = cut_off(decoded))
+        throw InvalidArgument(*problem);
+    const QByteArray text = decoded.toUtf8();
     const int options = HTML_PARSE_NONET | HTML_PARSE_NOERROR | HTML_PARSE_NOWARNING;
     std::unique_ptr<xmlDoc, DocFree> doc(
         htmlReadMemory(text.constData(), text.size(), nullptr, "UTF-8", options));

@@ -13,6 +13,8 @@ QByteArray export_xml_colors(const ExportColorList& list);
 // elements and attributes in any letter case, no network, no external entities). An element is
 // read from red/r, green/g, blue/b, else hue/h, saturation/s, value/v, else rgb, as a color text,
 // else from a cmyk attribute "#CCMMYYKK" through the CMYK conversion (white when unreadable);
-// elements with none of these are skipped. The text is UTF-8, or UTF-16 with a byte-order mark.
-// Throws InvalidArgument for invalid UTF-8 and when the bytes cannot be parsed at all.
+// elements with none of these are skipped. The text is UTF-8, or UTF-16 with a byte-order mark;
+// text that is not valid UTF-8 is read as Latin-1 with a note saying so. Throws InvalidArgument
+// for 0 bytes, for a text cut off (a tag left open at its end, a root element without its end
+// tag) and when the bytes cannot be parsed at all.
 NamedColors import_xml_colors(const QByteArray& bytes);

@@ -123,6 +123,21 @@ QString decode_palette_text(const QByteArray& bytes)
     return QString::fromUtf8(bytes.constData() + skip, static_cast<int>(bytes.size() - skip));
 }
 
+QString decode_palette_text(const QByteArray& bytes, QStringList& notes)
+{
+    const Encoding encoding = detect(bytes);
+    if (encoding == Encoding::Utf16Le || encoding == Encoding::Utf16Be)
+        return decode_palette_text(bytes);
+    const qsizetype skip = encoding == Encoding::Utf8Bom ? 3 : 0;
+    const qsizetype bad = first_invalid_utf8(bytes.constData() + skip, bytes.size() - skip);
+    if (bad < 0 || bytes.indexOf('\0') >= 0)
+        return decode_palette_text(bytes); // valid UTF-8, or refused for its 0 byte
+    notes.append(QStringLiteral("the text is not valid UTF-8 (first at byte %1); it was read as "
+                                "Latin-1.")
+                     .arg(skip + bad));
+    return QString::fromLatin1(bytes.constData() + skip, static_cast<int>(bytes.size() - skip));
+}
+
 QByteArray palette_text_bytes_lenient(const QByteArray& bytes)
 {
     switch (detect(bytes)) {

@@ -2,12 +2,18 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 // The text of a palette file as other programs write it: UTF-16 that starts with a byte-order mark
 // (either byte order) is read as UTF-16, a UTF-8 byte-order mark is dropped, and everything else
 // must be UTF-8 without 0 bytes. Throws InvalidArgument naming the byte offset of the first
 // invalid UTF-8 sequence, 0 byte or unpaired UTF-16 surrogate.
 QString decode_palette_text(const QByteArray& bytes);
+
+// The same, but text that is not valid UTF-8 (and holds no 0 byte) is read as Latin-1, as older
+// programs wrote it, and a remark saying so is appended to `notes`. Still throws for 0 bytes and
+// for broken UTF-16.
+QString decode_palette_text(const QByteArray& bytes, QStringList& notes);
 
 // The same text as UTF-8 bytes without a byte-order mark; bytes that are not valid UTF-8 (and do
 // not start with a UTF-16 byte-order mark) are given back as they are, for readers that only look

@@ -186,6 +186,58 @@ WorkSaveResult save_work_document(const QString& store, const QString& kind,
     return result;
 }
 
+KeptWork keep_replaced_work(const QString& store, const QString& kind,
+                            const QString& history_folder, int max_files,
+                            const DocumentWriter& writer, const QDateTime& now, bool rotate)
+{
+    KeptWork kept;
+    const QDir history(QDir(store).filePath(history_folder));
+    if (!QDir().mkpath(history.path())) {
+        kept.message = DocumentMessage{23, QStringLiteral("the folder %1 cannot be made.")
+                                               .arg(QDir::toNativeSeparators(history.path()))};
+        return kept;
+    }
+    // Written beside the backups first, so that a failed write leaves no half backup.
+    const QString staging = history.filePath(kind + QStringLiteral(".kept.temp"));
+    QFile::remove(staging);
+    std::optional<DocumentMessage> failed;
+    try {
+        failed = writer(staging);
+    } catch (const std::exception& error) {
+        failed = DocumentMessage{23, QString::fromStdString(error.what())};
+    }
+    if (failed || !QFileInfo(staging).isFile()) {
+        QFile::remove(staging);
+        kept.message = failed ? failed : DocumentMessage{23, QString()};
+        return kept;
+    }
+    if (!rotate) {
+        kept.path = unused_name(history.filePath(
+            kind + QLatin1Char('_') + now.toString(QStringLiteral("yyyyMMdd_HHmmss")) +
+            QStringLiteral("_kept.json")));
+    } else {
+        const QStringList newest = history.entryList(
+            {kind + QStringLiteral("_*") + bak_suffix(0)}, QDir::Files | QDir::Hidden, QDir::Name);
+        for (const QString& name : newest) {
+            if (same_md5(staging, history.filePath(name))) {
+                QFile::remove(staging);
+                kept.path = history.filePath(name);
+                kept.reused = true;
+                return kept;
+            }
+        }
+        rotate_work_backups(history.path(), kind, std::max(max_files, 1));
+        kept.path = history.filePath(work_backup_name(kind, now, 0));
+    }
+    if (!rename_replacing(staging, kept.path)) {
+        QFile::remove(staging);
+        kept.message = DocumentMessage{23, QStringLiteral("%1 cannot be written.")
+                                               .arg(QDir::toNativeSeparators(kept.path))};
+        kept.path.clear();
+    }
+    return kept;
+}
+
 QString keep_refused_document(const QString& store, const QString& kind, const QDateTime& now)
 {
     const QDir dir(store);

@@ -60,6 +60,25 @@ WorkSaveResult save_work_document(const QString& store, const QString& kind,
                                   const DocumentWriter& writer, const QDateTime& now,
                                   const StoreFaultHook& hook = {});
 
+// Where a document that the program is about to replace was kept, or why it was not.
+struct KeptWork
+{
+    QString path;                           // the backup, empty when none was made
+    std::optional<DocumentMessage> message; // the writer's failure
+    bool reused = false;                    // an identical newest backup already held it
+};
+
+// Keeps the document that is about to be replaced inside the program (the depot before a depot
+// document is opened or dropped, or before "clean up" empties it) as the newest backup of `kind`
+// in `store`/`history_folder`, so that one click cannot lose it: written through `writer`, the
+// backups rotated as at exit (at least one is kept even when max_files is 0) and the document
+// made backup 000 stamped `now`; a document equal to backup 000 is not kept twice. With `rotate`
+// false (a temporary start, whose store another program may be saving into) the backup takes a
+// name of its own, "K_{stamp}_kept.json", that no rotation touches.
+KeptWork keep_replaced_work(const QString& store, const QString& kind,
+                            const QString& history_folder, int max_files,
+                            const DocumentWriter& writer, const QDateTime& now, bool rotate = true);
+
 // Keeps K.json of `store` aside as "K_refused_{stamp}.json" before anything can overwrite it, for
 // a document the program could not read (a newer version, a broken file). A second name when
 // the file system allows it, else a copy; an identical refused file already kept is reused.

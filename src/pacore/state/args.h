@@ -67,6 +67,9 @@ public:
     static inline const QStringList global_overflows = {"cutoff", "return", "repeat"};
     static inline const QStringList global_swatch_ctps = {"rgb", "hsv", "cmyk", "lab", "gray"};
     static inline const QStringList global_ase_types = {"spot", "global", "process"};
+    // Simulated color vision, in the order of vision::Deficiency.
+    static inline const QStringList global_vision_sims = {"normal", "protan", "deutan", "tritan",
+                                                          "achromat"};
     std::vector<InstalledLang> usr_langs; // (41, "default") first, then the langs folder's files
 
     // Folders and paths.
@@ -126,6 +129,9 @@ public:
     int white_illuminant;              // row of global_white_ref, 0 to 19
     int white_observer;                // column of global_white_ref, 0 to 1
     QString export_ase_type;           // one of global_ase_types
+    QString vision_sim;                // one of global_vision_sims: what the views paint
+    int vision_severity;               // percent, 0 to 100 (deficiencies other than achromatopsia
+                                       // are graded; achromatopsia blends to gray likewise)
     Keymap shortcut_keymaps;           // 57 entries
     QString main_win_state;            // legacy, read and not used
     QString main_win_geometry;         // legacy, read and not used

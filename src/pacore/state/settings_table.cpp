@@ -309,6 +309,9 @@ const std::vector<SettingDecl>& Args::settings()
         t.push_back(fixed<int>("white_observer", &Args::white_observer, integer(0, 1), 0));
         t.push_back(fixed<QString>("export_ase_type", &Args::export_ase_type,
                                    one_of(global_ase_types), "process"));
+        t.push_back(fixed<QString>("vision_sim", &Args::vision_sim, one_of(global_vision_sims),
+                                   "normal"));
+        t.push_back(fixed<int>("vision_severity", &Args::vision_severity, integer(0, 100), 100));
         t.push_back(fixed<Keymap>(
             "shortcut_keymaps", &Args::shortcut_keymaps,
             [](const Args& a, const Json& value) { return parse_keymap(value, a.shortcut_keymaps); },

@@ -17,10 +17,20 @@ double squared_distance(Point a, Point b)
     return dx * dx + dy * dy;
 }
 
-// x reduced into [0, 1), as a floor modulo.
-double wrap_unit(double x)
+// One coordinate of a main point moved by `delta` (at most one step): past an edge of [0, 1] it
+// comes in at the other, and the edges themselves stay where they are (a point at 1.0 that does
+// not move, or that arrives there, is not at 0). Rounding of the sum is not counted as a pass.
+double step_wrapped(double x, double delta)
 {
-    return x - std::floor(x);
+    if (delta == 0.0)
+        return x;
+    constexpr double tolerance = 1e-9;
+    double moved = x + delta;
+    if (moved > 1.0 + tolerance)
+        moved -= 1.0;
+    else if (moved < -tolerance)
+        moved += 1.0;
+    return std::clamp(moved, 0.0, 1.0);
 }
 
 } // namespace
@@ -104,7 +114,7 @@ std::optional<BoardPointHit> hit_board_point(Point p, const std::array<Point, 5>
 GridPoint main_point_stepped(const GridPoint& location, int dx, int dy, int col)
 {
     const double step = board_snap_step(col);
-    return {wrap_unit(location.x + sign(dx) * step), wrap_unit(location.y + sign(dy) * step)};
+    return {step_wrapped(location.x, sign(dx) * step), step_wrapped(location.y, sign(dy) * step)};
 }
 
 AssistRecord assit_point_stepped(const AssistRecord& record, int dx, int dy, int col)

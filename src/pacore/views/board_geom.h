@@ -71,8 +71,9 @@ std::optional<BoardPointHit> hit_board_point(Point p, const std::array<Point, 5>
                                              const std::array<std::vector<Point>, 5>& assit_centers,
                                              double main_radius, double assit_radius);
 
-// One keyboard step (only the signs of dx, dy count) of half a cell: a main point wraps around
-// the board (modulo 1), an assistant point's offsets stop at [-1, 1].
+// One keyboard step (only the signs of dx, dy count) of half a cell: a main point's moving
+// coordinate wraps around the board (a step right from 1.0 gives the step, left from 0 gives
+// 1 - step) while the other stays, 1.0 included; an assistant point's offsets stop at [-1, 1].
 GridPoint main_point_stepped(const GridPoint& location, int dx, int dy, int col);
 AssistRecord assit_point_stepped(const AssistRecord& record, int dx, int dy, int col);
 

@@ -47,6 +47,13 @@ Box cube_link_box(const Box& rect)
     return Box{rect.left, rect.top, rect.width / 3.0, rect.height / 3.0};
 }
 
+Box cube_conflict_box(const Box& rect)
+{
+    const double side = std::min(rect.width, rect.height) / 5.0;
+    const double margin = side / 4.0;
+    return Box{rect.left + rect.width - side - margin, rect.top + margin, side, side};
+}
+
 bool strictly_inside(const Box& box, Point pt)
 {
     return pt.x > box.left && pt.x < box.left + box.width && pt.y > box.top &&

@@ -36,6 +36,10 @@ Point cube_assist_dot(const Box& box);
 // The box that the link tag fills: the top-left third of the color rectangle.
 Box cube_link_box(const Box& rect);
 
+// The square of the mark that the color looks alike to another one for some eye: in the top-right
+// corner of the color rectangle, a fifth of its smaller side, a quarter of that from the edges.
+Box cube_conflict_box(const Box& rect);
+
 // True when pt lies strictly inside the box (edges excluded).
 bool strictly_inside(const Box& box, Point pt);
 // True when pt lies inside the box or on its edges.

@@ -120,10 +120,12 @@ QString generated_description(const PaletteRecord& record)
                  entries.last();
     else
         listed = entries.first();
-    return text +
-           fill_places(
-               tr_in("Info", "A fixed color board is attached, including: {}."), {listed}) +
-           QLatin1Char('\n');
+    QString sentence =
+        fill_places(tr_in("Info", "A fixed color board is attached, including: {}."), {listed});
+    // The list may end in a period of its own (" etc.", a name such as "No. 2."): one is enough.
+    if (sentence.endsWith(QLatin1String("..")))
+        sentence.chop(1);
+    return text + sentence + QLatin1Char('\n');
 }
 
 Incoming incoming_kind(const QString& path)

@@ -133,6 +133,15 @@ std::vector<Field> build_fields()
     t.push_back(plain(I, wheel, QT_TRANSLATE_NOOP("SettingsDialog", "wheel ed color"), "wheel_ed_color", Kind::Rgb));
     t.push_back(int_field(I, image, QT_TRANSLATE_NOOP("SettingsDialog", "circle dist"), "circle_dist", 0, 50));
     t.push_back(real_field(I, depot, QT_TRANSLATE_NOOP("SettingsDialog", "coset ratio"), "coset_ratio", 0, 1, 0.1));
+    const char* vision = QT_TRANSLATE_NOOP("SettingsDialog", "Color Vision");
+    t.push_back(choice(I, vision, QT_TRANSLATE_NOOP("SettingsDialog", "vision sim"), "vision_sim",
+                       {QT_TRANSLATE_NOOP("SettingsDialog", "Normal Vision"),
+                        QT_TRANSLATE_NOOP("SettingsDialog", "Protan (Red-Weak)"),
+                        QT_TRANSLATE_NOOP("SettingsDialog", "Deutan (Green-Weak)"),
+                        QT_TRANSLATE_NOOP("SettingsDialog", "Tritan (Blue-Weak)"),
+                        QT_TRANSLATE_NOOP("SettingsDialog", "Achromatopsia (No Color)")},
+                       ChoiceMap::Values, Args::global_vision_sims));
+    t.push_back(int_field(I, vision, QT_TRANSLATE_NOOP("SettingsDialog", "vision severity"), "vision_severity", 0, 100));
 
     t.push_back(choice(R, wheel, QT_TRANSLATE_NOOP("SettingsDialog", "hm rule"), "hm_rule",
                        {QT_TRANSLATE_NOOP("SettingsDialog", "Analogous"),

@@ -6,10 +6,10 @@
 
 #include "pacore/color/okhsv.h"
 #include "pacore/parallel.h"
+#include "pacore/color/numbers.h"
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
 
 double reduce_degrees(double angle)
 {

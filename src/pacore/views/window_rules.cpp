@@ -192,6 +192,14 @@ QString first_local_path(const QMimeData* mime)
     return mime->urls().first().toLocalFile();
 }
 
+QString refused_color_file(const QMimeData* mime)
+{
+    const QString path = first_local_path(mime);
+    if (path.isEmpty() || accepted_color_file(path) || !QFileInfo(path).isFile())
+        return QString();
+    return path;
+}
+
 std::optional<DocSource> pasted_colors(const QMimeData* mime)
 {
     if (!mime)

@@ -64,6 +64,10 @@ InputKind input_kind(const QString& path);
 // formats, by extension (any letter case).
 bool accepted_color_file(const QString& path);
 
+// The first file the clipboard names when it is a regular file that the wheel and the board do
+// not take (so the user can be told); empty otherwise.
+QString refused_color_file(const QMimeData* mime);
+
 // The local file of the first URL a drag or the clipboard carries; empty when there is none.
 QString first_local_path(const QMimeData* mime);
 

@@ -4,13 +4,11 @@
 
 namespace {
 
-using contrast::Rgb;
-
 TEST(Contrast, RatiosOfKnownPairs)
 {
     struct Case
     {
-        Rgb a, b;
+        contrast::Rgb a, b;
         double ratio;
     };
     // Reference values of the WCAG 2 formula.
@@ -33,8 +31,8 @@ TEST(Contrast, StandingOutKeepsAVisibleColorAndReplacesAnInvisibleOne)
     struct Case
     {
         const char* what;
-        Rgb color, ground;
-        Rgb expected;
+        contrast::Rgb color, ground;
+        contrast::Rgb expected;
     };
     const Case cases[] = {
         {"white on black stays", {255, 255, 255}, {0, 0, 0}, {255, 255, 255}},
@@ -45,7 +43,7 @@ TEST(Contrast, StandingOutKeepsAVisibleColorAndReplacesAnInvisibleOne)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        const Rgb out = contrast::standing_out(c.color, c.ground, 3.0);
+        const contrast::Rgb out = contrast::standing_out(c.color, c.ground, 3.0);
         EXPECT_EQ(out, c.expected);
         EXPECT_GE(contrast::ratio(out, c.ground), 3.0);
     }

@@ -7,15 +7,9 @@
 #include <QTemporaryDir>
 
 #include "pacore/json_writer.h"
+#include "support/test_files.h"
 
 namespace {
-
-QByteArray read_all(const QString& path)
-{
-    QFile file(path);
-    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
-    return file.readAll();
-}
 
 QString data_path(const char* name)
 {
@@ -26,7 +20,7 @@ PaletteSource source_of(const QString& path, const DocumentSettings& settings = 
 {
     const std::optional<PaletteFormat> format = format_of_path(path);
     EXPECT_TRUE(format) << path.toStdString();
-    SourceRead read = read_palette_source(*format, read_all(path), path, settings);
+    SourceRead read = read_palette_source(*format, read_file(path), path, settings);
     EXPECT_TRUE(read.source) << path.toStdString() << ": "
                              << (read.message ? document_message_text(*read.message).toStdString() : "");
     EXPECT_FALSE(read.message);
@@ -168,11 +162,11 @@ TEST(Convert, WritesWhatTheProgramExports)
                                                                  : write_set_file(path, source.records[0], settings);
             ASSERT_FALSE(refused);
             const Converted out = convert_palette(source, format, settings);
-            EXPECT_EQ(out.bytes, read_all(path));
+            EXPECT_EQ(out.bytes, read_file(path));
             const QString companion = grid_companion_path(path, settings.grid_extns);
             EXPECT_EQ(out.companion.has_value(), QFile::exists(companion));
             if (out.companion) {
-                EXPECT_EQ(*out.companion, read_all(companion));
+                EXPECT_EQ(*out.companion, read_file(companion));
             }
         }
     }

@@ -34,7 +34,7 @@ PaletteRecord sample_record(const QString& name = QStringLiteral("Sky"))
     return record;
 }
 
-QByteArray read_all(const QString& path)
+QByteArray bytes_or_empty(const QString& path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
@@ -86,7 +86,7 @@ TEST_F(Documents, SetDocumentLayout)
     record.colors[0] = Color(Triple(120, 0.3, 1), "hsv");
     settings.site = QStringLiteral("https://example.org/pallisto");
     ASSERT_FALSE(write_set_file(path("a.zts"), record, settings));
-    const QByteArray text = read_all(path("a.zts"));
+    const QByteArray text = bytes_or_empty(path("a.zts"));
     EXPECT_TRUE(text.startsWith("{\n    \"version\": \"v2.8.27-x2d3s3-pre\",\n    \"site\": \"https://example.org/pallisto\",\n"
                                 "    \"type\": \"set\",\n    \"palettes\": [\n        {\n            \"rule\": \"triad\",\n"));
     EXPECT_TRUE(text.contains("0.30000001192092896"));
@@ -102,10 +102,10 @@ TEST_F(Documents, SetDocumentLayout)
     EXPECT_EQ(document["palettes"][0]["time"], Json::array({1600000000.5, 1600000100.25}));
 
     ASSERT_FALSE(write_set_file(path("a.TEMP"), record, settings));
-    EXPECT_EQ(Json::parse(read_all(path("a.TEMP")).constData())["palettes"][0]["time"], Json::array({0.0, 0.0}));
+    EXPECT_EQ(Json::parse(bytes_or_empty(path("a.TEMP")).constData())["palettes"][0]["time"], Json::array({0.0, 0.0}));
 
     ASSERT_FALSE(write_depot_file(path("empty.ztc"), {}, settings));
-    EXPECT_TRUE(read_all(path("empty.ztc")).contains("\"palettes\": []"));
+    EXPECT_TRUE(bytes_or_empty(path("empty.ztc")).contains("\"palettes\": []"));
 }
 
 TEST_F(Documents, SetRoundTripKeepsColorsRuleAndLayout)
@@ -404,7 +404,7 @@ TEST_F(Documents, ExtensionsAndWriteFailures)
         write_set_file(path("keep.aco"), sample_record(QString(70000, QLatin1Char('a'))), settings);
     ASSERT_TRUE(failed);
     EXPECT_EQ(failed->number, 23);
-    EXPECT_EQ(read_all(path("keep.aco")), QByteArray("previous"));
+    EXPECT_EQ(bytes_or_empty(path("keep.aco")), QByteArray("previous"));
 
     // A full disk (a file-size limit here) fails every kind of file and keeps the old one whole,
     // however small the new one is.
@@ -427,8 +427,8 @@ TEST_F(Documents, ExtensionsAndWriteFailures)
         EXPECT_FALSE(set_failed->detail.isEmpty());
         ASSERT_TRUE(depot_failed);
         EXPECT_EQ(depot_failed->number, 23);
-        EXPECT_EQ(read_all(target), QByteArray("previous"));
-        EXPECT_EQ(read_all(depot_target), QByteArray("previous"));
+        EXPECT_EQ(bytes_or_empty(target), QByteArray("previous"));
+        EXPECT_EQ(bytes_or_empty(depot_target), QByteArray("previous"));
     }
 }
 
@@ -488,9 +488,9 @@ TEST_F(Documents, NamesWithPercentSequencesAndEmojiSurviveEveryFormat)
             EXPECT_EQ(grid.list.names, QStringList{name + " 1: %1 red"}) << ext;
         }
         ASSERT_FALSE(write_set_file(path("p.txt"), record, settings));
-        EXPECT_TRUE(read_all(path("p.txt")).contains(("\n# Name: " + name + " 1\n").toUtf8()));
+        EXPECT_TRUE(bytes_or_empty(path("p.txt")).contains(("\n# Name: " + name + " 1\n").toUtf8()));
         ASSERT_FALSE(write_depot_file(path("d.txt"), {record, record}, settings));
-        EXPECT_TRUE(read_all(path("d.txt")).contains(("\n# Name: " + name + " 2\n").toUtf8()));
+        EXPECT_TRUE(bytes_or_empty(path("d.txt")).contains(("\n# Name: " + name + " 2\n").toUtf8()));
     }
     // Several records number the grid colors by record too.
     EXPECT_EQ(get_export_color_list(

@@ -5,6 +5,7 @@
 #include <QFile>
 
 #include "pacore/error.h"
+#include "support/test_files.h"
 
 namespace {
 
@@ -16,13 +17,6 @@ QByteArray be16(std::initializer_list<int> values)
         out.append(static_cast<char>(v & 0xFF));
     }
     return out;
-}
-
-QByteArray fixture(const char* name)
-{
-    QFile file(QStringLiteral(PALLISTO_TEST_DATA "/") + QString::fromLatin1(name));
-    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << name;
-    return file.readAll();
 }
 
 TEST(AcoCodec, WritesBothSectionsWithExactLayout)

@@ -5,15 +5,9 @@
 #include <QFile>
 
 #include "pacore/error.h"
+#include "support/test_files.h"
 
 namespace {
-
-QByteArray fixture(const char* name)
-{
-    QFile file(QStringLiteral(PALLISTO_TEST_DATA "/") + QString::fromLatin1(name));
-    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << name;
-    return file.readAll();
-}
 
 TEST(AseCodec, WritesTheBlockLayout)
 {

@@ -7,15 +7,9 @@
 #include <QFile>
 
 #include "pacore/error.h"
+#include "support/test_files.h"
 
 namespace {
-
-QByteArray fixture(const char* name)
-{
-    QFile file(QStringLiteral(PALLISTO_TEST_DATA "/") + QString::fromLatin1(name));
-    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << name;
-    return file.readAll();
-}
 
 ExportColorList sample_list(const QStringList& names)
 {
@@ -31,11 +25,16 @@ ExportColorList sample_list(const QStringList& names)
 TEST(GplFormat, WritesPaddedRedAndGreenThenTabAndName)
 {
     // Readers keep everything after the one separator that ends the blue value as the name.
-    const QByteArray text = export_gpl_colors(sample_list({"Sunset Orange", "", QString::fromUtf8("Tief\xc3\xa9 See")}));
-    EXPECT_EQ(text, QByteArray("GIMP Palette\n"
-                               "255  128  0\tSunset Orange\n"
-                               "0    0    0\n"
-                               "18   52   86\tTief\xc3\xa9 See\n"));
+    const ExportColorList list = sample_list({"Sunset Orange", "", QString::fromUtf8("Tief\xc3\xa9 See")});
+    EXPECT_EQ(export_gpl_colors(list), QByteArray("GIMP Palette\n"
+                                                  "255  128  0\tSunset Orange\n"
+                                                  "0    0    0\n"
+                                                  "18   52   86\tTief\xc3\xa9 See\n"));
+    // The palette's name goes into the header, on one line; other programs show it.
+    const QByteArray named = export_gpl_colors(list, QStringLiteral("Warm\nEvening "));
+    EXPECT_TRUE(named.startsWith("GIMP Palette\nName: Warm Evening\n255  128  0\tSunset Orange\n"))
+        << named.toStdString();
+    EXPECT_EQ(import_gpl_colors(named).colors.size(), 3); // the header is no color
 }
 
 TEST(GplFormat, ReadsColorLinesAndSkipsHeadersAndComments)
@@ -44,38 +43,53 @@ TEST(GplFormat, ReadsColorLinesAndSkipsHeadersAndComments)
         import_gpl_colors(QByteArray("GIMP Palette\r\nName: My Palette Here\nColumns: 4\n"
                                      "# a comment of several words\n"
                                      "  #indented comment 1 2 3\n"
-                                     "255 128 0\tSunset   Orange\n"
+                                     "255 128 0\tSunset   Orange \n"
                                      "  18 52 86\r"
                                      "1 2\n"
                                      "0 0 0 # not a comment\n"
                                      "zz yy xx unreadable\n"));
     EXPECT_EQ(read.colors, (QStringList{"FF8000", "123456", "000000", "FFFFFF"}));
-    EXPECT_EQ(read.names, (QStringList{"Sunset Orange", "", "# not a comment", "unreadable"}));
+    // A name is kept as written after the three numbers, its runs of spaces included.
+    EXPECT_EQ(read.names, (QStringList{"Sunset   Orange", "", "# not a comment", "unreadable"}));
 }
 
-TEST(TextEncodings, InvalidUtf8IsRefusedByGplAndXml)
+TEST(TextEncodings, InvalidUtf8IsReadAsLatin1WithANoteByGplAndXml)
 {
-    const QByteArray cases[] = {
-        QByteArray("GIMP Palette\n255 0 0 R\xe9d\n"), // Latin-1
-        QByteArray("255 0 0 \xc0\xaf\n"),             // overlong "/"
-        QByteArray("255 0 0 \xed\xa0\x80\n"),         // an encoded surrogate
-        QByteArray("255 0 0 \xf4\x90\x80\x80\n"),     // beyond U+10FFFF
-        QByteArray("255 0 0 \xe2\x82"),               // cut at the end
-        QByteArray("255 0 0 a\0b\n", 12),             // a 0 byte
-        QByteArray("\xff\xfe"
-                   "2\0\0\xd8",
-                   6), // UTF-16 with an unpaired surrogate
+    struct Case
+    {
+        QByteArray bytes;
+        QString name; // as read; empty: the text is refused
     };
-    for (const QByteArray& bytes : cases) {
-        EXPECT_THROW(import_gpl_colors(bytes), InvalidArgument) << bytes.toHex().toStdString();
-        EXPECT_THROW(import_xml_colors("<colour rgb='ff0000' name='" + bytes + "'/>"),
-                     InvalidArgument)
-            << bytes.toHex().toStdString();
+    const Case cases[] = {
+        {QByteArray("R\xe9" "d"), QString::fromUtf8("R\xc3\xa9" "d")}, // Latin-1
+        {QByteArray("\xc0\xaf"), QString::fromUtf8("\xc3\x80\xc2\xaf")}, // overlong "/"
+        {QByteArray("\xed\xa0\x80"), QString::fromLatin1("\xed\xa0\x80")}, // an encoded surrogate
+        {QByteArray("\xf4\x90\x80\x80"), QString::fromLatin1("\xf4\x90\x80\x80")}, // beyond U+10FFFF
+        {QByteArray("\xe2\x82"), QString::fromLatin1("\xe2\x82")},   // cut at the end
+        {QByteArray("a\0b", 3), QString()},                        // a 0 byte
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.bytes.toHex().toStdString());
+        const QByteArray gpl = "GIMP Palette\n255 0 0 " + c.bytes + "\n";
+        const QByteArray xml = "<colour rgb='ff0000' name='" + c.bytes + "'/>";
+        if (c.name.isEmpty()) {
+            EXPECT_THROW(import_gpl_colors(gpl), InvalidArgument);
+            EXPECT_THROW(import_xml_colors(xml), InvalidArgument);
+            continue;
+        }
+        for (const NamedColors& read : {import_gpl_colors(gpl), import_xml_colors(xml)}) {
+            EXPECT_EQ(read.colors, QStringList{QStringLiteral("FF0000")});
+            EXPECT_EQ(read.names, QStringList{c.name});
+            ASSERT_EQ(read.notes.size(), 1);
+            EXPECT_TRUE(read.notes[0].contains(QLatin1String("Latin-1")));
+        }
     }
-    // Valid multi-byte text of every length reads.
-    const QByteArray valid("255 0 0 \xc3\xa9\xe2\x82\xac\xf0\x9f\x8c\x9e\n");
-    EXPECT_EQ(import_gpl_colors(valid).names,
-              QStringList{QString::fromUtf8("\xc3\xa9\xe2\x82\xac\xf0\x9f\x8c\x9e")});
+    // UTF-16 with an unpaired surrogate is still refused.
+    EXPECT_THROW(import_gpl_colors(QByteArray("\xff\xfe" "2\0\0\xd8", 6)), InvalidArgument);
+    // Valid multi-byte text of every length reads, without a note.
+    const NamedColors valid = import_gpl_colors(QByteArray("255 0 0 \xc3\xa9\xe2\x82\xac\xf0\x9f\x8c\x9e\n"));
+    EXPECT_EQ(valid.names, QStringList{QString::fromUtf8("\xc3\xa9\xe2\x82\xac\xf0\x9f\x8c\x9e")});
+    EXPECT_TRUE(valid.notes.isEmpty());
 }
 
 TEST(GplFormat, RoundTripKeepsColorsAndNamesOnOneLine)
@@ -113,7 +127,7 @@ TEST(XmlFormat, ReadsLenientlyColoursBeforeColors)
         "<colour hue='120' saturation='1.0' value='1.0' name='hsv'>"
         "<colour rgb='#0000ff' name='nested'></colour></colour>"
         "<colour red='0.5' green='0.5' blue='0.5' name='fractions are hsv'/>"
-        "<colour rgb='nothing' name='unreadable'/>"));
+        "<colour rgb='nothing' name='unreadable'/></PALETTE>"));
     EXPECT_EQ(read.colors, (QStringList{"FF0000", "010203", "00FF00", "0000FF", "804040", "FFFFFF", "00FF00"}));
     EXPECT_EQ(read.names, (QStringList{"", "long wins", "hsv", "nested", "fractions are hsv", "unreadable", "late"}));
 }
@@ -126,7 +140,23 @@ TEST(XmlFormat, NoNetworkNoEntitiesNoCrashOnJunk)
     EXPECT_FALSE(read.names[0].contains(QStringLiteral("root")));
     EXPECT_TRUE(import_xml_colors(QByteArray()).colors.isEmpty());
     EXPECT_THROW(import_xml_colors(QByteArray("\0\xff\xfe<", 4)), InvalidArgument);
-    EXPECT_TRUE(import_xml_colors(QByteArray(100000, '<')).colors.isEmpty());
+    EXPECT_THROW(import_xml_colors(QByteArray(100000, '<')), InvalidArgument);
+}
+
+TEST(XmlFormat, RefusesATextCutOffBeforeItsEnd)
+{
+    const QByteArray whole = "<?xml version='1.0'?>\n<!-- a < b -->\n<palette>\n"
+                             "  <colour red='255' green='0' blue='0' name='a'/>\n"
+                             "  <colour red='0' green='255' blue='0' name='b'/>\n</palette>\n";
+    EXPECT_EQ(import_xml_colors(whole).colors.size(), 2);
+    EXPECT_EQ(import_xml_colors(QByteArray(whole).replace("</palette>", "</ PALETTE >")).colors.size(), 2);
+    EXPECT_EQ(import_xml_colors("<colour rgb='ff0000'/>").colors.size(), 1); // the root closes itself
+    // Cut at every place after the root's start tag: between elements, inside one, inside the end tag.
+    const int root_end = whole.indexOf("<palette>") + 9;
+    for (int size = root_end; size < whole.indexOf("</palette>") + 10; ++size) {
+        SCOPED_TRACE(size);
+        EXPECT_THROW(import_xml_colors(whole.left(size)), InvalidArgument);
+    }
 }
 
 TEST(TxtFormat, FindsHexCodesInOrder)
@@ -136,25 +166,39 @@ TEST(TxtFormat, FindsHexCodesInOrder)
     EXPECT_EQ(read.names, (QStringList{"", "", ""}));
 }
 
-TEST(TxtFormat, ArgbLinesOnlyWhenEveryLineIsOneCode)
+TEST(TxtFormat, ArgbLayoutReadsItsCodesAndNamesTheOtherLines)
 {
     struct Case
     {
         QByteArray text;
         QStringList colors;
+        QString note; // a part of the remark; empty: no remark
     };
     const Case cases[] = {
         // Comments and blank lines around codes: read as ARGB, the comment's example is no color.
-        {";example FF00FF00\n\nFFFF8000\r\n  80123456  \n", {"FF8000", "123456"}},
-        // One line that is not a single eight-digit code: every hex code of the text counts.
-        {"FFFF8000\n80123456 x\n", {"FFFF80", "801234"}},
-        {"FFFF8000\n#123456\n", {"FFFF80", "123456"}},
-        {"FFFF800\n", {"FFFF80"}},
+        {";example FF00FF00\n\nFFFF8000\r\n  80123456  \n", {"FF8000", "123456"}, ""},
+        // The first line is a code: one line that is not a single code is left out and named.
+        {"FFFF8000\n80123456 x\n", {"FF8000"}, "line 2."},
+        {"FFFF8000\r\n#123456\r\nFF00FF00\r\n", {"FF8000", "00FF00"}, "line 2."},
+        // Codes outnumber the other lines although the first is none.
+        {"junk\nFFFF8000\nFF00FF00\n", {"FF8000", "00FF00"}, "line 1."},
+        // Neither: every six-digit hex code of the text counts, as in any text.
+        {"FFFF800\n", {"FFFF80"}, ""},
+        {"# Name\nFF8000 123456\nFFFF8000\n", {"FF8000", "123456", "FFFF80"}, ""},
         // Only comments: the old rule finds the example.
-        {";FF00FF00\n", {"FF00FF"}},
+        {";FF00FF00\n", {"FF00FF"}, ""},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(import_txt_colors(c.text).colors, c.colors) << c.text.toStdString();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text.toStdString());
+        const NamedColors read = import_txt_colors(c.text);
+        EXPECT_EQ(read.colors, c.colors);
+        if (c.note.isEmpty()) {
+            EXPECT_TRUE(read.notes.isEmpty());
+        } else {
+            ASSERT_EQ(read.notes.size(), 1);
+            EXPECT_TRUE(read.notes[0].contains(c.note)) << read.notes[0].toStdString();
+        }
+    }
 }
 
 TEST(TextFormats, Fixtures)
@@ -165,10 +209,11 @@ TEST(TextFormats, Fixtures)
     const NamedColors xml = import_xml_colors(fixture("palette.xml"));
     EXPECT_EQ(xml.colors, gpl.colors);
     EXPECT_EQ(xml.names, gpl.names);
-    // Broken text files still read what they can: unreadable lines give white or are skipped.
+    // A broken GPL file still reads what it can: unreadable lines give white or are skipped. The
+    // broken XML file stops in the middle of a tag: its first colors are not the whole file.
     const NamedColors broken_gpl = import_gpl_colors(fixture("broken.gpl"));
     EXPECT_EQ(broken_gpl.colors, (QStringList{"FFFFFF", "FF8000"}));
-    EXPECT_EQ(import_xml_colors(fixture("broken.xml")).colors, QStringList{QStringLiteral("FF0000")});
+    EXPECT_THROW(import_xml_colors(fixture("broken.xml")), InvalidArgument);
     EXPECT_EQ(import_txt_colors(fixture("palette.txt")).colors, gpl.colors);
     EXPECT_TRUE(import_txt_colors(fixture("broken.txt")).colors.isEmpty());
 }

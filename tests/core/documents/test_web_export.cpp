@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include "support/test_files.h"
 
 namespace {
 
@@ -18,13 +19,6 @@ std::vector<PaletteRecord> two_skies()
     }
     records[0].grid_assitlocs[0].push_back(AssistRecord{0.1, 0.1, 10.0, -0.2, 0.0, true});
     return records;
-}
-
-QByteArray fixture(const char* name)
-{
-    QFile file(QStringLiteral(PALLISTO_TEST_DATA "/web/") + QLatin1String(name));
-    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << name;
-    return file.readAll();
 }
 
 } // namespace
@@ -90,9 +84,9 @@ TEST(WebExport, ColorListsMatchTheExchangeFormats)
 TEST(WebExport, FilesMatchTheirFixtures)
 {
     const ExportColorList list = web_color_list(two_skies());
-    EXPECT_EQ(export_css(list).toStdString(), fixture("skies.css").toStdString());
-    EXPECT_EQ(export_scss(list).toStdString(), fixture("skies.scss").toStdString());
-    EXPECT_EQ(export_design_tokens(list).toStdString(), fixture("skies.tokens.json").toStdString());
+    EXPECT_EQ(export_css(list).toStdString(), fixture("web/skies.css").toStdString());
+    EXPECT_EQ(export_scss(list).toStdString(), fixture("web/skies.scss").toStdString());
+    EXPECT_EQ(export_design_tokens(list).toStdString(), fixture("web/skies.tokens.json").toStdString());
 
     ExportColorList empty;
     EXPECT_EQ(export_css(empty), ":root {\n}\n");

@@ -237,6 +237,58 @@ TEST_F(WorkStore, RefusedDocumentIsKeptAsideOnce)
     EXPECT_EQ(read(kept), "{\"version\": \"v9\"}");
 }
 
+// A depot replaced inside the program becomes the newest backup, rotating the older ones as an
+// exit does; the same depot twice is kept once; a write that fails leaves nothing behind.
+TEST_F(WorkStore, ReplacedWorkBecomesTheNewestBackup)
+{
+    const QString depots = dir.filePath("History/Depots");
+    const auto keep = [&](const QByteArray& bytes, int max_files, const QDateTime& at) {
+        return keep_replaced_work(store(), "depot", "History/Depots", max_files, writing(bytes), at);
+    };
+    const KeptWork first = keep("first", 2, now);
+    EXPECT_EQ(first.path, QDir(depots).filePath("depot_20260304_050607_bak_000.json"));
+    EXPECT_EQ(read(first.path), "first");
+    EXPECT_FALSE(first.message);
+
+    const KeptWork same = keep("first", 2, now.addSecs(5));
+    EXPECT_TRUE(same.reused);
+    EXPECT_EQ(same.path, first.path);
+
+    const KeptWork second = keep("second", 2, now.addSecs(10));
+    EXPECT_EQ(read(second.path), "second");
+    EXPECT_EQ(read(QDir(depots).filePath("depot_20260304_050607_bak_001.json")), "first");
+    keep("third", 2, now.addSecs(20)); // with two kept, "first" goes
+    EXPECT_EQ(QDir(depots).entryList(QDir::Files),
+              (QStringList{"depot_20260304_050617_bak_001.json", "depot_20260304_050627_bak_000.json"}));
+
+    // Even with no backups wanted at exit, the depot replaced in one click is kept once.
+    const KeptWork zero = keep("fourth", 0, now.addSecs(30));
+    EXPECT_EQ(read(zero.path), "fourth");
+    EXPECT_EQ(QDir(depots).entryList(QDir::Files).size(), 2);
+
+    const KeptWork failed = keep_replaced_work(
+        store(), "depot", "History/Depots", 2,
+        [](const QString& path) -> std::optional<DocumentMessage> {
+            write(path, "half");
+            return DocumentMessage{23, "disk full"};
+        },
+        now.addSecs(40));
+    EXPECT_TRUE(failed.path.isEmpty());
+    ASSERT_TRUE(failed.message);
+    EXPECT_EQ(failed.message->detail, QStringLiteral("disk full"));
+    EXPECT_EQ(QDir(depots).entryList(QDir::Files).size(), 2); // no half file, nothing rotated
+    EXPECT_EQ(read(zero.path), "fourth");
+
+    // A temporary start keeps it under a name of its own, beside the rotated backups.
+    const KeptWork own = keep_replaced_work(store(), "depot", "History/Depots", 2, writing("temp"),
+                                            now, false);
+    EXPECT_EQ(own.path, QDir(depots).filePath("depot_20260304_050607_kept.json"));
+    const KeptWork own_again = keep_replaced_work(store(), "depot", "History/Depots", 2,
+                                                  writing("temp 2"), now, false);
+    EXPECT_NE(own_again.path, own.path);
+    EXPECT_EQ(read(own.path), "temp");
+}
+
 TEST(WorkStoreNames, BackupNamesAndRenaming)
 {
     EXPECT_EQ(work_backup_name("depot", now, 7), "depot_20260304_050607_bak_007.json");

@@ -162,6 +162,8 @@ TEST_F(ArgsTest, FreshStateHasTheDefaultsOfEveryTableEntry)
         {"white_illuminant", 5},
         {"white_observer", 0},
         {"export_ase_type", "process"},
+        {"vision_sim", "normal"},
+        {"vision_severity", 100},
     };
     for (const auto& [key, value] : expected)
         EXPECT_EQ(saved_value(args, key), value) << key;
@@ -203,7 +205,7 @@ TEST_F(ArgsTest, SavedKeysFollowTheTableOrderAndEveryEntryIsDeclaredOnce)
         "stab_column", "max_history_files", "max_history_steps", "export_grid_extns",
         "export_swatch_ctp", "r_prefix", "rgb_prefix", "hec_prefix", "lst_prefix", "win_on_top",
         "font_size", "font_weight", "font_family", "bakgd_id", "style_id", "white_illuminant",
-        "white_observer", "export_ase_type", "shortcut_keymaps"};
+        "white_observer", "export_ase_type", "vision_sim", "vision_severity", "shortcut_keymaps"};
     EXPECT_EQ(saved, expected);
     for (const char* unsaved : {"stab_ucells", "main_win_state", "main_win_geometry"})
         EXPECT_TRUE(Args::find_setting(unsaved) && !Args::find_setting(unsaved)->saved);
@@ -273,6 +275,11 @@ TEST_F(ArgsTest, ModifySettingsConvertsChecksAndKeepsTheCurrentValueOnRefusal)
         {"export_swatch_ctp", "lab", true, "lab"},
         {"export_swatch_ctp", "LAB", false, "rgb"},
         {"export_ase_type", "spot", true, "spot"},
+        {"vision_sim", "deutan", true, "deutan"},
+        {"vision_sim", "Deutan", false, "normal"},
+        {"vision_sim", 2, false, "normal"},
+        {"vision_severity", 0, true, 0},
+        {"vision_severity", 101, false, 100},
         {"r_prefix", {"<", ">"}, true, {"<", ">"}},
         {"r_prefix", {"<", ">", "!"}, false, {"", ""}},
         {"rgb_prefix", {"(", 1, ")"}, false, {"(", ", ", ")"}},

@@ -155,6 +155,7 @@ TEST_F(SettingsFileTest, WrittenFileMatchesTheHandBuiltOne)
         "\"lst_prefix\": [\"«\", \"; \", \"»\"], \"win_on_top\": false, \"font_size\": 12, "
         "\"font_weight\": 6, \"font_family\": [\"LXGW WenKai\"], \"bakgd_id\": 0, \"style_id\": 4, "
         "\"white_illuminant\": 5, \"white_observer\": 0, \"export_ase_type\": \"process\", "
+        "\"vision_sim\": \"normal\", \"vision_severity\": 100, "
         "\"shortcut_keymaps\": [[\"F1\", \"Alt+H\"], [\"F2\", \"Alt+U\"], [\"F3\", \"Alt+B\"], "
         "[\"`\", \"Alt+T\"], [\"Esc\"], [\"Alt+Q\"], [\"Ctrl+O\", \"Alt+O\"], "
         "[\"Ctrl+S\", \"Alt+S\"], [\"Ctrl+I\", \"Alt+I\"], [\"Ctrl+E\", \"Alt+E\"], "
@@ -206,6 +207,8 @@ TEST_F(SettingsFileTest, SaveThenLoadGivesTheSameSettings)
         {"font_family", {"Noto Sans", "Fira Sans"}},
         {"white_illuminant", 19},
         {"export_ase_type", "global"},
+        {"vision_sim", "tritan"},
+        {"vision_severity", 35},
     };
     for (const auto& [key, value] : changes)
         ASSERT_TRUE(first.modify_settings(key, value)) << key;

@@ -136,6 +136,11 @@ TEST(BoardGeom, KeyboardStepsWrapMainPointsAndClampAssistants)
         {{1.0, 0.5}, 1, 0, {1.0 / 18, 0.5}}, // wraps to the step itself
         {{0.0, 0.0}, -3, -1, {17.0 / 18, 17.0 / 18}},
         {{0.5, 0.5}, 0, 7, {0.5, 0.5 + 1.0 / 18}},
+        // An edge that does not move stays, and a step that ends on an edge stops there.
+        {{1.0, 0.5}, 0, 1, {1.0, 0.5 + 1.0 / 18}},
+        {{0.5, 1.0}, -1, 0, {0.5 - 1.0 / 18, 1.0}},
+        {{1.0, 1.0}, -1, -1, {17.0 / 18, 17.0 / 18}},
+        {{17.0 / 18, 1.0 / 18}, 1, -1, {1.0, 0.0}},
     };
     for (const Case& c : cases) {
         const GridPoint got = main_point_stepped(c.from, c.dx, c.dy, 9);

@@ -261,22 +261,24 @@ TEST(DepotCell, GeneratedDescription)
     struct Case
     {
         GridList list;
-        QString listed;
+        QString sentence; // the second line, without its line break
     };
+    const QString attached = QStringLiteral("A fixed color board is attached, including: ");
     const Case cases[] = {
-        {{{"FF0000"}, {"Brick"}}, "Brick"},
-        {{{"FF0000"}, {""}}, red},
-        {{{"FF0000", "FFFFFF"}, {"", ""}}, red + " and " + white},
-        {{{"FF0000", "FFFFFF", "FF0000"}, {"a", "", "c"}}, "a, " + white + " and c"},
+        {{{"FF0000"}, {"Brick"}}, attached + "Brick."},
+        {{{"FF0000"}, {""}}, attached + red + "."},
+        {{{"FF0000", "FFFFFF"}, {"", ""}}, attached + red + " and " + white + "."},
+        {{{"FF0000", "FFFFFF", "FF0000"}, {"a", "", "c"}}, attached + "a, " + white + " and c."},
+        // One period ends the sentence, also after "etc." and after a name ending in one.
         {{{"FF0000", "FF0000", "FF0000", "FF0000", "FF0000", "FF0000", "FF0000"},
           {"1", "2", "3", "4", "5", "6", "7"}},
-         "1, 2, 3, 4, 5 etc."},
+         attached + "1, 2, 3, 4, 5 etc."},
+        {{{"FF0000", "FF0000"}, {"No. 1", "No. 2."}}, attached + "No. 1 and No. 2."},
     };
     for (const Case& c : cases) {
         r.grid_list = c.list;
-        EXPECT_EQ(depot_cell::generated_description(r),
-                  first + "A fixed color board is attached, including: " + c.listed + ".\n")
-            << c.listed.toStdString();
+        EXPECT_EQ(depot_cell::generated_description(r), first + c.sentence + "\n")
+            << c.sentence.toStdString();
     }
 }
 

@@ -113,8 +113,6 @@ TEST(Theme, StyleSheetPlaceholders)
 
 // ---- Every style on every background, through the real style-sheet template. ----
 
-using contrast::Rgb;
-
 // The rules of a filled style sheet: selector -> property -> value, later rules winning.
 using Rules = QMap<QString, QMap<QString, QString>>;
 
@@ -148,20 +146,20 @@ QString base_of(const QString& selector)
 }
 
 // The first "#RRGGBB" of a value, as a color.
-std::optional<Rgb> color_in(const QString& value)
+std::optional<contrast::Rgb> color_in(const QString& value)
 {
     const QRegularExpressionMatch hex =
         QRegularExpression(QStringLiteral("#([0-9A-Fa-f]{6})")).match(value);
     if (!hex.hasMatch())
         return std::nullopt;
     const uint v = hex.captured(1).toUInt(nullptr, 16);
-    return Rgb{int(v >> 16), int((v >> 8) & 0xFF), int(v & 0xFF)};
+    return contrast::Rgb{int(v >> 16), int((v >> 8) & 0xFF), int(v & 0xFF)};
 }
 
 struct Pair
 {
     QString what;
-    Rgb text, ground;
+    contrast::Rgb text, ground;
     double needed;
 };
 
@@ -169,14 +167,14 @@ struct Pair
 // arrows on their buttons (3:1, a mark rather than text).
 std::vector<Pair> readable_pairs(const Rules& rules)
 {
-    const auto property = [&rules](const QString& selector, const char* name) -> std::optional<Rgb> {
+    const auto property = [&rules](const QString& selector, const char* name) -> std::optional<contrast::Rgb> {
         const auto rule = rules.find(selector);
         if (rule == rules.end() || !rule->contains(QLatin1String(name)))
             return std::nullopt;
         return color_in(rule->value(QLatin1String(name)));
     };
     const auto inherited = [&](const QString& selector, const char* name) {
-        std::optional<Rgb> value = property(selector, name);
+        std::optional<contrast::Rgb> value = property(selector, name);
         if (!value)
             value = property(base_of(selector), name);
         return value;
@@ -212,7 +210,7 @@ std::vector<Pair> readable_pairs(const Rules& rules)
         const auto ground = inherited(selector, "background-color");
         if (!ground)
             continue; // transparent: lies on a surface checked by its own rule
-        std::optional<Rgb> text = inherited(selector, "color");
+        std::optional<contrast::Rgb> text = inherited(selector, "color");
         if (!text)
             text = property(QStringLiteral("*"), "color");
         pairs.push_back({selector, *text, *ground, 4.5});

@@ -22,6 +22,10 @@ write("gimp_utf16le.gpl", b"\xff\xfe" + "GIMP Palette\r\nName: Wide text\r\n0 0 
       .encode("utf-16-le"))
 write("gimp_padded.gpl", "GIMP Palette\n255  128  0    Sunset Orange\n0    0    0    \n")
 write("gimp_utf16_no_bom.gpl", "GIMP Palette\n255 0 0 Red\n".encode("utf-16-le"))
+# Older files are Latin-1; the names of grey ramps line their numbers up with runs of spaces.
+write("gimp_latin1.gpl", "GIMP Palette\nName: Farben\n255 0 0\tRot\n0 255 0\tGr\u00fcn\n0 0 255\tBleu fonc\u00e9\n"
+      .encode("latin-1"))
+write("gimp_spaced_names.gpl", "GIMP Palette\n  0   0   0\tblack (  0   0   0)\n128 128 128    mid  grey  \n")
 
 # Plain text: UTF-16 with a byte-order mark; ARGB lines with ";" comments.
 write("text_utf16be.txt", b"\xfe\xff" + "Colors: #FF8000, 123456\n".encode("utf-16-be"))
@@ -29,6 +33,9 @@ write("argb_lines.txt",
       ";paint.net Palette File\r\n;Lines that start with a semicolon are comments\r\n"
       ";Colors are written as AARRGGBB, for example FF00FF00 is green\r\n;Palette Name: Corpus\r\n"
       "FFFF8000\r\n80123456\r\nff00ff00\r\n\r\n")
+# One line of a paint program's palette that is no AARRGGBB code: the others still count.
+write("argb_one_bad_line.txt",
+      ";paint.net Palette File\r\n;Palette Name: Corpus\r\nFFFF8000\r\n80123456\r\nnot a color\r\nff00ff00\r\n")
 write("text_utf16_no_bom.txt", "FF8000 123456\n".encode("utf-16-le"))
 
 
@@ -81,6 +88,12 @@ write("pencil_crlf.xml",
 
 write("pencil_utf16le.xml", b"\xff\xfe" + ('<?xml version="1.0" encoding="UTF-16"?>\r\n<palette>\r\n'
       "    <colour red='0'   green='0'   blue='255' alpha='255' name='Blau'/>\r\n</palette>\r\n").encode("utf-16-le"))
+
+# A Pencil palette cut in half: its first colors must not pass for the whole file.
+write("pencil_cut.xml",
+      "<!DOCTYPE PencilPalette>\n<palette>\n"
+      "    <colour red='255' green='128' blue='0'   alpha='255' name='Sunset Orange'/>\n"
+      "    <colour red='18'  green='52'  blue='86'  alpha='255' name='Deep Sea'/>\n")
 
 # A picture under a palette's name holds no color.
 png = (b"\x89PNG\r\n\x1a\n\x00\x00\x00\rIHDR\x00\x00\x00\x01\x00\x00\x00\x01\x08\x02\x00\x00\x00\x90wS\xde"

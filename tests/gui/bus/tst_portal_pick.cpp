@@ -25,6 +25,7 @@
 #include "pacore/color/color_set.h"
 #include "pacore/state/args.h"
 #include "pacore/views/screen_pick.h"
+#include "support/gui_test.h"
 #include "support/test_env.h"
 #include "wgets/portal_pick.h"
 
@@ -327,5 +328,5 @@ void TestPortalPick::without_a_bus_the_action_is_disabled_and_says_why()
     QVERIFY(action->toolTip().contains("X11"));
 }
 
-QTEST_MAIN(TestPortalPick)
+PALLISTO_GUI_TEST("tst_portal_pick", TestPortalPick)
 #include "tst_portal_pick.moc"

@@ -11,6 +11,7 @@
 #include <QSignalSpy>
 #include <QtTest>
 
+#include "support/gui_test.h"
 #include "wgets/screen_loupe.h"
 
 namespace {
@@ -182,5 +183,5 @@ void TestScreenLoupe::esc_and_a_right_click_cancel()
     QCOMPARE(picked.size(), 0);
 }
 
-QTEST_MAIN(TestScreenLoupe)
+PALLISTO_GUI_TEST("tst_screen_loupe", TestScreenLoupe)
 #include "tst_screen_loupe.moc"
