@@ -300,7 +300,8 @@ int main(int argc, char** argv)
         if (const std::optional<QString> refused = pick_depot_set(*read.source, set_number))
             return fail(status_input, QStringLiteral("%1: %2").arg(in, *refused));
     }
-    const Converted converted = convert_palette(*read.source, *out_format, settings, parser.isSet(grid));
+    const Converted converted = convert_palette(*read.source, *out_format, settings, parser.isSet(grid),
+                                                out == QLatin1String("-") ? QString() : out);
     if (!converted.failure.isEmpty())
         return fail(status_output, QStringLiteral("cannot write %1: %2").arg(out, converted.failure));
     if (out == QLatin1String("-")) {

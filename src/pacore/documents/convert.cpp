@@ -65,7 +65,7 @@ QByteArray document_bytes(const QString& type, const std::vector<PaletteRecord>&
 }
 
 QByteArray exchange_bytes(PaletteFormat format, const std::vector<PaletteRecord>& records, bool grid,
-                          const DocumentSettings& settings)
+                          const DocumentSettings& settings, const QString& gpl_name)
 {
     switch (format) {
     case PaletteFormat::Aco:
@@ -73,7 +73,7 @@ QByteArray exchange_bytes(PaletteFormat format, const std::vector<PaletteRecord>
     case PaletteFormat::Ase:
         return export_ase(records, settings.swatch_ctp, settings.ase_type, grid, settings.white_ref);
     case PaletteFormat::Gpl:
-        return export_gpl(records, grid);
+        return export_gpl(records, grid, gpl_name);
     default:
         return export_xml(records, grid);
     }
@@ -199,7 +199,8 @@ std::optional<QString> pick_depot_set(PaletteSource& source, int number)
     return std::nullopt;
 }
 
-Converted convert_palette(const PaletteSource& source, PaletteFormat format, const DocumentSettings& settings, bool grid)
+Converted convert_palette(const PaletteSource& source, PaletteFormat format, const DocumentSettings& settings, bool grid,
+                          const QString& output_path)
 {
     const bool depot = source.kind == PaletteSource::Kind::Depot;
     const bool palette = source.kind == PaletteSource::Kind::Palette;
@@ -224,10 +225,13 @@ Converted convert_palette(const PaletteSource& source, PaletteFormat format, con
         case PaletteFormat::Xml: {
             if (palette)
                 return converted(palette_bytes(format, color_list(source.palette), settings));
-            QByteArray bytes = exchange_bytes(format, source.records, false, settings);
+            QByteArray bytes = exchange_bytes(format, source.records, false, settings,
+                                              gpl_palette_name(output_path, source.records, depot));
             if (settings.grid_extns.isEmpty())
                 return converted(std::move(bytes));
-            return converted(std::move(bytes), exchange_bytes(format, source.records, true, settings));
+            const QString companion = output_path.isEmpty() ? QString() : grid_companion_path(output_path, settings.grid_extns);
+            return converted(std::move(bytes), exchange_bytes(format, source.records, true, settings,
+                                                              gpl_palette_name(companion, source.records, depot)));
         }
         case PaletteFormat::Css:
         case PaletteFormat::Scss:

@@ -94,5 +94,7 @@ struct Converted
 // - "txt": the report of the sets (a palette as the set it stands for);
 // - "css", "scss", "tokens": web_color_list of the sets (the board grid with `grid`), or a
 //   palette's own colors and names.
+// `output_path`, the file the bytes go to (empty for standard output), names a GPL palette of a
+// depot or an unnamed set, as the program's export does (gpl_palette_name).
 Converted convert_palette(const PaletteSource& source, PaletteFormat format, const DocumentSettings& settings,
-                          bool grid = false);
+                          bool grid = false, const QString& output_path = QString());

@@ -160,14 +160,16 @@ void save_bytes(const QString& path, const QByteArray& bytes, SaveTarget target)
         throw InvalidArgument(failure->toStdString());
 }
 
-// The palette name that a GPL file names in its header: a set's own name, else (the current
-// set, a depot) the file's name without its extension, as other programs would name it.
+} // namespace
+
 QString gpl_palette_name(const QString& path, const std::vector<PaletteRecord>& records, bool depot)
 {
     if (!depot && records.size() == 1 && !records[0].name.trimmed().isEmpty())
         return records[0].name.trimmed();
     return QFileInfo(path).completeBaseName();
 }
+
+namespace {
 
 QByteArray exchange_bytes(const QString& suffix, const std::vector<PaletteRecord>& records, bool export_grid,
                           const DocumentSettings& settings, const QString& palette_name)

@@ -96,6 +96,10 @@ ExportColorList get_export_color_list(const std::vector<PaletteRecord>& records,
 // ---- The exchange formats over records. Writers throw InvalidArgument when the records cannot
 // be written; readers take the file's bytes and throw InvalidArgument for a broken file. ----
 
+// The palette name that a GPL file written to `path` names in its header: a set's own name, else
+// (the current set, a depot) the file's name without its extension, as other programs would name it.
+QString gpl_palette_name(const QString& path, const std::vector<PaletteRecord>& records, bool depot);
+
 QByteArray export_swatch(const std::vector<PaletteRecord>& records, const QString& ctp = QStringLiteral("rgb"),
                          bool export_grid = false, const WhiteRef& white_ref = d65_white_ref);
 NamedColors import_swatch(const QByteArray& bytes, const WhiteRef& white_ref = d65_white_ref);

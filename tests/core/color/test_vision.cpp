@@ -17,7 +17,7 @@ using vision::Deficiency;
 
 // The rows of a table written by scripts/make-accessibility-fixtures, split into fields; comment
 // lines (#) and the header line are skipped.
-std::vector<std::vector<std::string>> read_table(const char* name)
+std::vector<std::vector<std::string>> read_vision_table(const char* name)
 {
     std::ifstream in(std::string(PALLISTO_TEST_DATA "/vision/") + name);
     EXPECT_TRUE(in.good()) << name;
@@ -54,7 +54,7 @@ TEST(Vision, SimulationMatchesTheIndependentTables)
 {
     const std::map<std::string, Deficiency> kinds{
         {"protan", Deficiency::Protan}, {"deutan", Deficiency::Deutan}, {"tritan", Deficiency::Tritan}};
-    const auto rows = read_table("simulate.csv");
+    const auto rows = read_vision_table("simulate.csv");
     ASSERT_GT(rows.size(), 6000u);
     int worst = 0;
     std::map<std::pair<std::string, int>, vision::Simulation> simulations;
@@ -92,7 +92,7 @@ TEST(Vision, SimulationMatchesTheIndependentTables)
 // Achromatopsia at full severity: the gray of the same relative luminance.
 TEST(Vision, AchromatopsiaMatchesTheIndependentLuminance)
 {
-    const auto rows = read_table("achromat.csv");
+    const auto rows = read_vision_table("achromat.csv");
     ASSERT_GT(rows.size(), 400u);
     const vision::Simulation sim(Deficiency::Achromat, 100);
     for (const auto& row : rows) {
@@ -107,7 +107,7 @@ TEST(Vision, AchromatopsiaMatchesTheIndependentLuminance)
 // The independent WCAG 2 ratio within 0.01 and APCA Lc within 0.5, text on ground.
 TEST(Vision, ContrastMatchesTheIndependentTables)
 {
-    const auto rows = read_table("contrast.csv");
+    const auto rows = read_vision_table("contrast.csv");
     ASSERT_GT(rows.size(), 1200u);
     for (const auto& row : rows) {
         const Rgb t = rgb_of(row, 0);

@@ -161,7 +161,7 @@ TEST(Convert, WritesWhatTheProgramExports)
             const std::optional<DocumentMessage> refused = depot ? write_depot_file(path, source.records, settings)
                                                                  : write_set_file(path, source.records[0], settings);
             ASSERT_FALSE(refused);
-            const Converted out = convert_palette(source, format, settings);
+            const Converted out = convert_palette(source, format, settings, false, path);
             EXPECT_EQ(out.bytes, read_file(path));
             const QString companion = grid_companion_path(path, settings.grid_extns);
             EXPECT_EQ(out.companion.has_value(), QFile::exists(companion));

@@ -55,7 +55,7 @@ QStringList hexes(const std::array<Color, 5>& colors)
     return out;
 }
 
-QString fixture(const char* name)
+QString fixture_path(const char* name)
 {
     return QStringLiteral(PALLISTO_TEST_DATA "/") + QString::fromLatin1(name);
 }
@@ -374,15 +374,15 @@ TEST_F(Documents, BrokenFilesAndFixtures)
     EXPECT_EQ(read_set_file(path("hostile.zts"), settings).message->number, 1);
     EXPECT_EQ(read_depot_file(path("hostile.ztc")).message->number, 1);
 
-    const SetReadResult set = read_set_file(fixture("set.zts"), settings);
+    const SetReadResult set = read_set_file(fixture_path("set.zts"), settings);
     ASSERT_TRUE(set.record);
     EXPECT_EQ(hexes(set.record->colors), (QStringList{"FF8000", "123456", "FFFFFF", "000000", "00FF00"}));
-    EXPECT_EQ(read_set_file(fixture("broken.zts"), settings).message->number, 7);
-    const DepotReadResult depot = read_depot_file(fixture("depot.ztc"));
+    EXPECT_EQ(read_set_file(fixture_path("broken.zts"), settings).message->number, 7);
+    const DepotReadResult depot = read_depot_file(fixture_path("depot.ztc"));
     EXPECT_FALSE(depot.message);
     EXPECT_EQ(depot.records.size(), 2u);
-    EXPECT_EQ(read_depot_file(fixture("broken.ztc")).message->number, 14);
-    EXPECT_EQ(read_depot_file(fixture("broken.ztc")).records.size(), 1u);
+    EXPECT_EQ(read_depot_file(fixture_path("broken.ztc")).message->number, 14);
+    EXPECT_EQ(read_depot_file(fixture_path("broken.ztc")).records.size(), 1u);
 }
 
 TEST_F(Documents, ExtensionsAndWriteFailures)
