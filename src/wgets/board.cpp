@@ -38,14 +38,9 @@
 #include "pacore/state/work_record.h"
 #include "wgets/general.h"
 #include "wgets/key_binder.h"
+#include "pacore/tr_in.h"
 
 namespace {
-
-// tr_in(context, text) is a short form of QCoreApplication::translate that lupdate reads.
-QString tr_in(const char* context, const char* text)
-{
-    return QCoreApplication::translate(context, text);
-}
 
 // The grid as a col x col image, row by row, in the form the painter draws fastest.
 QImage grid_to_image(const RgbArray& grid)

@@ -12,15 +12,7 @@
 #include "pacore/state/args.h"
 #include "pacore/state/work_record.h"
 #include "wgets/general.h"
-
-namespace {
-
-QString tr_in(const char* context, const char* text)
-{
-    return QCoreApplication::translate(context, text);
-}
-
-} // namespace
+#include "pacore/tr_in.h"
 
 Operation::Operation(Args* args, QWidget* parent)
     : QWidget(parent), _args(args), _ask_file(&Operation::_default_ask_file)

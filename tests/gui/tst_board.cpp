@@ -33,6 +33,7 @@
 #include "pacore/state/args.h"
 #include "pacore/state/work_record.h"
 #include "support/gui_test.h"
+#include "support/mouse.h"
 #include "support/test_env.h"
 #include "wgets/board.h"
 #include "wgets/depot.h"
@@ -41,27 +42,6 @@
 #include "wgets/operation.h"
 
 namespace {
-
-QPoint qpoint(Point p)
-{
-    return QPointF(p.x, p.y).toPoint();
-}
-
-// A mouse move with the buttons held (QTest::mouseMove carries no buttons to widgets in Qt 5).
-void move(QWidget* w, QPoint to, Qt::MouseButtons buttons = Qt::LeftButton)
-{
-    QMouseEvent event(QEvent::MouseMove, to, w->mapToGlobal(to), Qt::NoButton, buttons,
-                      Qt::NoModifier);
-    QApplication::sendEvent(w, &event);
-}
-
-void drag(QWidget* w, QPoint from, QPoint to)
-{
-    QTest::mousePress(w, Qt::LeftButton, {}, from);
-    move(w, (from + to) / 2);
-    move(w, to);
-    QTest::mouseRelease(w, Qt::LeftButton, {}, to);
-}
 
 GridList boxes(std::vector<std::string> colors)
 {
@@ -195,7 +175,7 @@ void TestBoard::cleanup()
 
 QPoint TestBoard::box_center(int k) const
 {
-    return qpoint(get_box_center(box_rect(_board->geometry_now(), k)));
+    return pixel_at(get_box_center(box_rect(_board->geometry_now(), k)));
 }
 
 void TestBoard::make_fixed(const std::vector<std::string>& colors, int col)
@@ -225,7 +205,7 @@ void TestBoard::drag_main_point()
     QFETCH(double, y);
     QSignalSpy index(_board.get(), &Board::ps_index_changed);
     QSignalSpy backup(_board.get(), &Board::ps_history_backup);
-    const QPoint from = qpoint(_board->main_centers(_board->geometry_now())[2]);
+    const QPoint from = pixel_at(_board->main_centers(_board->geometry_now())[2]);
     drag(_board.get(), from + QPoint(5, -5), to);
     QCOMPARE(_args->sys_activated_idx, 2);
     QCOMPARE(index.count(), 1);
@@ -256,7 +236,7 @@ void TestBoard::drag_assistant_point()
     _board->repaint();
     const Point at = _board->assit_centers(_board->geometry_now())[0][0];
     QCOMPARE(at, (Point{345, 295}));
-    drag(_board.get(), qpoint(at) + QPoint(2, 2), to);
+    drag(_board.get(), pixel_at(at) + QPoint(2, 2), to);
     QCOMPARE(_args->sys_activated_assit_idx, 0);
     const AssistRecord& r = _args->sys_grid_assitlocs[0][0];
     QVERIFY(qAbs(r.dx - dx) < 1e-12);
@@ -296,7 +276,7 @@ void TestBoard::ctrl_press_inserts_and_drags()
 
 void TestBoard::right_press_activates_only()
 {
-    const QPoint on = qpoint(_board->main_centers(_board->geometry_now())[3]);
+    const QPoint on = pixel_at(_board->main_centers(_board->geometry_now())[3]);
     QTest::mousePress(_board.get(), Qt::RightButton, {}, on);
     move(_board.get(), QPoint(100, 100), Qt::RightButton);
     QTest::mouseRelease(_board.get(), Qt::RightButton, {}, QPoint(100, 100));
@@ -671,7 +651,7 @@ void TestBoard::keyboard_steps_and_zoom()
     QVERIFY(qAbs(_args->sys_grid_locations[0].y - 8.0 / 18) < 1e-12);
 
     _args->sys_grid_assitlocs[0] = {{0.99, 0, 0, 0, 0, true}};
-    drag(_board.get(), qpoint(_board->assit_centers(_board->geometry_now())[0][0]),
+    drag(_board.get(), pixel_at(_board->assit_centers(_board->geometry_now())[0][0]),
          QPoint(1000, 250)); // last moved: assistant
     _board->move(1, 1);
     QCOMPARE(_args->sys_grid_assitlocs[0][0].dx, 1.0);
@@ -791,7 +771,7 @@ void TestBoard::window_undo_across_board_edits()
     board->repaint();
     const GridLocations start = args.sys_grid_locations;
 
-    const QPoint from = qpoint(board->main_centers(board->geometry_now())[0]);
+    const QPoint from = pixel_at(board->main_centers(board->geometry_now())[0]);
     drag(board, from, from + QPoint(60, 40));
     const GridLocations dragged = args.sys_grid_locations;
     QVERIFY(dragged != start);
@@ -831,7 +811,7 @@ void TestBoard::window_dialog_edit_reaches_exported_set()
     QCOMPARE(args.sys_grid_list.colors.size(), std::size_t(81));
 
     QTest::mouseClick(board, Qt::LeftButton, {},
-                      qpoint(get_box_center(box_rect(board->geometry_now(), 10))));
+                      pixel_at(get_box_center(box_rect(board->geometry_now(), 10))));
     board->detail_point();
     ColorBox* dialog = board->color_box();
     dialog->name_edit()->setText(QStringLiteral("Sea"));

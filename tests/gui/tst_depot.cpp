@@ -93,7 +93,7 @@ void depot_double_click(QWidget* w, QPoint at, bool with_presses = true)
 }
 
 // Clicks the button with this text in the next modal message box.
-void answer_next_box(const QString& text)
+void press_in_next_box(const QString& text)
 {
     QTimer::singleShot(0, [text] {
         auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
@@ -513,12 +513,12 @@ void TestDepot::link_follows_result()
 void TestDepot::delete_with_confirmation()
 {
     depot()->activate_idx(1);
-    answer_next_box(QStringLiteral("Cancel"));
+    press_in_next_box(QStringLiteral("Cancel"));
     QTest::keyClick(depot(), Qt::Key_D);
     QCOMPARE(order(*_args), QStringLiteral("0 1 2 3 4 5 6"));
     // The closed box leaves no active window on the offscreen platform.
     QApplication::setActiveWindow(depot());
-    answer_next_box(QStringLiteral("OK"));
+    press_in_next_box(QStringLiteral("OK"));
     QTest::keyClick(depot(), Qt::Key_D);
     QCOMPARE(order(*_args), QStringLiteral("0 2 3 4 5 6"));
     QCOMPARE(depot()->current_idx(), std::optional<int>(1));
@@ -535,11 +535,11 @@ void TestDepot::delete_last_activates_blank()
     QCOMPARE(_args->stab_ucells.size(), size_t(6));
     QCOMPARE(depot()->current_idx(), std::optional<int>(6));
     QSignalSpy replacing(depot(), &Depot::ps_replacing);
-    answer_next_box("Cancel"); // clean up asks before it empties a depot that holds sets
+    press_in_next_box("Cancel"); // clean up asks before it empties a depot that holds sets
     depot()->clean_up();
     QCOMPARE(_args->stab_ucells.size(), size_t(6));
     QCOMPARE(replacing.count(), 0);
-    answer_next_box("OK");
+    press_in_next_box("OK");
     depot()->clean_up();
     QCOMPARE(replacing.count(), 1); // before the sets go, so that they can be kept
     QVERIFY(_args->stab_ucells.empty());

@@ -107,10 +107,10 @@ struct Resources
     }
 };
 
-struct Started
+struct FaceWindow
 {
     std::unique_ptr<Pallisto> window;
-    explicit Started(const Resources& resources, const QString& lang = "default")
+    explicit FaceWindow(const Resources& resources, const QString& lang = "default")
     {
         SysArgv argv;
         argv.temporary = true;
@@ -262,7 +262,7 @@ void TestFace::every_theme_gives_an_accepted_style_sheet()
     }
     // The window applies it to the whole application; the platform look clears it.
     Resources resources;
-    Started started(resources);
+    FaceWindow started(resources);
     for (int style : {4, 0, 9}) {
         const QStringList warnings = warnings_during([&] {
             started.set_theme(style, 0);
@@ -389,7 +389,7 @@ void TestFace::depot_blank_cell_stands_out()
     QFETCH(int, style);
     QFETCH(int, background);
     Resources resources;
-    Started started(resources);
+    FaceWindow started(resources);
     started.set_theme(style, background);
     started.action("actionDepot")->trigger();
     auto* depot = started.window->findChild<Depot*>();
@@ -417,7 +417,7 @@ void TestFace::depot_blank_cell_stands_out()
 void TestFace::theme_change_rewrites_icons_and_outlines()
 {
     Resources resources;
-    Started started(resources);
+    FaceWindow started(resources);
     Args& args = started.window->args();
     const QString wheel_svg = QDir(args.global_temp_dir->path()).filePath("wheel.svg");
     QFile before(wheel_svg);
@@ -451,7 +451,7 @@ void TestFace::theme_change_rewrites_icons_and_outlines()
 void TestFace::platform_look_keeps_the_other_icons()
 {
     Resources resources;
-    Started started(resources);
+    FaceWindow started(resources);
     const qint64 create = started.action("actionCreate")->icon().cacheKey();
     const qint64 homepage = started.action("actionHomepage")->icon().cacheKey();
     const qint64 wheel = started.action("actionWheel")->icon().cacheKey();
@@ -468,7 +468,7 @@ void TestFace::platform_look_keeps_the_other_icons()
 void TestFace::language_switch_retranslates_the_running_window()
 {
     Resources resources;
-    Started started(resources);
+    FaceWindow started(resources);
     const auto rule_buttons = started.window->findChild<Rule*>()->findChildren<QRadioButton*>();
     auto* operation = started.window->findChild<Operation*>();
     const auto operation_texts = [operation] {
@@ -539,7 +539,7 @@ void TestFace::language_switch_retranslates_the_running_window()
 void TestFace::about_box_shows_version_date_and_rights()
 {
     Resources resources;
-    Started started(resources);
+    FaceWindow started(resources);
     on_modal_box([&] { started.action("actionAbout")->trigger(); },
                  [](QMessageBox* box) {
                      QCOMPARE(box->windowTitle(), QString("About"));
@@ -563,7 +563,7 @@ void TestFace::about_box_shows_version_date_and_rights()
 void TestFace::about_box_in_chinese()
 {
     Resources resources;
-    Started started(resources, "zh");
+    FaceWindow started(resources, "zh");
     on_modal_box([&] { started.action("actionAbout")->trigger(); },
                  [](QMessageBox* box) {
                      QVERIFY(box->text().contains(QString("版本：") + Args::info_version_zh));
@@ -575,7 +575,7 @@ void TestFace::about_box_in_chinese()
 void TestFace::stays_on_top_switch_applies_at_once()
 {
     Resources resources;
-    Started started(resources);
+    FaceWindow started(resources);
     const bool before = started.window->args().win_on_top;
     started.window->_chg_win_on_top();
     QCOMPARE(started.window->args().win_on_top, !before);
@@ -589,12 +589,12 @@ void TestFace::stays_on_top_switch_applies_at_once()
 void TestFace::start_without_style_or_translation_files()
 {
     Resources resources(false, true);
-    Started started(resources, "zh");
+    FaceWindow started(resources, "zh");
     // English texts, the built-in look, and a note on the status bar naming what was missing,
     // which the views' status messages do not cover.
     QCOMPARE(started.menu_titles(), QString("File|Edit|View|Window|Help"));
     QVERIFY(qApp->styleSheet().isEmpty());
-    const auto note = [](const Started& s) {
+    const auto note = [](const FaceWindow& s) {
         auto* label = s.window->statusBar()->findChild<QLabel*>("load_failure_label");
         return label && label->isVisible() ? label->text() : QString();
     };
@@ -608,7 +608,7 @@ void TestFace::start_without_style_or_translation_files()
     QVERIFY2(note(started).isEmpty(), qPrintable(note(started)));
 
     Resources plain;
-    Started unknown(plain, "xx");
+    FaceWindow unknown(plain, "xx");
     QVERIFY2(note(unknown).contains("xx"), qPrintable(note(unknown)));
 }
 
@@ -618,7 +618,7 @@ void TestFace::start_without_style_or_translation_files()
 void TestFace::chinese_reaches_shortcut_labels_and_qt_texts()
 {
     Resources resources;
-    Started started(resources);
+    FaceWindow started(resources);
     started.action("actionSettings")->trigger();
     auto* settings = started.window->findChild<Settings*>();
     settings->hide();

@@ -68,7 +68,7 @@ void write_file(const QString& path, const QByteArray& bytes)
     file.write(bytes);
 }
 
-struct Started
+struct OperationWindow
 {
     QTemporaryDir resources;
     QTemporaryDir files;
@@ -77,7 +77,7 @@ struct Started
     QList<FileDialogSpec> asked;
     QString answer; // the next dialog's answer, "" for cancel
 
-    Started()
+    OperationWindow()
     {
         SysArgv argv;
         argv.temporary = true;
@@ -120,7 +120,7 @@ void TestOperation::initTestCase()
 
 void TestOperation::dialogs_start_in_the_last_folder()
 {
-    Started s;
+    OperationWindow s;
     const QString start = s.args().usr_color;
     QTest::mouseClick(s.button("import_btn"), Qt::LeftButton); // cancelled
     QCOMPARE(s.args().usr_color, start);
@@ -140,7 +140,7 @@ void TestOperation::dialogs_start_in_the_last_folder()
 
 void TestOperation::export_and_import_round_trip()
 {
-    Started s;
+    OperationWindow s;
     const QString saved = hexes(s.args());
     const QString rule = s.args().hm_rule;
     s.answer = s.files.filePath("round.zts");
@@ -162,7 +162,7 @@ void TestOperation::export_and_import_round_trip()
 
 void TestOperation::export_refuses_unknown_extension()
 {
-    Started s;
+    OperationWindow s;
     s.answer = s.files.filePath("colors.abc");
     const QStringList texts =
         answer_boxes([&s] { QTest::mouseClick(s.button("export_btn"), Qt::LeftButton); });
@@ -188,7 +188,7 @@ void TestOperation::import_errors_leave_the_set()
     QFETCH(QByteArray, content);
     QFETCH(QString, message);
 
-    Started s;
+    OperationWindow s;
     const QString before = hexes(s.args());
     s.answer = s.files.filePath("bad.zts");
     write_file(s.answer, content);
@@ -203,7 +203,7 @@ void TestOperation::import_errors_leave_the_set()
 
 void TestOperation::open_and_save_depot()
 {
-    Started s;
+    OperationWindow s;
     // Three entries, the second without color_3: two sets open and the third is reported.
     nlohmann::ordered_json document = document_json(
         "depot", {current_record(s.args()), current_record(s.args()), current_record(s.args())},
@@ -237,7 +237,7 @@ void TestOperation::open_and_save_depot()
 
 void TestOperation::settings_failure_text()
 {
-    Started s;
+    OperationWindow s;
     QVERIFY(s.operation->settings_failure_text(1).startsWith("Could not load settings. Settings file is broken."));
     QVERIFY(s.operation->settings_failure_text(3).startsWith("Could not load settings. Version does not exist."));
     QVERIFY(s.operation->settings_failure_text(0).isEmpty());

@@ -35,14 +35,14 @@
 
 namespace {
 
-struct Started
+struct VisionWindow
 {
     QTemporaryDir resources;
     QTemporaryDir files;
     std::unique_ptr<Pallisto> window;
     QString answer;
 
-    Started()
+    VisionWindow()
     {
         SysArgv argv;
         argv.temporary = true;
@@ -123,7 +123,7 @@ int distance(const QColor& a, const Rgb& b)
     return std::max({std::abs(a.red() - b[0]), std::abs(a.green() - b[1]), std::abs(a.blue() - b[2])});
 }
 
-QPoint center_of(const Box& box)
+QPoint box_center(const Box& box)
 {
     return QPoint(int(box.left + box.width / 2), int(box.top + box.height / 2));
 }
@@ -146,7 +146,7 @@ private slots:
 
 void TestVision::menu_simulation_repaints_but_keeps_the_colors()
 {
-    Started s;
+    VisionWindow s;
     auto* wheel = s.find<Wheel>();
     Square* square = s.find<CubeTable>()->cube(0)->square();
     const QByteArray exported_before = s.export_gpl("before.gpl");
@@ -158,7 +158,7 @@ void TestVision::menu_simulation_repaints_but_keeps_the_colors()
     const QPoint red = reddest(wheel_before);
     const QColor red_before = wheel_before.pixelColor(red);
     QVERIFY(red_before.red() > 200 && red_before.green() < 60);
-    const QPoint swatch = center_of(square->color_rect());
+    const QPoint swatch = box_center(square->color_rect());
     QVERIFY(distance(square->grab().toImage().pixelColor(swatch), main) <= 1);
     auto* note = s.find<QLabel>("vision_status");
     QVERIFY(note && note->isHidden());
@@ -188,7 +188,7 @@ void TestVision::menu_simulation_repaints_but_keeps_the_colors()
 
 void TestVision::severity_and_normal_vision_from_the_menu()
 {
-    Started s;
+    VisionWindow s;
     // Severities are offered only for a deficiency.
     QVERIFY(!s.find<QAction>("actionSeverity50")->isEnabled());
     click_menu(s.window.get(), {"View", "Color Vision", "Protan (Red-Weak)"});
@@ -199,7 +199,7 @@ void TestVision::severity_and_normal_vision_from_the_menu()
     QCOMPARE(s.find<QLabel>("vision_status")->text(), QStringLiteral("Simulated vision: Protan (Red-Weak), 50 %"));
 
     Square* square = s.find<CubeTable>()->cube(0)->square();
-    const QPoint swatch = center_of(square->color_rect());
+    const QPoint swatch = box_center(square->color_rect());
     const Rgb main = s.args().sys_color_set[0].rgb();
     QVERIFY(distance(square->grab().toImage().pixelColor(swatch),
                      vision::simulate(main, vision::Deficiency::Protan, 50)) <= 2);
@@ -214,7 +214,7 @@ void TestVision::severity_and_normal_vision_from_the_menu()
 // menu, the status bar and the painting.
 void TestVision::settings_dialog_chooses_the_simulation()
 {
-    Started s;
+    VisionWindow s;
     s.find<QAction>("actionSettings")->trigger();
     auto* settings = s.find<Settings>();
     QVERIFY(QTest::qWaitForWindowExposed(settings));
@@ -233,13 +233,13 @@ void TestVision::settings_dialog_chooses_the_simulation()
         QVERIFY(!s.find<QAction>(name)->isChecked());
     QCOMPARE(s.find<QLabel>("vision_status")->text(), QStringLiteral("Simulated vision: Tritan (Blue-Weak), 60 %"));
     Square* square = s.find<CubeTable>()->cube(0)->square();
-    QVERIFY(distance(square->grab().toImage().pixelColor(center_of(square->color_rect())),
+    QVERIFY(distance(square->grab().toImage().pixelColor(box_center(square->color_rect())),
                      vision::simulate(s.args().sys_color_set[0].rgb(), vision::Deficiency::Tritan, 60)) <= 2);
 }
 
 void TestVision::every_view_paints_through_the_simulation()
 {
-    Started s;
+    VisionWindow s;
     auto* image = s.find<Image>();
     QImage picture(64, 48, QImage::Format_RGB32);
     picture.fill(QColor(220, 30, 40));
@@ -271,7 +271,7 @@ void TestVision::every_view_paints_through_the_simulation()
 
 void TestVision::contrast_dock_follows_the_colors()
 {
-    Started s;
+    VisionWindow s;
     auto* dock = s.find<QDockWidget>("contrast_dock_widget");
     QVERIFY(dock && dock->isHidden());
     QVERIFY(!s.find<QAction>("actionContrast")->isChecked());
@@ -304,7 +304,7 @@ void TestVision::contrast_dock_follows_the_colors()
 
 void TestVision::alike_colors_are_marked()
 {
-    Started s;
+    VisionWindow s;
     click_menu(s.window.get(), {"Window", "Contrast"});
     auto* contrast = s.find<Contrast>();
     CubeTable* cubes = s.find<CubeTable>();

@@ -30,36 +30,16 @@
 #include "pacore/state/work_record.h"
 #include "pacore/views/wheel_geom.h"
 #include "support/gui_test.h"
+#include "support/mouse.h"
 #include "support/test_env.h"
 #include "wgets/cube.h"
 #include "wgets/wheel.h"
 
 namespace {
 
-QPoint qpoint(Point p)
-{
-    return QPointF(p.x, p.y).toPoint();
-}
-
 double hue_distance(double a, double b)
 {
     return std::fabs(std::remainder(a - b, 360.0));
-}
-
-// A mouse move with the buttons held (QTest::mouseMove carries no buttons to widgets in Qt 5).
-void move(QWidget* w, QPoint to, Qt::MouseButtons buttons = Qt::LeftButton,
-          Qt::KeyboardModifiers mods = {})
-{
-    QMouseEvent event(QEvent::MouseMove, to, w->mapToGlobal(to), Qt::NoButton, buttons, mods);
-    QApplication::sendEvent(w, &event);
-}
-
-void drag(QWidget* w, QPoint from, QPoint to, Qt::KeyboardModifiers mods = {})
-{
-    QTest::mousePress(w, Qt::LeftButton, mods, from);
-    move(w, (from + to) / 2, Qt::LeftButton, mods);
-    move(w, to, Qt::LeftButton, mods);
-    QTest::mouseRelease(w, Qt::LeftButton, mods, to);
 }
 
 } // namespace
@@ -196,7 +176,7 @@ void TestWheel::drag_color()
 
     const WheelGeometry g = _wheel->geometry_now();
     const QPoint target(int(g.center.x), int(g.center.y + 1.2 * g.radius));
-    drag(_wheel.get(), qpoint(color_point(0)), target);
+    drag(_wheel.get(), pixel_at(color_point(0)), target);
 
     // The components the space shows: stored HSV, or OKHSV in the OKHSV spaces.
     const WheelSpace space = WheelSpace::from_color_sys(color_sys);
@@ -282,7 +262,7 @@ void TestWheel::bar_drag()
     const Point marker = bar_marker(bar, _args->sys_color_set[0].hsv()[bi]);
     const QPoint target(int(marker.x), int(bar.top + 0.3 * bar.height));
     const float h = _args->sys_color_set[0].h();
-    drag(_wheel.get(), qpoint(marker), target);
+    drag(_wheel.get(), pixel_at(marker), target);
     QVERIFY(std::fabs(_args->sys_color_set[0].hsv()[bi] - 0.3) < 0.01);
     QCOMPARE(_args->sys_color_set[0].h(), h);
     check_table();
@@ -439,7 +419,7 @@ void TestWheel::relative_and_fixed_points()
     const Point fixed_at = assit_point(0, 1);
     const Color fixed_color = gen_assit_color(_args->sys_color_set[0], -40.0, -0.2, 0.0, true);
     // A double click on the activated point fixes it.
-    const QPoint dc = qpoint(fixed_at);
+    const QPoint dc = pixel_at(fixed_at);
     QTest::mouseDClick(_wheel.get(), Qt::LeftButton, {}, dc);
     QTest::mouseRelease(_wheel.get(), Qt::LeftButton, {}, dc);
     const AssistRecord& fixed = _args->sys_grid_assitlocs[0][1];
@@ -453,7 +433,7 @@ void TestWheel::relative_and_fixed_points()
     const WheelGeometry g = _wheel->geometry_now();
     // Activate the color itself and turn it by a quarter.
     const QPoint to(int(g.center.x), int(g.center.y - 0.5 * g.radius));
-    drag(_wheel.get(), qpoint(color_before), to);
+    drag(_wheel.get(), pixel_at(color_before), to);
     QCOMPARE(_args->sys_activated_assit_idx, -1);
     const Point rel_after = assit_point(0, 0);
     QVERIFY(std::hypot(rel_after.x - rel_before.x, rel_after.y - rel_before.y) > 20.0);
@@ -473,7 +453,7 @@ void TestWheel::ryb_correction()
     const double h0 = _args->sys_color_set[0].h();
     const double ryb_offset = Color::sys_rgb2ryb(h0 + 30.0) - Color::sys_rgb2ryb(h0);
     const WheelGeometry g = _wheel->geometry_now();
-    drag(_wheel.get(), qpoint(color_point(0)),
+    drag(_wheel.get(), pixel_at(color_point(0)),
          QPoint(int(g.center.x - 0.6 * g.radius), int(g.center.y + 0.2 * g.radius)));
     const double h1 = _args->sys_color_set[0].h();
     QVERIFY(hue_distance(h1, h0) > 30.0);
@@ -582,7 +562,7 @@ void TestWheel::context_menu_on_assistant()
     QVERIFY(_wheel->insert_assit_point(60.0, -0.3, 0.0));
     _args->sys_activated_assit_idx = -1;
     QSignalSpy index(_wheel.get(), &Wheel::ps_index_changed);
-    const QPoint at = qpoint(assit_point(0, 0));
+    const QPoint at = pixel_at(assit_point(0, 0));
     QTest::mouseClick(_wheel.get(), Qt::RightButton, {}, at);
     QContextMenuEvent menu_event(QContextMenuEvent::Mouse, at, _wheel->mapToGlobal(at));
     QApplication::sendEvent(_wheel.get(), &menu_event);

@@ -7,14 +7,6 @@
 
 namespace {
 
-double reduce_degrees(double h)
-{
-    double r = std::fmod(h, 360.0);
-    if (r < 0.0)
-        r += 360.0;
-    return r >= 360.0 ? 0.0 : r;
-}
-
 double to_linear(double c)
 {
     return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);

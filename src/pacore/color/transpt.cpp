@@ -15,13 +15,6 @@ constexpr double kRadToDeg = 180.0 / kPi;
 // More assistant points than this on one main point switch the info circles off.
 constexpr std::size_t kMaxAssitPtsForInfo = 25;
 
-double squared_distance(Point a, Point b)
-{
-    const double dx = a.x - b.x;
-    const double dy = a.y - b.y;
-    return dx * dx + dy * dy;
-}
-
 Point add(Point a, Point b)
 {
     return {a.x + b.x, a.y + b.y};

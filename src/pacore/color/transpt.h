@@ -18,6 +18,13 @@ struct Point
     friend bool operator!=(const Point& a, const Point& b) { return !(a == b); }
 };
 
+inline double squared_distance(Point a, Point b)
+{
+    const double dx = a.x - b.x;
+    const double dy = a.y - b.y;
+    return dx * dx + dy * dy;
+}
+
 // An axis-aligned box; QRectF(b.left, b.top, b.width, b.height) converts it.
 struct Box
 {

@@ -9,14 +9,14 @@
 
 namespace {
 
-bool is_hex_digit(char c)
+bool is_hex_char(char c)
 {
     return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
 }
 
 bool is_argb_code(const QByteArray& line)
 {
-    return line.size() == 8 && std::all_of(line.cbegin(), line.cend(), is_hex_digit);
+    return line.size() == 8 && std::all_of(line.cbegin(), line.cend(), is_hex_char);
 }
 
 // The colors of a text in the AARRGGBB layout: its first line that is not blank or a ";" comment

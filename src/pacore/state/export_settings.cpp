@@ -58,14 +58,6 @@ std::optional<QString> one_of(const Json& value, const QStringList& choices)
     return choices.contains(text) ? std::optional<QString>(text) : std::nullopt;
 }
 
-std::optional<int> int_in(const Json& value, long long low, long long high)
-{
-    const std::optional<long long> number = value_to_int(value);
-    if (!number || *number < low || *number > high)
-        return std::nullopt;
-    return static_cast<int>(*number);
-}
-
 } // namespace
 
 StoredExportSettings::StoredExportSettings(const QString& resources) : _resources(resources)

@@ -96,6 +96,14 @@ std::optional<long long> value_to_int(const Json& value)
     }
 }
 
+std::optional<int> int_in(const Json& value, long long low, long long high)
+{
+    const std::optional<long long> number = value_to_int(value);
+    if (!number || *number < low || *number > high)
+        return std::nullopt;
+    return static_cast<int>(*number);
+}
+
 std::optional<double> value_to_real(const Json& value)
 {
     switch (value.type()) {

@@ -16,6 +16,9 @@ bool value_truth(const nlohmann::ordered_json& value);
 // for NaN and the infinities.
 std::optional<long long> value_to_int(const nlohmann::ordered_json& value);
 
+// value_to_int's value when it lies in [low, high].
+std::optional<int> int_in(const nlohmann::ordered_json& value, long long low, long long high);
+
 // A finite real: a number, a text holding a decimal number (spaces around allowed), or true/false
 // as 1/0.
 std::optional<double> value_to_real(const nlohmann::ordered_json& value);

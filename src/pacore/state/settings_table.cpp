@@ -47,14 +47,6 @@ Json encode(const Keymap& v) { return keymap_to_json(v); }
 template <typename T>
 using Reader = std::function<std::optional<T>(const Args&, const Json&)>;
 
-std::optional<int> int_in(const Json& value, long long low, long long high)
-{
-    const std::optional<long long> v = value_to_int(value);
-    if (!v || *v < low || *v > high)
-        return std::nullopt;
-    return static_cast<int>(*v);
-}
-
 std::optional<double> real_in(const Json& value, double low, double high)
 {
     const std::optional<double> v = value_to_real(value);

@@ -10,13 +10,6 @@ int sign(int v)
     return (v > 0) - (v < 0);
 }
 
-double squared_distance(Point a, Point b)
-{
-    const double dx = a.x - b.x;
-    const double dy = a.y - b.y;
-    return dx * dx + dy * dy;
-}
-
 // One coordinate of a main point moved by `delta` (at most one step): past an edge of [0, 1] it
 // comes in at the other, and the edges themselves stay where they are (a point at 1.0 that does
 // not move, or that arrives there, is not at 0). Rounding of the sum is not counted as a pass.

@@ -9,6 +9,7 @@
 #include "pacore/check.h"
 #include "pacore/views/window_rules.h"
 #include "pacore/fill_places.h"
+#include "pacore/tr_in.h"
 
 namespace depot_cell {
 
@@ -26,12 +27,6 @@ QString first_piece(const QString& text, const QString& cuts)
         piece.append(ch);
     }
     return piece.trimmed();
-}
-
-// tr_in(context, text) is a short form of QCoreApplication::translate that lupdate reads.
-QString tr_in(const char* context, const char* text)
-{
-    return QCoreApplication::translate(context, text);
 }
 
 } // namespace

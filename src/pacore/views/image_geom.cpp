@@ -94,15 +94,6 @@ bool inside_placement(Point pt, const Placement& p)
     return pt.x > p.x && pt.x < p.x + p.w && pt.y > p.y && pt.y < p.y + p.h;
 }
 
-namespace {
-
-double squared_distance(Point a, Point b)
-{
-    return (a.x - b.x) * (a.x - b.x) + (a.y - b.y) * (a.y - b.y);
-}
-
-} // namespace
-
 std::optional<MarkerHit> hit_marker(Point pt, const std::array<std::optional<Point>, 5>& colors,
                                     const std::array<std::vector<std::optional<Point>>, 5>& assits,
                                     double rw)

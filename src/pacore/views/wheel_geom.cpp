@@ -11,14 +11,6 @@
 namespace {
 
 
-double reduce_degrees(double angle)
-{
-    double a = std::fmod(angle, 360.0);
-    if (a < 0.0)
-        a += 360.0;
-    return a >= 360.0 ? 0.0 : a;
-}
-
 double component(const Hsv& hsv, int index)
 {
     return double(hsv[std::size_t(index)]);

@@ -11,21 +11,11 @@
 #include <sys/stat.h>
 
 #include "support/file_size_limit.h"
+#include "support/test_files.h"
 
 namespace {
 
-QByteArray read(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-}
 
-void write(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
 
 QStringList entries(const QTemporaryDir& dir)
 {
@@ -51,7 +41,7 @@ TEST(SaveFile, FullDiskKeepsTheOldFileByteForByte)
         QTemporaryDir dir;
         const QString path = dir.filePath("depot.json");
         const QByteArray old_bytes(300, 'o');
-        write(path, old_bytes);
+        write_file(path, old_bytes);
         std::optional<QString> failure;
         {
             const FileSizeLimit limit(1000);
@@ -59,7 +49,7 @@ TEST(SaveFile, FullDiskKeepsTheOldFileByteForByte)
         }
         ASSERT_TRUE(failure.has_value());
         EXPECT_FALSE(failure->isEmpty());
-        EXPECT_EQ(read(path), old_bytes);
+        EXPECT_EQ(bytes_or_missing(path), old_bytes);
         EXPECT_EQ(entries(dir), QStringList{"depot.json"}); // no temporary file left behind
 
         // A new name that cannot be written is not left behind as an empty file either.
@@ -79,7 +69,7 @@ TEST(SaveFile, ImagesGoThroughTheSameSave)
     QTemporaryDir dir;
     const QString path = dir.filePath("board.png");
     const QByteArray old_bytes(300, 'o');
-    write(path, old_bytes);
+    write_file(path, old_bytes);
     QImage image(64, 64, QImage::Format_RGB32);
     for (int y = 0; y < 64; ++y)
         for (int x = 0; x < 64; ++x)
@@ -88,7 +78,7 @@ TEST(SaveFile, ImagesGoThroughTheSameSave)
         const FileSizeLimit limit(1000);
         EXPECT_TRUE(save_image_file(path, image));
     }
-    EXPECT_EQ(read(path), old_bytes);
+    EXPECT_EQ(bytes_or_missing(path), old_bytes);
     EXPECT_EQ(entries(dir), QStringList{"board.png"});
 
     EXPECT_FALSE(save_image_file(path, image));
@@ -103,9 +93,9 @@ TEST(SaveFile, WritesNewAndExistingFiles)
     const QString path = dir.filePath("a.zts");
     for (const SaveTarget target : {SaveTarget::UserPath, SaveTarget::PlainFileOnly}) {
         EXPECT_FALSE(save_file(path, "first", target));
-        EXPECT_EQ(read(path), "first");
+        EXPECT_EQ(bytes_or_missing(path), "first");
         EXPECT_FALSE(save_file(path, "second", target));
-        EXPECT_EQ(read(path), "second");
+        EXPECT_EQ(bytes_or_missing(path), "second");
         QFile::remove(path);
     }
     EXPECT_TRUE(save_file(dir.filePath("missing/a.zts"), "x"));
@@ -117,7 +107,7 @@ TEST(SaveFile, PlainFileOnlyRefusesLinksAndSpecialFiles)
 {
     QTemporaryDir dir;
     const QString victim = dir.filePath("victim");
-    write(victim, "precious");
+    write_file(victim, "precious");
     const QString link = dir.filePath("x.zts");
     ASSERT_TRUE(QFile::link(victim, link));
     const QString dangling = dir.filePath("dangling.zts");
@@ -131,11 +121,11 @@ TEST(SaveFile, PlainFileOnlyRefusesLinksAndSpecialFiles)
         SCOPED_TRACE(path.toStdString());
         EXPECT_TRUE(save_file(path, "attack", SaveTarget::PlainFileOnly));
     }
-    EXPECT_EQ(read(victim), "precious");
+    EXPECT_EQ(bytes_or_missing(victim), "precious");
     EXPECT_TRUE(QFileInfo(link).isSymLink());
     EXPECT_FALSE(QFileInfo::exists(dir.filePath("created_through_link")));
 
     // A path the user chose may be a link to the file they mean.
     EXPECT_FALSE(save_file(link, "mine", SaveTarget::UserPath));
-    EXPECT_EQ(read(victim), "mine");
+    EXPECT_EQ(bytes_or_missing(victim), "mine");
 }

@@ -1,4 +1,5 @@
 #include "pacore/documents/work_store.h"
+#include "support/test_files.h"
 
 #include <gtest/gtest.h>
 
@@ -13,24 +14,12 @@ namespace {
 
 const QDateTime now(QDate(2026, 3, 4), QTime(5, 6, 7));
 
-void write(const QString& path, const QByteArray& bytes)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
 
-QByteArray read(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-}
 
 DocumentWriter writing(const QByteArray& bytes)
 {
     return [bytes](const QString& path) -> std::optional<DocumentMessage> {
-        write(path, bytes);
+        write_file(path, bytes);
         return std::nullopt;
     };
 }
@@ -48,7 +37,7 @@ protected:
     {
         std::map<QString, QByteArray> files;
         for (const QString& name : QDir(history()).entryList(QDir::Files))
-            files[name] = read(QDir(history()).filePath(name));
+            files[name] = bytes_or_missing(QDir(history()).filePath(name));
         return files;
     }
     bool temp_left() const { return !QDir(store()).entryList({"*.temp"}, QDir::Files).isEmpty(); }
@@ -63,7 +52,7 @@ TEST_F(WorkStore, FirstSaveThenUnchangedSaveWritesNoBackup)
 {
     WorkSaveResult first = save(3, writing("one"));
     EXPECT_TRUE(first.replaced);
-    EXPECT_EQ(read(json()), "one");
+    EXPECT_EQ(bytes_or_missing(json()), "one");
     EXPECT_TRUE(backups().empty());
 
     const QDateTime modified = QFileInfo(json()).lastModified();
@@ -77,17 +66,17 @@ TEST_F(WorkStore, FirstSaveThenUnchangedSaveWritesNoBackup)
 
 TEST_F(WorkStore, ChangedSaveRotatesBackupsWithTheirOwnStamps)
 {
-    write(json(), "old");
-    write(history() + "/set_20250101_000000_bak_000.json", "b0");
-    write(history() + "/set_20240101_000000_bak_001.json", "b1");
-    write(history() + "/set_20230101_000000_bak_002.json", "b2");
-    write(history() + "/set_20220101_000000_bak_005.json", "left from a larger limit");
-    write(history() + "/depot_20250101_000000_bak_000.json", "other kind");
-    write(history() + "/notes.txt", "not a backup");
+    write_file(json(), "old");
+    write_file(history() + "/set_20250101_000000_bak_000.json", "b0");
+    write_file(history() + "/set_20240101_000000_bak_001.json", "b1");
+    write_file(history() + "/set_20230101_000000_bak_002.json", "b2");
+    write_file(history() + "/set_20220101_000000_bak_005.json", "left from a larger limit");
+    write_file(history() + "/depot_20250101_000000_bak_000.json", "other kind");
+    write_file(history() + "/notes.txt", "not a backup");
 
     WorkSaveResult result = save(3, writing("new"));
     EXPECT_TRUE(result.replaced);
-    EXPECT_EQ(read(json()), "new");
+    EXPECT_EQ(bytes_or_missing(json()), "new");
     const std::map<QString, QByteArray> expected{
         {"set_20260304_050607_bak_000.json", "old"},
         {"set_20250101_000000_bak_001.json", "b0"},
@@ -102,9 +91,9 @@ TEST_F(WorkStore, ChangedSaveRotatesBackupsWithTheirOwnStamps)
 
 TEST_F(WorkStore, BackupsWithTheSameStampAreNotOverwritten)
 {
-    write(json(), "old");
-    write(history() + "/set_20260304_050607_bak_000.json", "b0");
-    write(history() + "/set_20260304_050607_bak_001.json", "b1");
+    write_file(json(), "old");
+    write_file(history() + "/set_20260304_050607_bak_000.json", "b0");
+    write_file(history() + "/set_20260304_050607_bak_001.json", "b1");
     save(5, writing("new"));
     const std::map<QString, QByteArray> expected{
         {"set_20260304_050607_bak_000.json", "old"},
@@ -116,12 +105,12 @@ TEST_F(WorkStore, BackupsWithTheSameStampAreNotOverwritten)
 
 TEST_F(WorkStore, WithoutBackupsTheNewDocumentReplacesTheOld)
 {
-    write(json(), "old");
+    write_file(json(), "old");
     for (int limit : {0, 1}) {
-        write(history() + "/set_20250101_000000_bak_000.json", "b0");
+        write_file(history() + "/set_20250101_000000_bak_000.json", "b0");
         const QByteArray bytes = limit == 0 ? "zero" : "one";
         save(limit, writing(bytes));
-        EXPECT_EQ(read(json()), bytes);
+        EXPECT_EQ(bytes_or_missing(json()), bytes);
         // limit 0 makes no backup and keeps the old ones; limit 1 keeps only the newest
         const auto files = backups();
         if (limit == 0)
@@ -135,15 +124,15 @@ TEST_F(WorkStore, WithoutBackupsTheNewDocumentReplacesTheOld)
 
 TEST_F(WorkStore, FailingWriterLeavesOldFilesAndNoTemp)
 {
-    write(json(), "old complete document");
-    write(history() + "/set_20250101_000000_bak_000.json", "b0");
+    write_file(json(), "old complete document");
+    write_file(history() + "/set_20250101_000000_bak_000.json", "b0");
     const auto before = backups();
     const DocumentWriter half = [](const QString& path) -> std::optional<DocumentMessage> {
-        write(path, "new compl"); // the disk fills up part-way
+        write_file(path, "new compl"); // the disk fills up part-way
         return DocumentMessage{23, "No space left on device"};
     };
     const DocumentWriter throwing = [](const QString& path) -> std::optional<DocumentMessage> {
-        write(path, "{");
+        write_file(path, "{");
         throw std::runtime_error("write failed");
     };
     for (const DocumentWriter& writer : {half, throwing}) {
@@ -151,7 +140,7 @@ TEST_F(WorkStore, FailingWriterLeavesOldFilesAndNoTemp)
         ASSERT_TRUE(result.message.has_value());
         EXPECT_EQ(result.message->number, 23);
         EXPECT_FALSE(result.replaced);
-        EXPECT_EQ(read(json()), "old complete document");
+        EXPECT_EQ(bytes_or_missing(json()), "old complete document");
         EXPECT_EQ(backups(), before);
         EXPECT_FALSE(temp_left());
     }
@@ -165,11 +154,11 @@ TEST_F(WorkStore, CrashAtAnyStepKeepsAWholeDocumentAndEveryBackup)
         QTemporaryDir root;
         const QString store = root.path();
         const QString hist = store + "/History/Sets";
-        write(store + "/set.json", "old");
-        write(hist + "/set_20250101_000000_bak_000.json", "b0");
-        write(hist + "/set_20240101_000000_bak_001.json", "b1");
-        write(hist + "/set_20230101_000000_bak_002.json", "b2");
-        write(hist + "/set_20220101_000000_bak_003.json", "b3");
+        write_file(store + "/set.json", "old");
+        write_file(hist + "/set_20250101_000000_bak_000.json", "b0");
+        write_file(hist + "/set_20240101_000000_bak_001.json", "b1");
+        write_file(hist + "/set_20230101_000000_bak_002.json", "b2");
+        write_file(hist + "/set_20220101_000000_bak_003.json", "b3");
         int calls = 0;
         bool stopped = false;
         try {
@@ -181,12 +170,12 @@ TEST_F(WorkStore, CrashAtAnyStepKeepsAWholeDocumentAndEveryBackup)
         } catch (const std::runtime_error&) {
             stopped = true;
         }
-        const QByteArray current = read(store + "/set.json");
+        const QByteArray current = bytes_or_missing(store + "/set.json");
         EXPECT_TRUE(current == "old" || current == "new")
             << stop_at << ": " << current.toStdString();
         std::multiset<QByteArray> contents;
         for (const QString& name : QDir(hist).entryList(QDir::Files))
-            contents.insert(read(hist + "/" + name));
+            contents.insert(bytes_or_missing(hist + "/" + name));
         for (const char* kept : {"b0", "b1", "b2"})
             EXPECT_EQ(contents.count(kept), 1u) << stop_at << " " << kept;
         if (current == "new")
@@ -204,37 +193,37 @@ TEST_F(WorkStore, CrashAtAnyStepKeepsAWholeDocumentAndEveryBackup)
 // The history folder cannot take the backup: the previous work must not vanish with it.
 TEST_F(WorkStore, UnusableHistoryKeepsThePreviousWorkInTheStore)
 {
-    write(json(), "old");
-    write(dir.filePath("History"), "a plain file where the folder belongs");
+    write_file(json(), "old");
+    write_file(dir.filePath("History"), "a plain file where the folder belongs");
     WorkSaveResult result = save(3, writing("new"));
     EXPECT_TRUE(result.backup_failed);
     EXPECT_TRUE(result.replaced);
-    EXPECT_EQ(read(json()), "new");
+    EXPECT_EQ(bytes_or_missing(json()), "new");
     EXPECT_EQ(result.backup, dir.filePath("set_20260304_050607_bak_000.json"));
-    EXPECT_EQ(read(result.backup), "old");
+    EXPECT_EQ(bytes_or_missing(result.backup), "old");
     EXPECT_FALSE(temp_left());
 
     // A second failed backup in the same second does not overwrite the first one kept.
     WorkSaveResult again = save(3, writing("newer"));
     EXPECT_TRUE(again.backup_failed);
     EXPECT_NE(again.backup, result.backup);
-    EXPECT_EQ(read(again.backup), "new");
-    EXPECT_EQ(read(result.backup), "old");
+    EXPECT_EQ(bytes_or_missing(again.backup), "new");
+    EXPECT_EQ(bytes_or_missing(result.backup), "old");
 }
 
 // A document the program refused at start is kept aside before an exit can overwrite it.
 TEST_F(WorkStore, RefusedDocumentIsKeptAsideOnce)
 {
     EXPECT_TRUE(keep_refused_document(store(), "depot", now).isEmpty()); // nothing to keep
-    write(dir.filePath("depot.json"), "{\"version\": \"v9\"}");
+    write_file(dir.filePath("depot.json"), "{\"version\": \"v9\"}");
     const QString kept = keep_refused_document(store(), "depot", now);
     EXPECT_EQ(kept, dir.filePath("depot_refused_20260304_050607.json"));
-    EXPECT_EQ(read(kept), "{\"version\": \"v9\"}");
+    EXPECT_EQ(bytes_or_missing(kept), "{\"version\": \"v9\"}");
     EXPECT_EQ(keep_refused_document(store(), "depot", now.addSecs(60)), kept); // same bytes
 
     save_work_document(store(), "depot", "History/Depots", 0, writing("empty depot"), now);
-    EXPECT_EQ(read(dir.filePath("depot.json")), "empty depot");
-    EXPECT_EQ(read(kept), "{\"version\": \"v9\"}");
+    EXPECT_EQ(bytes_or_missing(dir.filePath("depot.json")), "empty depot");
+    EXPECT_EQ(bytes_or_missing(kept), "{\"version\": \"v9\"}");
 }
 
 // A depot replaced inside the program becomes the newest backup, rotating the older ones as an
@@ -247,7 +236,7 @@ TEST_F(WorkStore, ReplacedWorkBecomesTheNewestBackup)
     };
     const KeptWork first = keep("first", 2, now);
     EXPECT_EQ(first.path, QDir(depots).filePath("depot_20260304_050607_bak_000.json"));
-    EXPECT_EQ(read(first.path), "first");
+    EXPECT_EQ(bytes_or_missing(first.path), "first");
     EXPECT_FALSE(first.message);
 
     const KeptWork same = keep("first", 2, now.addSecs(5));
@@ -255,21 +244,21 @@ TEST_F(WorkStore, ReplacedWorkBecomesTheNewestBackup)
     EXPECT_EQ(same.path, first.path);
 
     const KeptWork second = keep("second", 2, now.addSecs(10));
-    EXPECT_EQ(read(second.path), "second");
-    EXPECT_EQ(read(QDir(depots).filePath("depot_20260304_050607_bak_001.json")), "first");
+    EXPECT_EQ(bytes_or_missing(second.path), "second");
+    EXPECT_EQ(bytes_or_missing(QDir(depots).filePath("depot_20260304_050607_bak_001.json")), "first");
     keep("third", 2, now.addSecs(20)); // with two kept, "first" goes
     EXPECT_EQ(QDir(depots).entryList(QDir::Files),
               (QStringList{"depot_20260304_050617_bak_001.json", "depot_20260304_050627_bak_000.json"}));
 
     // Even with no backups wanted at exit, the depot replaced in one click is kept once.
     const KeptWork zero = keep("fourth", 0, now.addSecs(30));
-    EXPECT_EQ(read(zero.path), "fourth");
+    EXPECT_EQ(bytes_or_missing(zero.path), "fourth");
     EXPECT_EQ(QDir(depots).entryList(QDir::Files).size(), 2);
 
     const KeptWork failed = keep_replaced_work(
         store(), "depot", "History/Depots", 2,
         [](const QString& path) -> std::optional<DocumentMessage> {
-            write(path, "half");
+            write_file(path, "half");
             return DocumentMessage{23, "disk full"};
         },
         now.addSecs(40));
@@ -277,7 +266,7 @@ TEST_F(WorkStore, ReplacedWorkBecomesTheNewestBackup)
     ASSERT_TRUE(failed.message);
     EXPECT_EQ(failed.message->detail, QStringLiteral("disk full"));
     EXPECT_EQ(QDir(depots).entryList(QDir::Files).size(), 2); // no half file, nothing rotated
-    EXPECT_EQ(read(zero.path), "fourth");
+    EXPECT_EQ(bytes_or_missing(zero.path), "fourth");
 
     // A temporary start keeps it under a name of its own, beside the rotated backups.
     const KeptWork own = keep_replaced_work(store(), "depot", "History/Depots", 2, writing("temp"),
@@ -286,7 +275,7 @@ TEST_F(WorkStore, ReplacedWorkBecomesTheNewestBackup)
     const KeptWork own_again = keep_replaced_work(store(), "depot", "History/Depots", 2,
                                                   writing("temp 2"), now, false);
     EXPECT_NE(own_again.path, own.path);
-    EXPECT_EQ(read(own.path), "temp");
+    EXPECT_EQ(bytes_or_missing(own.path), "temp");
 }
 
 TEST(WorkStoreNames, BackupNamesAndRenaming)
@@ -296,16 +285,16 @@ TEST(WorkStoreNames, BackupNamesAndRenaming)
     EXPECT_EQ(work_backup_name("set", now, 0).right(13), "_bak_000.json");
 
     QTemporaryDir dir;
-    write(dir.filePath("a"), "A");
-    write(dir.filePath("b"), "B");
+    write_file(dir.filePath("a"), "A");
+    write_file(dir.filePath("b"), "B");
     EXPECT_TRUE(rename_replacing(dir.filePath("a"), dir.filePath("b")));
-    EXPECT_EQ(read(dir.filePath("b")), "A");
+    EXPECT_EQ(bytes_or_missing(dir.filePath("b")), "A");
     EXPECT_FALSE(QFile::exists(dir.filePath("a")));
     EXPECT_FALSE(rename_replacing(dir.filePath("missing"), dir.filePath("b")));
-    EXPECT_EQ(read(dir.filePath("b")), "A");
+    EXPECT_EQ(bytes_or_missing(dir.filePath("b")), "A");
 
-    write(dir.filePath("x.temp"), "x");
-    write(dir.filePath("x.json"), "x");
+    write_file(dir.filePath("x.temp"), "x");
+    write_file(dir.filePath("x.json"), "x");
     QDir().mkpath(dir.filePath("folder.temp"));
     remove_temp_files(dir.path());
     EXPECT_FALSE(QFile::exists(dir.filePath("x.temp")));
