@@ -6,6 +6,7 @@
 #include <QByteArray>
 
 #include "pacore/documents/export.h"
+#include "pacore/json_writer.h"
 
 #include "fuzz_input.h"
 
@@ -15,6 +16,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const DepotReadResult read = read_depot_json(bytes, QStringLiteral("folder"));
     if (read.message && read.message->number != 14 && !read.records.empty())
         __builtin_trap();
-    (void)export_list(read.records);
+    // What was read is written again, the same text with or without a JSON value in between.
+    if (document_text(QStringLiteral("depot"), read.records, {}) !=
+        write_json(document_json(QStringLiteral("depot"), read.records, {}), 4))
+        __builtin_trap();
     return 0;
 }

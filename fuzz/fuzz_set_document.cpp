@@ -5,6 +5,7 @@
 #include <QByteArray>
 
 #include "pacore/documents/export.h"
+#include "pacore/json_writer.h"
 
 #include "fuzz_input.h"
 
@@ -18,7 +19,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         __builtin_trap();
     if (read.record) {
         // What was read can be written again.
-        (void)export_list({*read.record});
+        if (document_text(QStringLiteral("set"), {*read.record}, settings, true) !=
+            write_json(document_json(QStringLiteral("set"), {*read.record}, settings, true), 4))
+            __builtin_trap();
         (void)get_export_color_list({*read.record}, true);
     }
     return 0;

@@ -7,10 +7,17 @@
 
 namespace {
 
-void write_string(std::string& out, const std::string& text)
+void write_string(std::string& out, std::string_view text)
 {
     out += '"';
-    for (unsigned char c : text) {
+    // Runs of characters that need no escape are copied at once.
+    size_t plain = 0;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const unsigned char c = static_cast<unsigned char>(text[i]);
+        if (c >= 0x20 && c != '"' && c != '\\')
+            continue;
+        out.append(text.data() + plain, i - plain);
+        plain = i + 1;
         switch (c) {
         case '"': out += "\\\""; break;
         case '\\': out += "\\\\"; break;
@@ -24,11 +31,10 @@ void write_string(std::string& out, const std::string& text)
                 char buf[8];
                 std::snprintf(buf, sizeof buf, "\\u%04x", c);
                 out += buf;
-            } else {
-                out += static_cast<char>(c);
             }
         }
     }
+    out.append(text.data() + plain, text.size() - plain);
     out += '"';
 }
 
@@ -47,7 +53,7 @@ void write_value(std::string& out, const nlohmann::ordered_json& value, int inde
     case value_t::boolean: out += value.get<bool>() ? "true" : "false"; return;
     case value_t::number_integer: out += std::to_string(value.get<std::int64_t>()); return;
     case value_t::number_unsigned: out += std::to_string(value.get<std::uint64_t>()); return;
-    case value_t::number_float: out += format_double(value.get<double>()); return;
+    case value_t::number_float: append_double(out, value.get<double>()); return;
     case value_t::string: write_string(out, value.get_ref<const std::string&>()); return;
     case value_t::binary: out += "null"; return;
     case value_t::array:
@@ -80,59 +86,71 @@ void write_value(std::string& out, const nlohmann::ordered_json& value, int inde
 
 } // namespace
 
-std::string format_double(double value)
+void append_double(std::string& out, double value)
 {
-    if (std::isnan(value))
-        return "NaN";
-    if (std::isinf(value))
-        return value > 0 ? "Infinity" : "-Infinity";
+    if (std::isnan(value)) {
+        out += "NaN";
+        return;
+    }
+    if (std::isinf(value)) {
+        out += value > 0 ? "Infinity" : "-Infinity";
+        return;
+    }
 
     // Shortest-and-closest digits in scientific form, e.g. "-3.0000001192092896e-01".
     char buf[64];
-    auto res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::scientific);
-    std::string sci(buf, res.ptr);
-    const size_t e_pos = sci.find('e');
-    std::string mantissa = sci.substr(0, e_pos);
-    const int exponent = std::atoi(sci.c_str() + e_pos + 1);
+    const auto res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::scientific);
+    const char* const end = res.ptr;
+    const char* e_pos = buf;
+    while (e_pos < end && *e_pos != 'e')
+        ++e_pos;
+    int exponent = 0;
+    std::from_chars(e_pos + 1 + (e_pos[1] == '+' ? 1 : 0), end, exponent);
 
-    std::string sign;
-    if (!mantissa.empty() && mantissa[0] == '-') {
-        sign = "-";
-        mantissa.erase(0, 1);
+    const char* mantissa = buf;
+    if (*mantissa == '-') {
+        out += '-';
+        ++mantissa;
     }
-    std::string digits;
-    for (char c : mantissa)
-        if (c != '.')
-            digits += c;
+    char digits[32];
+    size_t count = 0;
+    for (const char* c = mantissa; c < e_pos; ++c)
+        if (*c != '.')
+            digits[count++] = *c;
 
-    std::string out = sign;
     if (exponent >= -4 && exponent < 16) {
         if (exponent < 0) {
             out += "0.";
             out.append(static_cast<size_t>(-exponent - 1), '0');
-            out += digits;
+            out.append(digits, count);
         } else {
             const size_t int_len = static_cast<size_t>(exponent) + 1;
-            if (digits.size() <= int_len) {
-                out += digits;
-                out.append(int_len - digits.size(), '0');
+            if (count <= int_len) {
+                out.append(digits, count);
+                out.append(int_len - count, '0');
                 out += ".0";
             } else {
-                out += digits.substr(0, int_len);
+                out.append(digits, int_len);
                 out += '.';
-                out += digits.substr(int_len);
+                out.append(digits + int_len, count - int_len);
             }
         }
-        return out;
+        return;
     }
-    out += digits.substr(0, 1);
-    if (digits.size() > 1) {
+    out += digits[0];
+    if (count > 1) {
         out += '.';
-        out += digits.substr(1);
+        out.append(digits + 1, count - 1);
     }
     char exp_buf[16];
     std::snprintf(exp_buf, sizeof exp_buf, "e%c%02d", exponent < 0 ? '-' : '+', std::abs(exponent));
     out += exp_buf;
+}
+
+std::string format_double(double value)
+{
+    std::string out;
+    append_double(out, value);
     return out;
 }
 
@@ -159,3 +177,79 @@ QString value_text(const nlohmann::ordered_json& value)
     }
 }
 
+
+void JsonTextWriter::element()
+{
+    if (_after_key) {
+        _after_key = false;
+        return;
+    }
+    if (_empty.empty())
+        return;
+    if (!_empty.back())
+        _out += _indent >= 0 ? "," : ", ";
+    _empty.back() = false;
+    if (_indent >= 0)
+        newline(_out, _indent, static_cast<int>(_empty.size()));
+}
+
+void JsonTextWriter::open(char bracket)
+{
+    element();
+    _out += bracket;
+    _empty.push_back(true);
+}
+
+void JsonTextWriter::close(char bracket)
+{
+    const bool empty = _empty.back();
+    _empty.pop_back();
+    if (empty) {
+        // write_json writes an empty container as "{}" or "[]".
+        _out += bracket;
+        return;
+    }
+    if (_indent >= 0)
+        newline(_out, _indent, static_cast<int>(_empty.size()));
+    _out += bracket;
+}
+
+void JsonTextWriter::key(std::string_view name)
+{
+    element();
+    write_string(_out, name);
+    _out += ": ";
+    _after_key = true;
+}
+
+void JsonTextWriter::value(double number)
+{
+    element();
+    append_double(_out, number);
+}
+
+void JsonTextWriter::value(std::int64_t number)
+{
+    element();
+    char buf[24];
+    const auto res = std::to_chars(buf, buf + sizeof buf, number);
+    _out.append(buf, res.ptr);
+}
+
+void JsonTextWriter::value(bool flag)
+{
+    element();
+    _out += flag ? "true" : "false";
+}
+
+void JsonTextWriter::value(std::string_view text)
+{
+    element();
+    write_string(_out, text);
+}
+
+void JsonTextWriter::value(const QString& text)
+{
+    const QByteArray utf8 = text.toUtf8();
+    value(std::string_view(utf8.constData(), static_cast<size_t>(utf8.size())));
+}

@@ -58,9 +58,10 @@ ExportColorList color_list(const NamedColors& palette)
     return list;
 }
 
-QByteArray json_bytes(const Json& document)
+QByteArray document_bytes(const QString& type, const std::vector<PaletteRecord>& records,
+                          const DocumentSettings& settings)
 {
-    return QByteArray::fromStdString(write_json(document, 4));
+    return QByteArray::fromStdString(document_text(type, records, settings));
 }
 
 QByteArray exchange_bytes(PaletteFormat format, const std::vector<PaletteRecord>& records, bool grid,
@@ -210,12 +211,12 @@ Converted convert_palette(const PaletteSource& source, PaletteFormat format, con
                 return failed(QStringLiteral("a set document holds one color set, and the depot holds %1; choose "
                                              "one with --set=N or write a depot document.")
                                   .arg(source.records.size()));
-            return converted(json_bytes(document_json(QStringLiteral("set"), source.records, settings)));
+            return converted(document_bytes(QStringLiteral("set"), source.records, settings));
         case PaletteFormat::Depot:
-            return converted(json_bytes(document_json(QStringLiteral("depot"), source.records, settings)));
+            return converted(document_bytes(QStringLiteral("depot"), source.records, settings));
         case PaletteFormat::Json:
-            return converted(json_bytes(
-                document_json(depot ? QStringLiteral("depot") : QStringLiteral("set"), source.records, settings)));
+            return converted(
+                document_bytes(depot ? QStringLiteral("depot") : QStringLiteral("set"), source.records, settings));
         case PaletteFormat::Txt:
             return converted(export_report(source.records, depot, settings).toUtf8());
         case PaletteFormat::Aco:

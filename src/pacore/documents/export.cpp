@@ -203,9 +203,9 @@ std::optional<DocumentMessage> write_file(const QString& path, const std::vector
     try {
         if (document) {
             const bool zero_time = !depot && suffix == QLatin1String("temp");
-            const Json json = document_json(depot ? QStringLiteral("depot") : QStringLiteral("set"), records, settings,
-                                            zero_time);
-            save_bytes(path, QByteArray::fromStdString(write_json(json, 4)), target);
+            const std::string text = document_text(depot ? QStringLiteral("depot") : QStringLiteral("set"), records,
+                                                   settings, zero_time);
+            save_bytes(path, QByteArray::fromStdString(text), target);
         } else if (suffix == QLatin1String("txt")) {
             save_bytes(path, text_report(records, depot, settings).toUtf8(), target);
         } else {
@@ -257,10 +257,11 @@ ColorRead read_color(const Json& entry, const std::string& overflow)
     return {};
 }
 
-Json member(const Json& object, const char* key)
+const Json& member(const Json& object, const char* key)
 {
+    static const Json absent;
     const auto it = object.find(key);
-    return it == object.end() ? Json() : *it;
+    return it == object.end() ? absent : *it;
 }
 
 QString text_member(const Json& object, const char* key)
@@ -271,8 +272,11 @@ QString text_member(const Json& object, const char* key)
 
 void read_layout(const Json& entry, PaletteRecord& record)
 {
-    const bool both = entry.contains("grid_locations") && entry.contains("grid_assitlocs");
-    auto locations = norm_grid_locations(both ? entry["grid_locations"] : Json(), both ? entry["grid_assitlocs"] : Json());
+    static const Json absent;
+    const auto grid_locations = entry.find("grid_locations");
+    const auto grid_assitlocs = entry.find("grid_assitlocs");
+    const bool both = grid_locations != entry.end() && grid_assitlocs != entry.end();
+    auto locations = norm_grid_locations(both ? *grid_locations : absent, both ? *grid_assitlocs : absent);
     record.grid_locations = locations.first;
     record.grid_assitlocs = std::move(locations.second);
     record.grid_list = norm_grid_list(member(entry, "grid_list"));
@@ -306,12 +310,8 @@ std::optional<Json> parse_bytes(const QByteArray& bytes, DocumentMessage& failur
         return std::nullopt;
     }
     try {
-        Json document = Json::parse(bytes.constData(), bytes.constData() + bytes.size());
-        if (too_deep(document)) {
-            failure = message(1, QStringLiteral("values are nested too deeply."));
-            return std::nullopt;
-        }
-        return document;
+        // The check of the text bounds the depth of the value too: no second walk is needed.
+        return Json::parse(bytes.constData(), bytes.constData() + bytes.size());
     } catch (const Json::exception& error) {
         failure = message(1, QString::fromUtf8(error.what()));
         return std::nullopt;
@@ -389,6 +389,10 @@ QString float_text(float value)
         text += QStringLiteral(".0");
     return text;
 }
+
+// The readers of a document whose nesting is known to be within bounds (parse_bytes checked it).
+SetReadResult read_set_value(const Json& document, const DocumentSettings& settings);
+DepotReadResult read_depot_value(const Json& document, const QString& folder);
 
 } // namespace
 
@@ -474,6 +478,114 @@ Json document_json(const QString& type, const std::vector<PaletteRecord>& record
             entry["time"] = Json::array({0.0, 0.0});
     }
     return document;
+}
+
+std::string document_text(const QString& type, const std::vector<PaletteRecord>& records,
+                          const DocumentSettings& settings, bool zero_time)
+{
+    std::string out;
+    // A written set takes about 2 KB; one reservation saves the copies of a growing text.
+    out.reserve(512 + records.size() * 2560);
+    JsonTextWriter json(out, 4);
+    const auto pair = [&json](double a, double b) {
+        json.begin_array();
+        json.value(a);
+        json.value(b);
+        json.end_array();
+    };
+    json.begin_object();
+    json.key("version");
+    json.value(settings.version);
+    json.key("site");
+    json.value(settings.site);
+    json.key("type");
+    json.value(type);
+    json.key("palettes");
+    json.begin_array();
+    for (const PaletteRecord& record : records) {
+        json.begin_object();
+        json.key("rule");
+        json.value(record.rule);
+        json.key("name");
+        json.value(record.name);
+        json.key("desc");
+        json.value(record.desc);
+        json.key("time");
+        if (zero_time)
+            pair(0.0, 0.0);
+        else
+            pair(record.time.first, record.time.second);
+        for (int index : display_order) {
+            static const char* const keys[] = {"color_0", "color_1", "color_2", "color_3", "color_4"};
+            const Color& color = record.colors[static_cast<size_t>(index)];
+            json.key(keys[index]);
+            json.begin_object();
+            json.key("rgb");
+            json.begin_array();
+            for (int channel : color.rgb())
+                json.value(channel);
+            json.end_array();
+            json.key("hsv");
+            json.begin_array();
+            for (float component : color.hsv())
+                json.value(static_cast<double>(component));
+            json.end_array();
+            json.key("hex_code");
+            json.value(std::string_view(color.hec()));
+            json.end_object();
+        }
+        json.key("grid_locations");
+        json.begin_array();
+        for (const GridPoint& point : record.grid_locations)
+            pair(point.x, point.y);
+        json.end_array();
+        json.key("grid_assitlocs");
+        json.begin_array();
+        for (const std::vector<AssistRecord>& assists : record.grid_assitlocs) {
+            json.begin_array();
+            for (const AssistRecord& a : assists) {
+                json.begin_array();
+                for (double number : {a.dx, a.dy, a.h, a.s, a.v})
+                    json.value(number);
+                json.value(a.relativity);
+                json.end_array();
+            }
+            json.end_array();
+        }
+        json.end_array();
+        json.key("grid_list");
+        json.begin_array();
+        for (const std::vector<std::string>* texts : {&record.grid_list.colors, &record.grid_list.names}) {
+            json.begin_array();
+            for (const std::string& text : *texts)
+                json.value(std::string_view(text));
+            json.end_array();
+        }
+        json.end_array();
+        const GridValues& values = record.grid_values;
+        json.key("grid_values");
+        json.begin_object();
+        json.key("col");
+        json.value(values.col);
+        json.key("ctp");
+        json.begin_array();
+        for (char channel : values.ctp)
+            json.value(std::string_view(&channel, 1));
+        json.end_array();
+        json.key("sum_factor");
+        json.value(values.sum_factor);
+        json.key("dim_factor");
+        json.value(values.dim_factor);
+        json.key("assist_factor");
+        json.value(values.assist_factor);
+        json.key("rev_grid");
+        json.value(values.rev_grid);
+        json.end_object();
+        json.end_object();
+    }
+    json.end_array();
+    json.end_object();
+    return out;
 }
 
 ExportColorList get_export_color_list(const std::vector<PaletteRecord>& records, bool export_grid, std::size_t max_len)
@@ -654,10 +766,10 @@ std::optional<DocumentMessage> write_depot_file(const QString& path, const std::
     return write_file(path, records, true, settings, target);
 }
 
-SetReadResult read_set_document(const Json& document, const DocumentSettings& settings)
+namespace {
+
+SetReadResult read_set_value(const Json& document, const DocumentSettings& settings)
 {
-    if (too_deep(document))
-        return {std::nullopt, message(1, QStringLiteral("values are nested too deeply."))};
     if (auto refused = check_header(document, false))
         return {std::nullopt, refused};
     const Json& palettes = document["palettes"];
@@ -687,6 +799,8 @@ SetReadResult read_set_document(const Json& document, const DocumentSettings& se
     read_layout(entry, record);
     return {std::move(record), std::nullopt};
 }
+
+} // namespace
 
 PaletteReadResult read_palette_bytes(const QString& suffix, const QByteArray& bytes,
                                      const DocumentSettings& settings)
@@ -742,7 +856,7 @@ SetReadResult read_set_file(const QString& path, const DocumentSettings& setting
     const std::optional<Json> document = parse_file(path, failure);
     if (!document)
         return {std::nullopt, failure};
-    return read_set_document(*document, settings);
+    return read_set_value(*document, settings);
 }
 
 SetReadResult read_palette_set(const NamedColors& list, const QString& path, const DocumentSettings& settings)
@@ -750,10 +864,10 @@ SetReadResult read_palette_set(const NamedColors& list, const QString& path, con
     return read_set_document(imported_document(list, path, settings), settings);
 }
 
-DepotReadResult read_depot_document(const Json& document, const QString& folder)
+namespace {
+
+DepotReadResult read_depot_value(const Json& document, const QString& folder)
 {
-    if (too_deep(document))
-        return {{}, message(1, QStringLiteral("values are nested too deeply."))};
     if (auto refused = check_header(document, true))
         return {{}, refused};
     const Json& palettes = document["palettes"];
@@ -808,13 +922,29 @@ DepotReadResult read_depot_document(const Json& document, const QString& folder)
     return result;
 }
 
+} // namespace
+
+SetReadResult read_set_document(const Json& document, const DocumentSettings& settings)
+{
+    if (too_deep(document))
+        return {std::nullopt, message(1, QStringLiteral("values are nested too deeply."))};
+    return read_set_value(document, settings);
+}
+
+DepotReadResult read_depot_document(const Json& document, const QString& folder)
+{
+    if (too_deep(document))
+        return {{}, message(1, QStringLiteral("values are nested too deeply."))};
+    return read_depot_value(document, folder);
+}
+
 SetReadResult read_set_json(const QByteArray& bytes, const DocumentSettings& settings)
 {
     DocumentMessage failure;
     const std::optional<Json> document = parse_bytes(bytes, failure);
     if (!document)
         return {std::nullopt, failure};
-    return read_set_document(*document, settings);
+    return read_set_value(*document, settings);
 }
 
 DepotReadResult read_depot_json(const QByteArray& bytes, const QString& folder)
@@ -823,7 +953,7 @@ DepotReadResult read_depot_json(const QByteArray& bytes, const QString& folder)
     const std::optional<Json> document = parse_bytes(bytes, failure);
     if (!document)
         return {{}, failure};
-    return read_depot_document(*document, folder);
+    return read_depot_value(*document, folder);
 }
 
 DepotReadResult read_depot_file(const QString& path)
@@ -832,7 +962,7 @@ DepotReadResult read_depot_file(const QString& path)
     const std::optional<Json> document = parse_file(path, failure);
     if (!document)
         return {{}, failure};
-    return read_depot_document(*document, QFileInfo(path).absolutePath());
+    return read_depot_value(*document, QFileInfo(path).absolutePath());
 }
 
 QString color_text(const Color& color, const QString& form, const ColorTextPrefixes& prefixes)

@@ -81,6 +81,11 @@ nlohmann::ordered_json export_list(const std::vector<PaletteRecord>& records);
 nlohmann::ordered_json document_json(const QString& type, const std::vector<PaletteRecord>& records,
                                      const DocumentSettings& settings, bool zero_time = false);
 
+// The UTF-8 text of that document, exactly as write_json(document_json(...), 4) gives it, written
+// straight from the records.
+std::string document_text(const QString& type, const std::vector<PaletteRecord>& records,
+                          const DocumentSettings& settings, bool zero_time = false);
+
 // The colors that the exchange formats write, with their names: per record the five colors in
 // display order, a white separator and the five colors again each followed by its assistant
 // colors; or, with export_grid, each record's fixed grid list or else its generated grid. Cut at

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
@@ -148,6 +150,51 @@ TEST_F(Documents, DepotRoundTripKeepsEveryRecord)
         EXPECT_EQ(read.records[i].name, records[i].name);
         EXPECT_EQ(read.records[i].time, records[i].time);
         EXPECT_EQ(read.records[i].grid_assitlocs, records[i].grid_assitlocs);
+    }
+}
+
+// The document text is written straight from the records; it must stay byte for byte what the
+// JSON value of the same records gives through write_json.
+TEST_F(Documents, DocumentTextEqualsTheWrittenJsonValue)
+{
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    std::vector<PaletteRecord> records;
+    const QString names[] = {
+        QString(),
+        QStringLiteral("Sky"),
+        QString::fromUtf8("\xe6\x99\x9a\xe9\x9c\x9e \"quoted\" back\\slash \xf0\x9f\x8e\xa8"),
+        QStringLiteral("tab\tnew\nline\rcr\bbell\x01\x1f end"),
+        QString(QChar(0xd800)) + QStringLiteral("lone surrogate"),
+        QString(3000, QLatin1Char('x')),
+    };
+    for (size_t k = 0; k < std::size(names); ++k) {
+        PaletteRecord record = sample_record(names[k]);
+        record.colors[k % 5] = Color(Triple(359.99999 - k, 0.123456789, 1e-5 * double(k)), "hsv");
+        record.rule = k % 2 ? QStringLiteral("custom") : QStringLiteral("pentad");
+        record.desc = names[(k + 2) % std::size(names)];
+        record.time = k == 0 ? std::make_pair(-1.0, -1.0) : std::make_pair(1e300 * double(k), 5e-324);
+        record.grid_locations[k % 5] = {0.1 + 0.2, 1.0 / 3.0};
+        record.grid_assitlocs[k % 5] = {{-0.0, 1e-7, 1e16, nan, -inf, k % 2 == 0},
+                                        {1e15, 123456789012.5, -2.5, 0.0001, 1e-5, true}};
+        if (k % 2)
+            record.grid_list = {{"FF0000", "ABCDEF"}, {"r\xc3\xb6t \"x\"", std::string("\xff\xfe bytes")}};
+        record.grid_values.col = int(k) * 10 + 1;
+        record.grid_values.ctp = k % 2 ? "hv" : "";
+        record.grid_values.sum_factor = inf;
+        record.grid_values.dim_factor = 0.30000000000000004;
+        record.grid_values.rev_grid = k % 3 == 0;
+        records.push_back(record);
+    }
+    settings.site = QString::fromUtf8("https://example.org/\xe5\xa4\xa9?q=\"a\"");
+    for (const bool zero_time : {false, true}) {
+        for (const char* type : {"set", "depot"}) {
+            const QString t = QString::fromLatin1(type);
+            for (const auto& sets : {std::vector<PaletteRecord>{}, std::vector<PaletteRecord>{records[2]}, records})
+                EXPECT_EQ(document_text(t, sets, settings, zero_time),
+                          write_json(document_json(t, sets, settings, zero_time), 4))
+                    << type << " " << sets.size() << " " << zero_time;
+        }
     }
 }
 
