@@ -5,7 +5,7 @@
 #   wait_for_window REGEX wait up to 30 s for a visible window whose name matches; sets $window
 #   wait_for_exit [SECS]  wait for $pid to end (default 20 s); sets $rc, fails when it does not end
 #   free_port             print a free loopback port
-#   request PORT TEXT     one service request: half-close, then read the reply to its end
+#   request PORT TEXT     one service request: half-close, then read the reply to its end and print it
 if [ -z "${PALLISTO_E2E_DISPLAY:-}" ]; then
     exec xvfb-run -a -s "-screen 0 1600x1200x24" env PALLISTO_E2E_DISPLAY=1 bash "$0" "$@"
 fi
@@ -71,7 +71,12 @@ else:
     sys.exit("no service on port " + sys.argv[1])
 s.sendall(sys.argv[2].encode())
 s.shutdown(socket.SHUT_WR)
-while s.recv(65536):
-    pass
+reply = b""
+while True:
+    chunk = s.recv(65536)
+    if not chunk:
+        break
+    reply += chunk
+sys.stdout.write(reply.decode())
 PY
 }

@@ -39,21 +39,7 @@ wait_for_window "^Pallisto"
 other_window="$(xdotool search --sync --onlyvisible --name "^other program$" | head -n 1)"
 [ -n "$other_window" ] || fail "the other program's window did not show"
 
-data() {
-    python3 - "$port" <<'PY'
-import socket, sys
-s = socket.create_connection(("127.0.0.1", int(sys.argv[1])), timeout=20)
-s.sendall(b"data")
-s.shutdown(socket.SHUT_WR)
-reply = b""
-while True:
-    chunk = s.recv(65536)
-    if not chunk:
-        break
-    reply += chunk
-sys.stdout.write(reply.decode())
-PY
-}
+data() { request "$port" data; }
 
 before="$(data)"
 case "$before" in *12AB34*) fail "the known color is there before the pick: $before" ;; esac
