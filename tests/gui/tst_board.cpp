@@ -43,6 +43,24 @@
 
 namespace {
 
+// Accepts each modal message box as it appears and keeps the text of the last one.
+struct BoxCatcher
+{
+    QString text;
+    QTimer timer;
+
+    BoxCatcher()
+    {
+        QObject::connect(&timer, &QTimer::timeout, [this] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                text = box->text();
+                box->accept();
+            }
+        });
+        timer.start(20);
+    }
+};
+
 GridList boxes(std::vector<std::string> colors)
 {
     GridList list;
@@ -879,21 +897,14 @@ void TestBoard::window_names_a_file_it_does_not_read()
         auto* clip = new QMimeData;
         clip->setUrls({QUrl::fromLocalFile(path)});
         QApplication::clipboard()->setMimeData(clip);
-        QString text;
-        QTimer catcher;
-        connect(&catcher, &QTimer::timeout, this, [&text] {
-            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-                text = box->text();
-                box->accept();
-            }
-        });
-        catcher.start(20);
+        BoxCatcher catcher;
         if (QLatin1String(view) == QLatin1String("actionBoard"))
             window->findChild<Board*>()->clipboard_in();
         else
             window->findChild<Depot*>()->clipboard_in();
-        QTRY_VERIFY(!text.isEmpty());
-        QVERIFY2(text.contains(path) && text.contains("not a palette file"), qPrintable(text));
+        QTRY_VERIFY(!catcher.text.isEmpty());
+        QVERIFY2(catcher.text.contains(path) && catcher.text.contains("not a palette file"),
+                 qPrintable(catcher.text));
     }
     QCOMPARE(window->args().sys_grid_list, before);
 }
@@ -903,19 +914,12 @@ void TestBoard::window_names_a_file_it_does_not_read()
 void TestBoard::window_tells_what_a_palette_import_read_otherwise()
 {
     auto window = start_window();
-    QString text;
-    QTimer catcher;
-    connect(&catcher, &QTimer::timeout, this, [&text] {
-        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-            text = box->text();
-            box->accept();
-        }
-    });
-    catcher.start(20);
+    BoxCatcher catcher;
     const QString latin1 = QStringLiteral(PALLISTO_TEST_DATA "/palettes/gimp_latin1.gpl");
     QVERIFY(window->findChild<Operation*>()->zt_import(DocSource::file(latin1)));
-    QTRY_VERIFY(!text.isEmpty());
-    QVERIFY2(text.contains("not read as written") && text.contains("Latin-1"), qPrintable(text));
+    QTRY_VERIFY(!catcher.text.isEmpty());
+    QVERIFY2(catcher.text.contains("not read as written") && catcher.text.contains("Latin-1"),
+             qPrintable(catcher.text));
     QCOMPARE(window->args().sys_grid_list.names[1], std::string("Gr\xc3\xbcn"));
 }
 
