@@ -332,6 +332,23 @@ inline void rgb_of_any_hsv(double h, double s, double v, std::uint8_t* out)
     rgb_of_hsv_by_sector(hsv[0], hsv[1], hsv[2], out);
 }
 
+// rgb_of_any_hsv pixel by pixel. Returns false when any value is not finite (those pixels are
+// left as they were).
+template <typename T>
+inline bool rgb_of_hsv_scalar(const T* in, std::uint8_t* out, std::size_t count)
+{
+    bool finite = true;
+    for (std::size_t i = 0; i < count; ++i, in += 3, out += 3) {
+        const double h = in[0], s = in[1], v = in[2];
+        if (std::isfinite(h) && std::isfinite(s) && std::isfinite(v)) {
+            rgb_of_any_hsv(h, s, v, out);
+        } else {
+            finite = false;
+        }
+    }
+    return finite;
+}
+
 #if defined(__GNUC__) && defined(__x86_64__)
 #define PALLISTO_HSV_VECTOR 1
 #endif
@@ -386,14 +403,8 @@ __attribute__((always_inline)) inline bool rgb_of_hsv_vector(const T* in, std::u
         const Mask4 inside = (h0 >= 0.0) & (h0 < 360.0) & (s0 >= 0.0) & (s0 <= 1.0) &
                              (v0 >= 0.0) & (v0 <= 1.0);
         if (!(inside[0] & inside[1] & inside[2] & inside[3])) {
-            for (int k = 0; k < 4; ++k) {
-                const double h = in[3 * k], s = in[3 * k + 1], v = in[3 * k + 2];
-                if (std::isfinite(h) && std::isfinite(s) && std::isfinite(v)) {
-                    rgb_of_any_hsv(h, s, v, out + 3 * k);
-                } else {
-                    finite = false;
-                }
-            }
+            if (!rgb_of_hsv_scalar(in, out, 4))
+                finite = false;
             continue;
         }
         Double4 h = stored5(h0);
@@ -425,15 +436,8 @@ __attribute__((always_inline)) inline bool rgb_of_hsv_vector(const T* in, std::u
             out[9 + c] = std::uint8_t(bytes[3]);
         }
     }
-    for (; i < count; ++i, in += 3, out += 3) {
-        const double h = in[0], s = in[1], v = in[2];
-        if (std::isfinite(h) && std::isfinite(s) && std::isfinite(v)) {
-            rgb_of_any_hsv(h, s, v, out);
-        } else {
-            finite = false;
-        }
-    }
-    return finite;
+    const bool tail_finite = rgb_of_hsv_scalar(in, out, count - i);
+    return finite && tail_finite;
 }
 
 template <typename T>
@@ -465,16 +469,7 @@ inline bool rgb_of_hsv_pixels(const T* in, std::uint8_t* out, std::size_t count)
     return has_avx2() ? rgb_of_hsv_pixels_avx2(in, out, count)
                       : rgb_of_hsv_pixels_base(in, out, count);
 #else
-    bool finite = true;
-    for (std::size_t i = 0; i < count; ++i, in += 3, out += 3) {
-        const double h = in[0], s = in[1], v = in[2];
-        if (std::isfinite(h) && std::isfinite(s) && std::isfinite(v)) {
-            rgb_of_any_hsv(h, s, v, out);
-        } else {
-            finite = false;
-        }
-    }
-    return finite;
+    return rgb_of_hsv_scalar(in, out, count);
 #endif
 }
 
