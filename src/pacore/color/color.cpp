@@ -1028,7 +1028,10 @@ std::vector<double> Color::ref_h_array(const std::vector<double>& hues) const
 Array3<double> Color::ref_h_array(const Array3<double>& hues) const
 {
     hues.check_shape();
-    return Array3<double>(hues.height, hues.width, ref_h_array(hues.data));
+    Array3<double> out(hues.height, hues.width);
+    std::transform(hues.data.begin(), hues.data.end(), out.data.begin(),
+                   [this](double x) { return ref_h(x); });
+    return out;
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "pacore/error.h"
+#include "pacore/large_buffer.h"
 
 // A height x width x 3 array of numbers in one contiguous buffer, row by row, the three channels
 // of a pixel side by side: the form in which whole images and color grids are converted.
@@ -14,11 +15,13 @@ template <typename T> struct Array3
 {
     int height = 0;
     int width = 0;
-    std::vector<T> data; // height * width * 3 elements
+    using Buffer = std::vector<T, LargeAllocator<T>>;
+    Buffer data; // height * width * 3 elements
 
     Array3() = default;
     Array3(int h, int w) : height(h), width(w), data(element_count(h, w)) {}
-    Array3(int h, int w, std::vector<T> values) : height(h), width(w), data(std::move(values))
+    Array3(int h, int w, std::vector<T> values)
+        : height(h), width(w), data(values.begin(), values.end())
     {
         check_shape();
     }

@@ -1,7 +1,10 @@
 #include "pacore/image/frame.h"
 
 #include <cstdint>
+#include <limits>
+#include <new>
 
+#include "pacore/large_buffer.h"
 #include "pacore/parallel.h"
 
 std::size_t ImageFrame::bytes() const
@@ -19,12 +22,25 @@ void release_array(void* info)
     delete static_cast<std::shared_ptr<const RgbArray>*>(info);
 }
 
+struct LargeBlock
+{
+    void* memory;
+    std::size_t bytes;
+};
+
+void release_block(void* info)
+{
+    const auto* block = static_cast<LargeBlock*>(info);
+    free_large(block->memory, block->bytes);
+    delete block;
+}
+
 // 2 x 2 averages of a 3- or 4-byte-per-pixel picture into RGB32.
 QImage halve(const QImage& src)
 {
     const int w = src.width() / 2;
     const int h = src.height() / 2;
-    QImage out(w, h, QImage::Format_RGB32);
+    QImage out = large_image(w, h, QImage::Format_RGB32);
     if (out.isNull())
         return out;
     const int step = src.format() == QImage::Format_RGB888 ? 3 : 4;
@@ -63,6 +79,29 @@ QImage shared_rgb_image(std::shared_ptr<const RgbArray> pixels)
     auto* keep = new std::shared_ptr<const RgbArray>(std::move(pixels));
     return QImage(a.data.data(), a.width, a.height, std::ptrdiff_t(a.width) * 3,
                   QImage::Format_RGB888, release_array, keep);
+}
+
+QImage large_image(int width, int height, QImage::Format format)
+{
+    const int depth = QImage::toPixelFormat(format).bitsPerPixel();
+    if (width <= 0 || height <= 0 || depth <= 0 || format == QImage::Format_Invalid)
+        return QImage();
+    // Rows start on 32-bit boundaries, as in every QImage.
+    const std::size_t row_bytes = (std::size_t(width) * std::size_t(depth) + 31) / 32 * 4;
+    if (row_bytes > std::size_t(std::numeric_limits<int>::max()))
+        return QImage();
+    const std::size_t bytes = row_bytes * std::size_t(height);
+    LargeBlock* block = nullptr;
+    try {
+        block = new LargeBlock{allocate_large(bytes), bytes};
+    } catch (const std::bad_alloc&) {
+        return QImage();
+    }
+    QImage image(static_cast<uchar*>(block->memory), width, height, qsizetype(row_bytes), format,
+                 release_block, block);
+    if (image.isNull())
+        release_block(block);
+    return image;
 }
 
 ImageFrame make_frame(const QImage& full_rgb888, int min_side)

@@ -29,6 +29,10 @@ Q_DECLARE_METATYPE(ImageFrame)
 // array alive and reads it in place (a writer of the image gets its own copy).
 QImage shared_rgb_image(std::shared_ptr<const RgbArray> pixels);
 
+// A blank picture (its pixels not initialised) whose buffer is a large buffer when it is large:
+// see large_buffer.h. A null image when there is no memory for it.
+QImage large_image(int width, int height, QImage::Format format);
+
 // The frame of a full RGB888 picture: halves by 2 x 2 averages (rounded) until a side falls below
 // 2 * min_side.
 ImageFrame make_frame(const QImage& full_rgb888, int min_side = 96);

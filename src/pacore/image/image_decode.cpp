@@ -1,12 +1,18 @@
 #include "pacore/image/image_decode.h"
 
+#include <limits>
+#include <memory>
 #include <mutex>
+#include <new>
 
 #include <QBuffer>
 #include <QCoreApplication>
 #include <QFile>
 #include <QImageReader>
 #include <QStringList>
+
+#include "pacore/image/frame.h"
+#include "pacore/large_buffer.h"
 
 QString check_image_size(long long width, long long height)
 {
@@ -225,7 +231,13 @@ DecodedImage decode_from(const QByteArray& bytes, const DecodeCancel& cancelled)
         return {QImage(),
                 QCoreApplication::translate("Image", "The image data end before the image does.")};
     }
+    // The decoders write into a picture of the size and format they would make themselves, so it
+    // can be a large buffer made here (see large_buffer.h).
     QImage image;
+    const QImage::Format decoded_format = reader.imageFormat();
+    if (decoded_format == QImage::Format_RGB32 || decoded_format == QImage::Format_ARGB32 ||
+        decoded_format == QImage::Format_RGB888 || decoded_format == QImage::Format_Grayscale8)
+        image = large_image(claimed.width(), claimed.height(), decoded_format);
     QString truncation;
     bool read = false;
     {
@@ -267,11 +279,33 @@ DecodedImage decode_image_file(const QString& path, const DecodeCancel& cancelle
         return {QImage(), QCoreApplication::translate("Image", "The file cannot be read: %1")
                               .arg(file.errorString())};
     }
-    // Read whole, so that the format and the scans are told before a decoder sees the data.
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        return {QImage(), QCoreApplication::translate("Image", "The file cannot be read: %1")
-                              .arg(file.errorString())};
+    const auto unreadable = [&file] {
+        return DecodedImage{QImage(), QCoreApplication::translate("Image", "The file cannot be read: %1")
+                                          .arg(file.errorString())};
+    };
+    // Read whole, so that the format and the scans are told before a decoder sees the data; a
+    // file of known size into a large buffer (see large_buffer.h), others as they come.
+    const qint64 size = file.size();
+    if (file.isSequential() || size <= 0 || size >= std::numeric_limits<int>::max()) {
+        const QByteArray bytes = file.readAll();
+        if (file.error() != QFileDevice::NoError)
+            return unreadable();
+        return decode_from(bytes, cancelled);
     }
-    return decode_from(bytes, cancelled);
+    std::unique_ptr<LargeBuffer> buffer;
+    try {
+        buffer = std::make_unique<LargeBuffer>(std::size_t(size));
+    } catch (const std::bad_alloc&) {
+        return {QImage(), QCoreApplication::translate("Image", "Not enough memory to prepare the image.")};
+    }
+    qint64 got = 0;
+    while (got < size) {
+        const qint64 n = file.read(buffer->data() + got, size - got);
+        if (n < 0)
+            return unreadable();
+        if (n == 0)
+            break; // the file shrank while it was read: what is there is decoded
+        got += n;
+    }
+    return decode_from(QByteArray::fromRawData(buffer->data(), int(got)), cancelled);
 }

@@ -356,7 +356,9 @@ struct ImageEngine::Impl
         progress(sc.at(0.6));
         auto pixels = std::make_shared<RgbArray>();
         {
-            const QImage converted = to_rgb888(base);
+            // An opaque 32-bit picture (a decoded JPEG) is read as it is, without an RGB888 copy.
+            const QImage converted =
+                base.format() == QImage::Format_RGB32 ? base : to_rgb888(base);
             if (converted.isNull()) {
                 throw CommandFailed(QCoreApplication::translate("Image", "Not enough memory to prepare the image."));
             }

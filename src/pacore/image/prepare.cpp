@@ -11,6 +11,9 @@
 #include <opencv2/core.hpp>
 #include <opencv2/imgproc.hpp>
 
+#include "pacore/image/frame.h"
+#include "pacore/parallel.h"
+
 namespace {
 
 double round_half_even(double x)
@@ -235,18 +238,36 @@ QSize enlarged_size(int width, int height)
                  static_cast<int>(std::min(std::trunc(height * ratio), 1e9)));
 }
 
-void rgb_array_from_image(const QImage& rgb888, RgbArray& out)
+void rgb_array_from_image(const QImage& rgb, RgbArray& out)
 {
-    out.reshape(rgb888.height(), rgb888.width());
-    const std::size_t row_bytes = static_cast<std::size_t>(rgb888.width()) * 3;
-    for (int y = 0; y < rgb888.height(); ++y) {
-        std::memcpy(out.data.data() + y * row_bytes, rgb888.constScanLine(y), row_bytes);
+    out.reshape(rgb.height(), rgb.width());
+    const std::size_t width = static_cast<std::size_t>(rgb.width());
+    const std::size_t row_bytes = width * 3;
+    if (rgb.format() == QImage::Format_RGB32) {
+        run_split(
+            std::size_t(rgb.height()),
+            [&](std::size_t begin, std::size_t end) {
+                for (std::size_t y = begin; y < end; ++y) {
+                    const auto* in = reinterpret_cast<const QRgb*>(rgb.constScanLine(int(y)));
+                    std::uint8_t* o = out.data.data() + y * row_bytes;
+                    for (std::size_t x = 0; x < width; ++x) {
+                        o[3 * x] = std::uint8_t(qRed(in[x]));
+                        o[3 * x + 1] = std::uint8_t(qGreen(in[x]));
+                        o[3 * x + 2] = std::uint8_t(qBlue(in[x]));
+                    }
+                }
+            },
+            64);
+        return;
+    }
+    for (int y = 0; y < rgb.height(); ++y) {
+        std::memcpy(out.data.data() + y * row_bytes, rgb.constScanLine(y), row_bytes);
     }
 }
 
 QImage image_from_rgb_array(const RgbArray& rgb)
 {
-    QImage out(rgb.width, rgb.height, QImage::Format_RGB888);
+    QImage out = large_image(rgb.width, rgb.height, QImage::Format_RGB888);
     if (out.isNull()) {
         return out;
     }

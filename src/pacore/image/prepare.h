@@ -60,8 +60,9 @@ QRect crop_rect(int width, int height, const std::array<double, 4>& box);
 // max(5 / W, 5 / H) and truncated; the image's own size when both sides are at least 5.
 QSize enlarged_size(int width, int height);
 
-// The pixels of an RGB888 image copied row by row into out (reshaped, buffer reused).
-void rgb_array_from_image(const QImage& rgb888, RgbArray& out);
+// The pixels of an RGB888 or an opaque RGB32 image (what JPEG decodes to) copied row by row into
+// out (reshaped, buffer reused).
+void rgb_array_from_image(const QImage& rgb, RgbArray& out);
 
 // A deep RGB888 image of an array's pixels.
 QImage image_from_rgb_array(const RgbArray& rgb);

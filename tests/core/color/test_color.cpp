@@ -12,6 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include "pacore/json_writer.h"
+#include "support/arrays.h"
 
 namespace {
 
@@ -480,7 +481,7 @@ TEST(ColorRefH, RelativeToOwnHue)
         EXPECT_NEAR(std::fmod(rel[i] + double(c.h()) + 720.0, 360.0), hues[i], 1e-9);
     }
     const Array3<double> grid(1, 2, {0, 90, 180, 270, 300, 359});
-    EXPECT_EQ(c.ref_h_array(grid).data, c.ref_h_array(grid.data));
+    EXPECT_EQ(plain_values(c.ref_h_array(grid)), c.ref_h_array(plain_values(grid)));
 }
 
 struct SignCase
@@ -600,19 +601,20 @@ TEST(ColorText, FindallHecLst)
 
 // ---- Arrays ----------------------------------------------------------------------------------
 
+
 TEST(ColorArray, NormalisersPerElement)
 {
     const Array3<double> rgb(1, 2, {-3, 0.5, 1.5, 255.5, 300, 127.5});
-    EXPECT_EQ(Color::fmt_rgb_array(rgb).data, (std::vector<std::uint8_t>{0, 0, 2, 255, 255, 128}));
+    EXPECT_EQ(plain_values(Color::fmt_rgb_array(rgb)), (std::vector<std::uint8_t>{0, 0, 2, 255, 255, 128}));
 
     // In the array form S and V are always clamped, whatever mode a color would use.
     const Array3<double> hsv(2, 1, {370, 1.2, -0.5, -0.000001, 0.123455, 0.5});
-    EXPECT_EQ(Color::fmt_hsv_array(hsv).data,
+    EXPECT_EQ(plain_values(Color::fmt_hsv_array(hsv)),
               (std::vector<float>{10.0f, 1.0f, 0.0f, 0.0f, 0.12346f, 0.5f}));
     const Array3<float> hsv_f(1, 1, {30.0f, 1.0f, 1.0f});
-    EXPECT_EQ(Color::hsv2rgb_array(hsv_f).data, (std::vector<std::uint8_t>{255, 128, 0}));
-    EXPECT_EQ(Color::hsv2rgb_array(hsv).data, (std::vector<std::uint8_t>{0, 0, 0, 128, 112, 112}));
-    EXPECT_EQ(Color::rgb2hsv_array(Array3<double>(1, 1, {18.4, 51.6, 86})).data,
+    EXPECT_EQ(plain_values(Color::hsv2rgb_array(hsv_f)), (std::vector<std::uint8_t>{255, 128, 0}));
+    EXPECT_EQ(plain_values(Color::hsv2rgb_array(hsv)), (std::vector<std::uint8_t>{0, 0, 0, 128, 112, 112}));
+    EXPECT_EQ(plain_values(Color::rgb2hsv_array(Array3<double>(1, 1, {18.4, 51.6, 86}))),
               (std::vector<float>{209.88235f, 0.7907f, 0.33725f}));
     EXPECT_TRUE(Color::rgb2hsv_array(RgbArray(0, 5)).data.empty());
 }

@@ -14,6 +14,7 @@
 #include "pacore/image/png_writer.h"
 #include "pacore/image/prepare.h"
 #include "pacore/image/transform.h"
+#include "support/arrays.h"
 
 namespace {
 
@@ -179,7 +180,7 @@ TEST(EdgeMaps, FinalEdgeCombinesBothDirections)
     RgbArray out;
     final_edge(v, h, out);
     // trunc(sqrt(a^2 + b^2) / sqrt(2)): 5 / 1.414 = 3.53, 255, 180.3, 10, 1
-    EXPECT_EQ(out.data, (std::vector<std::uint8_t>{3, 0, 255, 180, 10, 1}));
+    EXPECT_EQ(plain_values(out), (std::vector<std::uint8_t>{3, 0, 255, 180, 10, 1}));
     EXPECT_THROW(final_edge(v, RgbArray(2, 1), out), InvalidArgument);
 }
 
@@ -221,7 +222,7 @@ TEST(ChannelImages, RgbAndHsvSplits)
     RgbArray out;
     for (int ch = 0; ch <= 6; ++ch) {
         split_rgb_channel(a, ch, out);
-        EXPECT_EQ(out.data, rgb_expected[ch]) << ch;
+        EXPECT_EQ(plain_values(out), rgb_expected[ch]) << ch;
     }
     // HSV (120, 0.5, 0.4): (H, 1, 1), (0, S, 1), (0, 1, V), (0, S, V), (H, 1, V), (H, S, 1).
     const HsvArray hsv(1, 1, {120.0f, 0.5f, 0.4f});
@@ -231,7 +232,7 @@ TEST(ChannelImages, RgbAndHsvSplits)
     for (int ch = 0; ch <= 6; ++ch) {
         split_hsv_channel(hsv, ch, out);
         const Rgb want = Color::hsv2rgb(hsv_expected[ch]);
-        EXPECT_EQ(out.data, std::vector<std::uint8_t>(want.begin(), want.end())) << ch;
+        EXPECT_EQ(plain_values(out), std::vector<std::uint8_t>(want.begin(), want.end())) << ch;
     }
     EXPECT_THROW(split_rgb_channel(a, 7, out), InvalidArgument);
 }
@@ -440,11 +441,11 @@ TEST(DisplayTransforms, InverseAndCover)
 {
     RgbArray a(1, 1, {10, 20, 30});
     inverse_rgb(a, {0, 2});
-    EXPECT_EQ(a.data, (std::vector<std::uint8_t>{245, 20, 225}));
+    EXPECT_EQ(plain_values(a), (std::vector<std::uint8_t>{245, 20, 225}));
     HsvArray h(1, 1, {300.0f, 0.25f, 0.5f});
     inverse_hsv(h, {0, 1});
-    EXPECT_EQ(h.data, (std::vector<float>{120.0f, 0.75f, 0.5f}));
+    EXPECT_EQ(plain_values(h), (std::vector<float>{120.0f, 0.75f, 0.5f}));
     cover_rgb(a, RgbArray(1, 1, {1, 2, 3}), {1});
-    EXPECT_EQ(a.data, (std::vector<std::uint8_t>{245, 2, 225}));
+    EXPECT_EQ(plain_values(a), (std::vector<std::uint8_t>{245, 2, 225}));
     EXPECT_THROW(cover_rgb(a, RgbArray(1, 2), {1}), InvalidArgument);
 }

@@ -1,0 +1,54 @@
+#include "pacore/large_buffer.h"
+
+#include <cstdint>
+#include <new>
+
+#include <sys/mman.h>
+
+namespace {
+
+constexpr std::size_t huge_page = std::size_t(2) << 20;
+
+std::size_t mapped_size(std::size_t bytes)
+{
+    return (bytes + huge_page - 1) / huge_page * huge_page;
+}
+
+} // namespace
+
+void* allocate_large(std::size_t bytes)
+{
+    if (bytes < large_buffer_bytes)
+        return ::operator new(bytes == 0 ? 1 : bytes);
+    const std::size_t size = mapped_size(bytes);
+    if (size < bytes)
+        throw std::bad_alloc();
+    // One huge page more than needed, so that the buffer can start on a huge-page boundary; the
+    // spare head and tail are given back at once.
+    void* mapped = ::mmap(nullptr, size + huge_page, PROT_READ | PROT_WRITE,
+                          MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (mapped == MAP_FAILED)
+        throw std::bad_alloc();
+    const auto start = reinterpret_cast<std::uintptr_t>(mapped);
+    const std::uintptr_t aligned = (start + huge_page - 1) & ~std::uintptr_t(huge_page - 1);
+    if (aligned > start)
+        ::munmap(mapped, aligned - start);
+    if (const std::size_t tail = huge_page - (aligned - start))
+        ::munmap(reinterpret_cast<void*>(aligned + size), tail);
+    void* memory = reinterpret_cast<void*>(aligned);
+#ifdef MADV_HUGEPAGE
+    ::madvise(memory, size, MADV_HUGEPAGE); // a hint: without huge pages it works as before
+#endif
+    return memory;
+}
+
+void free_large(void* memory, std::size_t bytes)
+{
+    if (!memory)
+        return;
+    if (bytes < large_buffer_bytes) {
+        ::operator delete(memory);
+        return;
+    }
+    ::munmap(memory, mapped_size(bytes));
+}

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <cstddef>
+
+// Buffers of whole pictures. A fresh buffer of tens of megabytes costs a page fault for every
+// 4 KiB page when it is first written, and on virtual machines those faults can take longer than
+// the work done in the buffer (a 48 MB picture: about 240 ms of faults against 3 ms of copying).
+// Large buffers are therefore mapped on their own and asked for in transparent huge pages
+// (2 MiB), which systems set to "madvise" give to those who ask; small ones come from the heap.
+
+// Bytes from which a buffer is mapped on its own.
+constexpr std::size_t large_buffer_bytes = std::size_t(2) << 20;
+
+// Memory for `bytes` bytes, not initialised (a fresh mapping reads as zeros); throws
+// std::bad_alloc when there is none. Freed with free_large and the same size.
+void* allocate_large(std::size_t bytes);
+void free_large(void* memory, std::size_t bytes);
+
+// The allocator of containers that hold whole pictures.
+template <typename T> struct LargeAllocator
+{
+    using value_type = T;
+
+    LargeAllocator() = default;
+    template <typename U> LargeAllocator(const LargeAllocator<U>&) {}
+
+    T* allocate(std::size_t n) { return static_cast<T*>(allocate_large(n * sizeof(T))); }
+    void deallocate(T* memory, std::size_t n) { free_large(memory, n * sizeof(T)); }
+
+    template <typename U> bool operator==(const LargeAllocator<U>&) const { return true; }
+    template <typename U> bool operator!=(const LargeAllocator<U>&) const { return false; }
+};
+
+// One buffer of fixed size, owned alone (a file read whole, for one).
+class LargeBuffer
+{
+public:
+    explicit LargeBuffer(std::size_t bytes)
+        : _data(static_cast<char*>(allocate_large(bytes))), _size(bytes)
+    {
+    }
+    ~LargeBuffer() { free_large(_data, _size); }
+    LargeBuffer(const LargeBuffer&) = delete;
+    LargeBuffer& operator=(const LargeBuffer&) = delete;
+
+    char* data() { return _data; }
+    const char* data() const { return _data; }
+    std::size_t size() const { return _size; }
+
+private:
+    char* _data;
+    std::size_t _size;
+};
