@@ -137,7 +137,7 @@ bool read_entry(JsonPull& in, QuickEntry& entry)
     enum Member {
         Rule = 5, Name, Desc, Time, Locations, Assitlocs, List, Values, Count
     }; // 0-4: the colors
-    static const char* const names[Count] = {"color_0", "color_1", "color_2", "color_3", "color_4",
+    static constexpr std::string_view names[Count] = {"color_0", "color_1", "color_2", "color_3", "color_4",
                                              "rule", "name", "desc", "time", "grid_locations",
                                              "grid_assitlocs", "grid_list", "grid_values"};
     bool seen[Count] = {};
@@ -150,7 +150,7 @@ bool read_entry(JsonPull& in, QuickEntry& entry)
             return false;
         int member = Count;
         for (int k = 0; k < Count; ++k) {
-            if (key == names[k]) {
+            if (names[k] == key) {
                 member = k;
                 break;
             }

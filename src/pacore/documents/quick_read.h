@@ -1,5 +1,6 @@
 #pragma once
 
+#include <deque>
 #include <optional>
 #include <string>
 #include <vector>
@@ -45,7 +46,7 @@ struct QuickDocument
 {
     nlohmann::ordered_json version;
     nlohmann::ordered_json type;
-    std::vector<QuickEntry> entries;
+    std::deque<QuickEntry> entries; // a deque: entries are large, and never moved as it grows
 };
 
 // The document in `[begin, end)`, or no value where the full reader must read it.
