@@ -1,4 +1,5 @@
-// Arbitrary bytes as the text of a set document: refused with a message or read, never a crash.
+// Arbitrary bytes as the text of a set document: refused with a message or read, never a crash;
+// read in one pass exactly as through a parsed value.
 #include <cstddef>
 #include <cstdint>
 
@@ -7,6 +8,7 @@
 #include "pacore/documents/export.h"
 #include "pacore/json_writer.h"
 
+#include "document_compare.h"
 #include "fuzz_input.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
@@ -14,7 +16,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const QByteArray bytes = fuzz_bytes(data, size);
     DocumentSettings settings;
     settings.overflow = QStringLiteral("return");
+    const double clock = clock_seconds();
     const SetReadResult read = read_set_json(bytes, settings);
+    const SetReadResult full = read_set_json_value(bytes, settings);
+    if (message_fingerprint(read.message) != message_fingerprint(full.message) || bool(read.record) != bool(full.record))
+        __builtin_trap();
+    if (read.record && record_fingerprint({*read.record}, clock) != record_fingerprint({*full.record}, clock))
+        __builtin_trap();
     if (bool(read.record) == bool(read.message))
         __builtin_trap();
     if (read.record) {

@@ -11,6 +11,7 @@
 #include "pacore/documents/format_ase.h"
 #include "pacore/documents/format_gpl.h"
 #include "pacore/documents/format_xml.h"
+#include "pacore/documents/quick_read.h"
 #include "pacore/documents/web_export.h"
 #include "pacore/json_depth.h"
 #include "pacore/json_writer.h"
@@ -148,6 +149,26 @@ bool format_readable(PaletteFormat format)
     return format != PaletteFormat::Css && format != PaletteFormat::Scss && format != PaletteFormat::Tokens;
 }
 
+namespace {
+
+SourceRead depot_source(DepotReadResult depot)
+{
+    if (depot.message && depot.message->number != 14)
+        return {std::nullopt, depot.message};
+    PaletteSource source{PaletteSource::Kind::Depot, std::move(depot.records), {}};
+    return {std::move(source), depot.message};
+}
+
+SourceRead set_source(SetReadResult set)
+{
+    if (set.message)
+        return {std::nullopt, set.message};
+    PaletteSource source{PaletteSource::Kind::Set, {std::move(*set.record)}, {}};
+    return {std::move(source), std::nullopt};
+}
+
+} // namespace
+
 SourceRead read_palette_source(PaletteFormat format, const QByteArray& bytes, const QString& path,
                                const DocumentSettings& settings)
 {
@@ -161,7 +182,16 @@ SourceRead read_palette_source(PaletteFormat format, const QByteArray& bytes, co
         PaletteSource source{PaletteSource::Kind::Palette, {std::move(*set.record)}, std::move(read.list)};
         return {std::move(source), std::nullopt};
     }
-    // A document: parsed once, then read as the set or depot its "type" names.
+    // A document in good order: read in one pass over its text as the set or depot its "type"
+    // names; anything else is parsed once, then read likewise.
+    if (std::optional<QuickDocument> quick = quick_scan_document(bytes.constData(), bytes.constData() + bytes.size())) {
+        if (!quick->type.is_discarded() && quick->type == "depot") {
+            if (std::optional<DepotReadResult> depot = read_depot_quick(*quick, QFileInfo(path).absolutePath()))
+                return depot_source(std::move(*depot));
+        } else if (std::optional<SetReadResult> set = read_set_quick(*quick, settings)) {
+            return set_source(std::move(*set));
+        }
+    }
     const Json document = json_nesting_within(bytes)
                               ? Json::parse(bytes.constData(), bytes.constData() + bytes.size(), nullptr, false)
                               : Json(Json::value_t::discarded);
@@ -170,18 +200,9 @@ SourceRead read_palette_source(PaletteFormat format, const QByteArray& bytes, co
         SetReadResult refused = read_set_json(bytes, settings);
         return {std::nullopt, refused.message ? refused.message : std::optional<DocumentMessage>(DocumentMessage{1, {}})};
     }
-    if (document.is_object() && document.contains("type") && document["type"] == "depot") {
-        DepotReadResult depot = read_depot_document(document, QFileInfo(path).absolutePath());
-        if (depot.message && depot.message->number != 14)
-            return {std::nullopt, depot.message};
-        PaletteSource source{PaletteSource::Kind::Depot, std::move(depot.records), {}};
-        return {std::move(source), depot.message};
-    }
-    SetReadResult set = read_set_document(document, settings);
-    if (set.message)
-        return {std::nullopt, set.message};
-    PaletteSource source{PaletteSource::Kind::Set, {std::move(*set.record)}, {}};
-    return {std::move(source), std::nullopt};
+    if (document.is_object() && document.contains("type") && document["type"] == "depot")
+        return depot_source(read_depot_document(document, QFileInfo(path).absolutePath()));
+    return set_source(read_set_document(document, settings));
 }
 
 std::optional<QString> pick_depot_set(PaletteSource& source, int number)

@@ -24,6 +24,7 @@
 #include "pacore/documents/format_gpl.h"
 #include "pacore/documents/format_txt.h"
 #include "pacore/documents/format_xml.h"
+#include "pacore/documents/quick_read.h"
 #include "pacore/json_writer.h"
 
 using Json = nlohmann::ordered_json;
@@ -318,14 +319,31 @@ std::optional<Json> parse_bytes(const QByteArray& bytes, DocumentMessage& failur
     }
 }
 
-std::optional<Json> parse_file(const QString& path, DocumentMessage& failure)
+std::optional<QByteArray> file_bytes(const QString& path, DocumentMessage& failure)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         failure = message(1, file.errorString());
         return std::nullopt;
     }
-    return parse_bytes(file.readAll(), failure);
+    return file.readAll();
+}
+
+// The header of a scanned document as a value that check_header takes ("palettes" stands in).
+Json quick_header(const QuickDocument& document)
+{
+    Json header = Json::object();
+    if (!document.version.is_discarded())
+        header["version"] = document.version;
+    if (!document.type.is_discarded())
+        header["type"] = document.type;
+    header["palettes"] = Json::array();
+    return header;
+}
+
+std::optional<QuickDocument> quick_scan(const QByteArray& bytes)
+{
+    return quick_scan_document(bytes.constData(), bytes.constData() + bytes.size());
 }
 
 // The set document that an exchange file stands for: a custom set of its first five colors in
@@ -853,10 +871,10 @@ SetReadResult read_set_file(const QString& path, const DocumentSettings& setting
         return result;
     }
     DocumentMessage failure;
-    const std::optional<Json> document = parse_file(path, failure);
-    if (!document)
+    const std::optional<QByteArray> bytes = file_bytes(path, failure);
+    if (!bytes)
         return {std::nullopt, failure};
-    return read_set_value(*document, settings);
+    return read_set_json(*bytes, settings);
 }
 
 SetReadResult read_palette_set(const NamedColors& list, const QString& path, const DocumentSettings& settings)
@@ -938,7 +956,54 @@ DepotReadResult read_depot_document(const Json& document, const QString& folder)
     return read_depot_value(document, folder);
 }
 
+std::optional<DepotReadResult> read_depot_quick(QuickDocument& document, const QString& folder)
+{
+    if (auto refused = check_header(quick_header(document), true))
+        return DepotReadResult{{}, refused};
+    DepotReadResult result;
+    result.records.reserve(document.entries.size());
+    for (QuickEntry& entry : document.entries) {
+        std::optional<PaletteRecord> record = quick_depot_record(std::move(entry), folder);
+        if (!record)
+            return std::nullopt;
+        result.records.push_back(std::move(*record));
+    }
+    return result;
+}
+
+std::optional<SetReadResult> read_set_quick(QuickDocument& document, const DocumentSettings& settings)
+{
+    if (auto refused = check_header(quick_header(document), false))
+        return SetReadResult{std::nullopt, refused};
+    if (document.entries.empty())
+        return std::nullopt;
+    std::optional<PaletteRecord> record = quick_set_record(std::move(document.entries.front()), settings.overflow);
+    if (!record)
+        return std::nullopt;
+    return SetReadResult{std::move(record), std::nullopt};
+}
+
+// Documents in good order are read in one pass over their text; anything else through a parsed
+// value, which gives every message.
 SetReadResult read_set_json(const QByteArray& bytes, const DocumentSettings& settings)
+{
+    if (std::optional<QuickDocument> document = quick_scan(bytes)) {
+        if (std::optional<SetReadResult> read = read_set_quick(*document, settings))
+            return std::move(*read);
+    }
+    return read_set_json_value(bytes, settings);
+}
+
+DepotReadResult read_depot_json(const QByteArray& bytes, const QString& folder)
+{
+    if (std::optional<QuickDocument> document = quick_scan(bytes)) {
+        if (std::optional<DepotReadResult> read = read_depot_quick(*document, folder))
+            return std::move(*read);
+    }
+    return read_depot_json_value(bytes, folder);
+}
+
+SetReadResult read_set_json_value(const QByteArray& bytes, const DocumentSettings& settings)
 {
     DocumentMessage failure;
     const std::optional<Json> document = parse_bytes(bytes, failure);
@@ -947,7 +1012,7 @@ SetReadResult read_set_json(const QByteArray& bytes, const DocumentSettings& set
     return read_set_value(*document, settings);
 }
 
-DepotReadResult read_depot_json(const QByteArray& bytes, const QString& folder)
+DepotReadResult read_depot_json_value(const QByteArray& bytes, const QString& folder)
 {
     DocumentMessage failure;
     const std::optional<Json> document = parse_bytes(bytes, failure);
@@ -959,10 +1024,10 @@ DepotReadResult read_depot_json(const QByteArray& bytes, const QString& folder)
 DepotReadResult read_depot_file(const QString& path)
 {
     DocumentMessage failure;
-    const std::optional<Json> document = parse_file(path, failure);
-    if (!document)
+    const std::optional<QByteArray> bytes = file_bytes(path, failure);
+    if (!bytes)
         return {{}, failure};
-    return read_depot_value(*document, QFileInfo(path).absolutePath());
+    return read_depot_json(*bytes, QFileInfo(path).absolutePath());
 }
 
 QString color_text(const Color& color, const QString& form, const ColorTextPrefixes& prefixes)

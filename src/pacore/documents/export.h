@@ -197,6 +197,11 @@ DepotReadResult read_depot_document(const nlohmann::ordered_json& document, cons
 SetReadResult read_set_json(const QByteArray& bytes, const DocumentSettings& settings);
 DepotReadResult read_depot_json(const QByteArray& bytes, const QString& folder = QString());
 
+// The same, always through a parsed JSON value. The functions above read a document in good order
+// in one pass over its text and give exactly what these give; tests and fuzzers compare the two.
+SetReadResult read_set_json_value(const QByteArray& bytes, const DocumentSettings& settings);
+DepotReadResult read_depot_json_value(const QByteArray& bytes, const QString& folder = QString());
+
 // A depot from a UTF-8 JSON file; its folder replaces "$curr_path$" in descriptions.
 DepotReadResult read_depot_file(const QString& path);
 
