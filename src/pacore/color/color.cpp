@@ -86,6 +86,20 @@ inline Hsv normalise_hsv(double h, double s, double v, Color::Overflow mode)
     return {hf, static_cast<float>(round5(s)), static_cast<float>(round5(v))};
 }
 
+// normalise_hsv for values already in range (H in [0, 360), S and V in [0, 1]), which the hue
+// reduction and the overflow mode leave as they are and which need no guard for round_even: the
+// same operations, without the branches.
+inline Hsv normalise_hsv_in_range(double h, double s, double v)
+{
+    constexpr double magic = 6755399441055744.0; // 1.5 * 2^52, as in round_even
+    float hf = static_cast<float>(((h * 100000.0 + magic) - magic) * 1e-5);
+    if (hf >= 360.0f) {
+        hf = 0.0f;
+    }
+    return {hf, static_cast<float>(((s * 100000.0 + magic) - magic) * 1e-5),
+            static_cast<float>(((v * 100000.0 + magic) - magic) * 1e-5)};
+}
+
 // A channel value rounded half to even and clamped to 0..255; NaN gives 0 (callers reject it).
 inline std::uint8_t to_channel(double x)
 {
@@ -271,58 +285,80 @@ inline Hsv hsv_of_rgb8(int r, int g, int b)
 // The same floats as hsv_of_rgb8 without a data-dependent branch in the common case: every
 // channel is stretched by one look-up (the largest gives 255, the smallest 0), and the hue row
 // comes from a table of the six 0/255 flags. Only the rare half-way stretches take the slow path.
-inline void hsv_of_rgb8_pixel(const RgbHsvTables& t, int r, int g, int b, float* out)
+__attribute__((always_inline)) inline Hsv hsv_of_rgb8_pixel(const RgbHsvTables& t, int r, int g,
+                                                            int b)
 {
     const int hi = std::max(r, std::max(g, b));
     const int lo = std::min(r, std::min(g, b));
     const std::int16_t* row = t.stretched.data() + (hi - lo) * 256 - lo;
     const int n[3] = {row[r], row[g], row[b]};
     if ((n[0] | n[1] | n[2]) < 0) {
-        const Hsv hsv = hsv_of_rgb8(t, r, g, b);
-        out[0] = hsv[0];
-        out[1] = hsv[1];
-        out[2] = hsv[2];
-        return;
+        return hsv_of_rgb8(t, r, g, b);
     }
     const int flags = (n[0] == 255) | (n[1] == 255) << 1 | (n[2] == 255) << 2 |
                       (n[0] == 0) << 3 | (n[1] == 0) << 4 | (n[2] == 0) << 5;
     const RgbHsvTables::HueChoice c = t.choice[flags];
-    out[0] = t.hue[c.row][n[c.channel]];
-    out[1] = t.saturation[lo * 256 + hi];
-    out[2] = t.value[hi];
+    return {t.hue[c.row][n[c.channel]], t.saturation[lo * 256 + hi], t.value[hi]};
 }
 
 inline void hsv_of_rgb8_pixels(const RgbHsvTables& t, const std::uint8_t* in, float* out,
                                std::size_t count)
 {
     for (std::size_t i = 0; i < count; ++i, in += 3, out += 3) {
-        hsv_of_rgb8_pixel(t, in[0], in[1], in[2], out);
+        const Hsv hsv = hsv_of_rgb8_pixel(t, in[0], in[1], in[2]);
+        out[0] = hsv[0];
+        out[1] = hsv[1];
+        out[2] = hsv[2];
     }
 }
 
 // HSV to RGB for normalised values (H in [0, 360), S and V in [0, 1]): the fully saturated base
-// color of the hue's sector, mixed towards white by 1 - S, then scaled by V. The sector picks from
-// a table which channel is full, which empty and which carries the ramp (the fraction of the way
-// through the sector, rising in even sectors and falling in odd ones, rounded to 0..255).
+// color of the hue's sector, mixed towards white by 1 - S, then scaled by V. In each sector one
+// channel is full (255), one empty (0) and one carries the ramp m: the fraction of the way through
+// the sector, rising in even sectors and falling in odd ones, rounded to 0..255. Each channel
+// value x then gives round((x + (255 - x) * (1 - S)) * V); with x = 255 and x = 0 the sums reduce
+// exactly to 255 * V and (255 * (1 - S)) * V. The three results go to their channels through a
+// table, so no branch depends on the hue.
+inline std::uint32_t rgb_of_hsv_by_sector_packed(double h, double s, double v)
+{
+    // Per sector, the bit positions of the full, the ramp and the empty channel in R | G << 8 |
+    // B << 16: 0: R full, G ramp; 1: G full, R ramp; 2: G full, B ramp; 3: B full, G ramp;
+    // 4: B full, R ramp; 5: R full, B ramp.
+    static constexpr std::uint8_t full_at[6] = {0, 8, 8, 16, 16, 0};
+    static constexpr std::uint8_t ramp_at[6] = {8, 0, 16, 8, 0, 16};
+    static constexpr std::uint8_t empty_at[6] = {16, 16, 0, 0, 8, 8};
+    constexpr double magic = 6755399441055744.0; // round_even: the values here lie in [0, 255]
+    const int sector = (h >= 60.0) + (h >= 120.0) + (h >= 180.0) + (h >= 240.0) + (h >= 300.0);
+    // The ramp is 255 * fraction in the even sectors and 255 * (1 - fraction) in the odd ones,
+    // with fraction = d / 60 and d the (exact) distance into the sector; it is picked by
+    // arithmetic that is exact either way (0 + 1 * x is x; 255 + -1 * x is 255 - x).
+    const double d = h - 60.0 * sector;
+    const double odd = double(sector & 1);
+    const double sign = 1.0 - 2.0 * odd;
+    // m is that ramp rounded half to even. The defining steps divide by 60 first; 4.25 * d is the
+    // same ramp without the division and without rounding (d has at most 24 significant bits for
+    // a hue stored in single precision, 4.25 five), while the steps land within 1e-13 of it. So
+    // both round alike unless the ramp lies within that distance of a half-way point, where the
+    // steps themselves decide.
+    const double exact = odd * 255.0 + sign * (d * 4.25);
+    double m = (exact + magic) - magic;
+    if (std::fabs(std::fabs(exact - m) - 0.5) < 1e-12) {
+        const double ramp = odd + sign * (d / 60.0);
+        m = ((ramp * 255.0) + magic) - magic;
+    }
+    const double white = 1.0 - s;
+    const auto full = static_cast<std::uint32_t>(((255.0 * v) + magic) - magic);
+    const auto empty = static_cast<std::uint32_t>(((255.0 * white * v) + magic) - magic);
+    const auto ramped = static_cast<std::uint32_t>((((m + (255.0 - m) * white) * v) + magic) - magic);
+    return full << full_at[sector] | ramped << ramp_at[sector] | empty << empty_at[sector];
+}
+
 inline void rgb_of_hsv_by_sector(double h, double s, double v, std::uint8_t* out)
 {
-    // Per sector: for each channel, base + ramp * m, with m the rounded ramp value; the ramp
-    // falls (1 - fraction) in the odd sectors and rises (fraction) in the even ones.
-    static constexpr double base[6][3] = {{255, 0, 0}, {0, 255, 0}, {0, 255, 0},
-                                          {0, 0, 255}, {0, 0, 255}, {255, 0, 0}};
-    static constexpr double ramp[6][3] = {{0, 1, 0}, {1, 0, 0}, {0, 0, 1},
-                                          {0, 1, 0}, {1, 0, 0}, {0, 0, 1}};
-    const int sector = (h >= 60.0) + (h >= 120.0) + (h >= 180.0) + (h >= 240.0) + (h >= 300.0);
-    const double fraction = (h - 60.0 * sector) / 60.0;
-    const double ramps[2] = {fraction, 1.0 - fraction}; // picked without a branch
-    const double m = round_even(ramps[sector & 1] * 255.0);
-    const double white = 1.0 - s;
-    constexpr double magic = 6755399441055744.0; // round_even: the values here lie in [0, 255]
-    for (int c = 0; c < 3; ++c) {
-        const double full = base[sector][c] + ramp[sector][c] * m;
-        const double y = (((full + (255.0 - full) * white) * v) + magic) - magic;
-        out[c] = static_cast<std::uint8_t>(y);
-    }
+    const std::uint32_t rgb = rgb_of_hsv_by_sector_packed(h, s, v);
+    out[0] = static_cast<std::uint8_t>(rgb);
+    out[1] = static_cast<std::uint8_t>(rgb >> 8);
+    out[2] = static_cast<std::uint8_t>(rgb >> 16);
 }
 
 // HSV (finite, any range) to RGB: normalised as a stored Hsv, then converted.
@@ -1173,12 +1209,10 @@ Hsv Color::rgb2hsv(const Triple& rgb)
 {
     const double r = rgb[0], g = rgb[1], b = rgb[2];
     // Whole numbers in 0..255 (every stored Rgb) are their own channels.
-    if (r >= 0.0 && r <= 255.0 && g >= 0.0 && g <= 255.0 && b >= 0.0 && b <= 255.0) {
+    if ((r >= 0.0) & (r <= 255.0) & (g >= 0.0) & (g <= 255.0) & (b >= 0.0) & (b <= 255.0)) {
         const int ri = int(r), gi = int(g), bi = int(b);
-        if (ri == r && gi == g && bi == b) {
-            Hsv hsv;
-            hsv_of_rgb8_pixel(rgb_hsv_tables(), ri, gi, bi, hsv.data());
-            return hsv;
+        if ((ri == r) & (gi == g) & (bi == b)) {
+            return hsv_of_rgb8_pixel(rgb_hsv_tables(), ri, gi, bi);
         }
     }
     const Rgb c = fmt_rgb(rgb);
@@ -1187,12 +1221,19 @@ Hsv Color::rgb2hsv(const Triple& rgb)
 
 Rgb Color::hsv2rgb(const Triple& hsv)
 {
-    if (!finite3(hsv)) {
-        fmt_hsv(hsv, Overflow::Cutoff); // throws the normaliser's message
+    const double h = hsv[0], s = hsv[1], v = hsv[2];
+    Hsv normal;
+    if ((h >= 0.0) & (h < 360.0) & (s >= 0.0) & (s <= 1.0) & (v >= 0.0) & (v <= 1.0)) {
+        normal = normalise_hsv_in_range(h, s, v);
+    } else {
+        if (!finite3(hsv)) {
+            fmt_hsv(hsv, Overflow::Cutoff); // throws the normaliser's message
+        }
+        normal = normalise_hsv(h, s, v, Overflow::Cutoff);
     }
-    Rgb out;
-    rgb_of_any_hsv(hsv[0], hsv[1], hsv[2], out.data());
-    return out;
+    const std::uint32_t rgb = rgb_of_hsv_by_sector_packed(normal[0], normal[1], normal[2]);
+    return {static_cast<std::uint8_t>(rgb), static_cast<std::uint8_t>(rgb >> 8),
+            static_cast<std::uint8_t>(rgb >> 16)};
 }
 
 HsvArray Color::rgb2hsv_array(const RgbArray& img)
