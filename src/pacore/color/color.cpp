@@ -13,6 +13,11 @@
 #include "pacore/parallel.h"
 #include "pacore/color/numbers.h"
 
+#if defined(__GNUC__) && defined(__x86_64__)
+#define PALLISTO_HSV_VECTOR 1
+#include <immintrin.h>
+#endif
+
 namespace {
 
 // ---- Shared arithmetic: the scalar and the array forms both go through these, so that they
@@ -165,14 +170,19 @@ int stretch_by_steps(int c, int lo, int hi)
 //   After stretching, the largest channel is 255 and the smallest 0 (the rounding errors of the
 //   steps stay below 1e-8, far from 0.5); the middle one is round(255 * offset / span) with
 //   offset = mid - smallest and span = largest - smallest, which exact integer arithmetic gives
-//   unless the quotient lies exactly half-way (then the steps' own rounding decides, marked -1).
+//   unless the quotient lies exactly half-way. There the steps' own rounding decides, which
+//   depends on the smallest channel too: such an entry holds -1 - p, with p the number of the
+//   half-way (span, offset) pair, and the steps' result is tie[p * 256 + smallest].
 //   H depends on which row of the hue table matches and on one stretched channel.
 struct RgbHsvTables
 {
     float value[256];
     std::vector<float> saturation = std::vector<float>(256 * 256); // [lo * 256 + hi]
-    std::vector<std::int16_t> stretched =
-        std::vector<std::int16_t>(256 * 256); // [span * 256 + offset]
+    // [span * 256 + offset], and one element more, so that the vector code can read any entry
+    // as the low half of 32 bits.
+    std::vector<std::int16_t> stretched = std::vector<std::int16_t>(256 * 256 + 1);
+    // Filled below, with three bytes more for the same reason.
+    std::vector<std::uint8_t> tie;
     float hue[7][256]; // rows 0-5 as in the steps' hue table; row 6 all zero (black and grays)
     // Which hue row and which stretched channel the steps use, by the flags (n0 == 255,
     // n1 == 255, n2 == 255, n0 == 0, n1 == 0, n2 == 0) as bits 0-5: the first matching row of
@@ -214,12 +224,23 @@ struct RgbHsvTables
                 saturation[lo * 256 + hi] = hsv_of_rgb8_steps(hi, lo, lo)[1];
             }
         }
+        int pairs = 0;
         for (int span = 1; span < 256; ++span) {
             for (int offset = 0; offset <= span; ++offset) {
                 const int twice = 2 * 255 * offset; // 2 * 255 * offset / span = 2 * quotient
                 const bool half = twice % span == 0 && (twice / span) % 2 == 1;
-                stretched[span * 256 + offset] =
-                    half ? -1 : static_cast<std::int16_t>((twice + span) / (2 * span));
+                if (!half) {
+                    stretched[span * 256 + offset] =
+                        static_cast<std::int16_t>((twice + span) / (2 * span));
+                    continue;
+                }
+                stretched[span * 256 + offset] = static_cast<std::int16_t>(-1 - pairs);
+                tie.resize(std::size_t(pairs + 1) * 256 + 3);
+                for (int lo = 0; lo + span < 256; ++lo) {
+                    tie[std::size_t(pairs) * 256 + lo] =
+                        static_cast<std::uint8_t>(stretch_by_steps(lo + offset, lo, lo + span));
+                }
+                ++pairs;
             }
         }
         for (int x = 0; x < 256; ++x) {
@@ -257,7 +278,7 @@ inline Hsv hsv_of_rgb8(const RgbHsvTables& t, int r, int g, int b)
             return 0;
         }
         const int k = t.stretched[span * 256 + (c - lo)];
-        return k >= 0 ? k : stretch_by_steps(c, lo, hi);
+        return k >= 0 ? k : int(t.tie[std::size_t(-1 - k) * 256 + lo]);
     };
     const int n0 = stretch(r), n1 = stretch(g), n2 = stretch(b);
     float h;
@@ -284,16 +305,18 @@ inline Hsv hsv_of_rgb8(int r, int g, int b)
 
 // The same floats as hsv_of_rgb8 without a data-dependent branch in the common case: every
 // channel is stretched by one look-up (the largest gives 255, the smallest 0), and the hue row
-// comes from a table of the six 0/255 flags. Only the rare half-way stretches take the slow path.
+// comes from a table of the six 0/255 flags. The rare half-way stretches take one look-up more.
 __attribute__((always_inline)) inline Hsv hsv_of_rgb8_pixel(const RgbHsvTables& t, int r, int g,
                                                             int b)
 {
     const int hi = std::max(r, std::max(g, b));
     const int lo = std::min(r, std::min(g, b));
     const std::int16_t* row = t.stretched.data() + (hi - lo) * 256 - lo;
-    const int n[3] = {row[r], row[g], row[b]};
+    int n[3] = {row[r], row[g], row[b]};
     if ((n[0] | n[1] | n[2]) < 0) {
-        return hsv_of_rgb8(t, r, g, b);
+        for (int& k : n) {
+            k = k >= 0 ? k : int(t.tie[std::size_t(-1 - k) * 256 + lo]);
+        }
     }
     const int flags = (n[0] == 255) | (n[1] == 255) << 1 | (n[2] == 255) << 2 |
                       (n[0] == 0) << 3 | (n[1] == 0) << 4 | (n[2] == 0) << 5;
@@ -311,6 +334,119 @@ inline void hsv_of_rgb8_pixels(const RgbHsvTables& t, const std::uint8_t* in, fl
         out[2] = hsv[2];
     }
 }
+
+// The code the array conversions run: the widest the processor offers, unless the portable code
+// is asked for (Color::set_array_code). Both give the same results bit for bit.
+std::atomic<bool> portable_array_code{false};
+
+inline bool use_avx2()
+{
+#ifdef PALLISTO_HSV_VECTOR
+    static const bool avx2 = __builtin_cpu_supports("avx2");
+    return avx2 && !portable_array_code.load(std::memory_order_relaxed);
+#else
+    return false;
+#endif
+}
+
+#ifdef PALLISTO_HSV_VECTOR
+// Eight floats taken from a, b and c: slot j holds element lanes[j] of c where bit j of
+// from_c is set, else of b where bit j of from_b is set, else of a.
+template <int from_b, int from_c>
+__attribute__((target("avx2"), always_inline)) inline __m256 interleave3(__m256 a, __m256 b,
+                                                                         __m256 c, __m256i lanes)
+{
+    return _mm256_blend_ps(_mm256_blend_ps(_mm256_permutevar8x32_ps(a, lanes),
+                                           _mm256_permutevar8x32_ps(b, lanes), from_b),
+                           _mm256_permutevar8x32_ps(c, lanes), from_c);
+}
+
+// hsv_of_rgb8_pixel for eight pixels at a time with AVX2: the same look-ups into the same tables,
+// by gathers. Only the middle channel needs the stretch table: the largest stretches to 255 and
+// the smallest to 0 (a gray, all three largest, picks the all-zero hue row as it does there).
+// A half-way stretch, marked in the table, is looked up in the table of ties. The loads read
+// 28 bytes for 24, so the last pixels go through the scalar code.
+__attribute__((target("avx2"))) void hsv_of_rgb8_pixels_avx2(const RgbHsvTables& t,
+                                                             const std::uint8_t* in, float* out,
+                                                             std::size_t count)
+{
+    // Row offset and channel of t.choice, as row * 256 + channel * 65536.
+    alignas(32) std::int32_t choice[64];
+    for (int i = 0; i < 64; ++i) {
+        choice[i] = t.choice[i].row * 256 + t.choice[i].channel * 65536;
+    }
+    const __m256i pick_r =
+        _mm256_setr_epi8(0, -1, -1, -1, 3, -1, -1, -1, 6, -1, -1, -1, 9, -1, -1, -1, 0, -1, -1,
+                         -1, 3, -1, -1, -1, 6, -1, -1, -1, 9, -1, -1, -1);
+    const __m256i pick_g = _mm256_add_epi8(pick_r, _mm256_set1_epi32(1));
+    const __m256i pick_b = _mm256_add_epi8(pick_r, _mm256_set1_epi32(2));
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i full = _mm256_set1_epi32(255);
+    const __m256i low16 = _mm256_set1_epi32(0xffff);
+    const __m256i one = _mm256_set1_epi32(1), two = _mm256_set1_epi32(2);
+    // Pixel of each output slot, for the three stores of eight floats (h, s, v interleaved).
+    const __m256i lanes0 = _mm256_setr_epi32(0, 0, 0, 1, 1, 1, 2, 2);
+    const __m256i lanes1 = _mm256_setr_epi32(2, 3, 3, 3, 4, 4, 4, 5);
+    const __m256i lanes2 = _mm256_setr_epi32(5, 5, 6, 6, 6, 7, 7, 7);
+    const int* stretched = reinterpret_cast<const int*>(t.stretched.data());
+    const int* tie = reinterpret_cast<const int*>(t.tie.data());
+    std::size_t i = 0;
+    for (; i + 10 <= count; i += 8, in += 24, out += 24) {
+        const __m256i bytes = _mm256_inserti128_si256(
+            _mm256_castsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(in))),
+            _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + 12)), 1);
+        const __m256i r = _mm256_shuffle_epi8(bytes, pick_r);
+        const __m256i g = _mm256_shuffle_epi8(bytes, pick_g);
+        const __m256i b = _mm256_shuffle_epi8(bytes, pick_b);
+        const __m256i hi = _mm256_max_epi32(r, _mm256_max_epi32(g, b));
+        const __m256i lo = _mm256_min_epi32(r, _mm256_min_epi32(g, b));
+        const __m256i mid =
+            _mm256_sub_epi32(_mm256_add_epi32(r, _mm256_add_epi32(g, b)), _mm256_add_epi32(hi, lo));
+        const __m256i index = _mm256_add_epi32(_mm256_slli_epi32(_mm256_sub_epi32(hi, lo), 8),
+                                               _mm256_sub_epi32(mid, lo));
+        __m256i n_mid = _mm256_i32gather_epi32(stretched, index, 2);
+        n_mid = _mm256_srai_epi32(_mm256_slli_epi32(n_mid, 16), 16);
+        const __m256i half_way = _mm256_cmpgt_epi32(zero, n_mid);
+        if (_mm256_movemask_ps(_mm256_castsi256_ps(half_way))) {
+            const __m256i tie_index = _mm256_add_epi32(
+                _mm256_slli_epi32(_mm256_andnot_si256(n_mid, _mm256_set1_epi32(-1)), 8), lo);
+            const __m256i settled =
+                _mm256_mask_i32gather_epi32(n_mid, tie, tie_index, half_way, 1);
+            n_mid = _mm256_blendv_epi8(n_mid, _mm256_and_si256(settled, full), half_way);
+        }
+        const __m256i r_hi = _mm256_cmpeq_epi32(r, hi), g_hi = _mm256_cmpeq_epi32(g, hi),
+                      b_hi = _mm256_cmpeq_epi32(b, hi);
+        const __m256i r_lo = _mm256_andnot_si256(r_hi, _mm256_cmpeq_epi32(r, lo));
+        const __m256i g_lo = _mm256_andnot_si256(g_hi, _mm256_cmpeq_epi32(g, lo));
+        const __m256i b_lo = _mm256_andnot_si256(b_hi, _mm256_cmpeq_epi32(b, lo));
+        const __m256i n0 = _mm256_blendv_epi8(_mm256_blendv_epi8(n_mid, zero, r_lo), full, r_hi);
+        const __m256i n1 = _mm256_blendv_epi8(_mm256_blendv_epi8(n_mid, zero, g_lo), full, g_hi);
+        const __m256i n2 = _mm256_blendv_epi8(_mm256_blendv_epi8(n_mid, zero, b_lo), full, b_hi);
+        const __m256i flags = _mm256_or_si256(
+            _mm256_or_si256(_mm256_and_si256(r_hi, _mm256_set1_epi32(1)),
+                            _mm256_or_si256(_mm256_and_si256(g_hi, _mm256_set1_epi32(2)),
+                                            _mm256_and_si256(b_hi, _mm256_set1_epi32(4)))),
+            _mm256_or_si256(_mm256_and_si256(r_lo, _mm256_set1_epi32(8)),
+                            _mm256_or_si256(_mm256_and_si256(g_lo, _mm256_set1_epi32(16)),
+                                            _mm256_and_si256(b_lo, _mm256_set1_epi32(32)))));
+        const __m256i c = _mm256_i32gather_epi32(choice, flags, 4);
+        const __m256i channel = _mm256_srli_epi32(c, 16);
+        const __m256i n = _mm256_blendv_epi8(
+            _mm256_blendv_epi8(n0, n1, _mm256_cmpeq_epi32(channel, one)), n2,
+            _mm256_cmpeq_epi32(channel, two));
+        const __m256 hue = _mm256_i32gather_ps(&t.hue[0][0],
+                                               _mm256_add_epi32(_mm256_and_si256(c, low16), n), 4);
+        const __m256 sat = _mm256_i32gather_ps(
+            t.saturation.data(), _mm256_add_epi32(_mm256_slli_epi32(lo, 8), hi), 4);
+        const __m256 val = _mm256_i32gather_ps(t.value, hi, 4);
+        // Slots by channel: h s v h s v h s | v h s v h s v h | s v h s v h s v.
+        _mm256_storeu_ps(out, interleave3<0x92, 0x24>(hue, sat, val, lanes0));
+        _mm256_storeu_ps(out + 8, interleave3<0x24, 0x49>(hue, sat, val, lanes1));
+        _mm256_storeu_ps(out + 16, interleave3<0x49, 0x92>(hue, sat, val, lanes2));
+    }
+    hsv_of_rgb8_pixels(t, in, out, count - i);
+}
+#endif
 
 // HSV to RGB for normalised values (H in [0, 360), S and V in [0, 1]): the fully saturated base
 // color of the hue's sector, mixed towards white by 1 - S, then scaled by V. In each sector one
@@ -384,10 +520,6 @@ inline bool rgb_of_hsv_scalar(const T* in, std::uint8_t* out, std::size_t count)
     }
     return finite;
 }
-
-#if defined(__GNUC__) && defined(__x86_64__)
-#define PALLISTO_HSV_VECTOR 1
-#endif
 
 #ifdef PALLISTO_HSV_VECTOR
 // Four pixels at a time in double precision, the same operations in the same order as
@@ -489,11 +621,6 @@ bool rgb_of_hsv_pixels_base(const T* in, std::uint8_t* out, std::size_t count)
     return rgb_of_hsv_vector(in, out, count);
 }
 
-inline bool has_avx2()
-{
-    static const bool avx2 = __builtin_cpu_supports("avx2");
-    return avx2;
-}
 #endif
 
 // rgb_of_any_hsv for every pixel of finite input.
@@ -502,7 +629,7 @@ template <typename T>
 inline bool rgb_of_hsv_pixels(const T* in, std::uint8_t* out, std::size_t count)
 {
 #ifdef PALLISTO_HSV_VECTOR
-    return has_avx2() ? rgb_of_hsv_pixels_avx2(in, out, count)
+    return use_avx2() ? rgb_of_hsv_pixels_avx2(in, out, count)
                       : rgb_of_hsv_pixels_base(in, out, count);
 #else
     return rgb_of_hsv_scalar(in, out, count);
@@ -1251,6 +1378,12 @@ void Color::rgb2hsv_array(const RgbArray& img, HsvArray& out)
     const std::uint8_t* in = img.data.data();
     float* dst = out.data.data();
     run_split(img.pixel_count(), [&](std::size_t begin, std::size_t end) {
+#ifdef PALLISTO_HSV_VECTOR
+        if (use_avx2()) {
+            hsv_of_rgb8_pixels_avx2(tables, in + 3 * begin, dst + 3 * begin, end - begin);
+            return;
+        }
+#endif
         hsv_of_rgb8_pixels(tables, in + 3 * begin, dst + 3 * begin, end - begin);
     });
 }
@@ -1268,6 +1401,11 @@ void Color::hsv2rgb_array(const Array3<double>& img, RgbArray& out)
 bool Color::hsv2rgb_pixels(const float* in, std::uint8_t* out, std::size_t count)
 {
     return rgb_of_hsv_pixels(in, out, count);
+}
+
+void Color::set_array_code(ArrayCode code)
+{
+    portable_array_code = code == ArrayCode::Portable;
 }
 
 HsvArray Color::rgb2hsv_array(const Array3<double>& img)
