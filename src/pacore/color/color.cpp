@@ -615,6 +615,137 @@ __attribute__((target("avx2"))) bool rgb_of_hsv_pixels_avx2(const T* in, std::ui
     return rgb_of_hsv_vector(in, out, count);
 }
 
+// The eight floats in x rounded to five decimals and stored in single precision, as round5 and
+// normalise_hsv do: in double precision, four at a time.
+__attribute__((target("avx2"), always_inline)) inline __m256 stored5_avx2(__m256 x)
+{
+    const __m256d magic = _mm256_set1_pd(6755399441055744.0);
+    const __m256d scale = _mm256_set1_pd(100000.0), unscale = _mm256_set1_pd(1e-5);
+    const __m256d low = _mm256_cvtps_pd(_mm256_castps256_ps128(x));
+    const __m256d high = _mm256_cvtps_pd(_mm256_extractf128_ps(x, 1));
+    const __m256d low5 =
+        _mm256_mul_pd(_mm256_sub_pd(_mm256_add_pd(_mm256_mul_pd(low, scale), magic), magic), unscale);
+    const __m256d high5 = _mm256_mul_pd(
+        _mm256_sub_pd(_mm256_add_pd(_mm256_mul_pd(high, scale), magic), magic), unscale);
+    return _mm256_insertf128_ps(_mm256_castps128_ps256(_mm256_cvtpd_ps(low5)),
+                                _mm256_cvtpd_ps(high5), 1);
+}
+
+// x rounded half to even as in rgb_of_hsv_by_sector_packed (the values lie in [0, 255]), as
+// 32-bit integers.
+__attribute__((target("avx2"), always_inline)) inline __m128i channel_avx2(__m256d x)
+{
+    const __m256d magic = _mm256_set1_pd(6755399441055744.0);
+    return _mm256_cvttpd_epi32(_mm256_sub_pd(_mm256_add_pd(x, magic), magic));
+}
+
+// Single-precision HSV (the stored form) to RGB, eight pixels at a time with AVX2: the same
+// operations as normalise_hsv_in_range and rgb_of_hsv_by_sector_packed, on groups of eight
+// already in range. Where those work in double precision, so does this, four lanes at a time;
+// the sector and the distance into it are exact in single precision (the hue is a float and
+// h - 60 * sector needs no rounding), so they are found eight lanes at a time. Any other group,
+// or one with a ramp near half-way (where the steps decide), goes through rgb_of_hsv_scalar, as do
+// the last pixels (each group writes 28 bytes for its 24).
+__attribute__((target("avx2"))) bool rgb_of_hsv_floats_avx2(const float* in, std::uint8_t* out,
+                                                            std::size_t count)
+{
+    bool finite = true;
+    const __m256 zero = _mm256_setzero_ps();
+    const __m256 one = _mm256_set1_ps(1.0f);
+    const __m256 full_circle = _mm256_set1_ps(360.0f);
+    // The pixel of each lane after the blends below, put back in order by one permutation.
+    const __m256i order_h = _mm256_setr_epi32(0, 3, 6, 1, 4, 7, 2, 5);
+    const __m256i order_s = _mm256_setr_epi32(1, 4, 7, 2, 5, 0, 3, 6);
+    const __m256i order_v = _mm256_setr_epi32(2, 5, 0, 3, 6, 1, 4, 7);
+    // Bit positions of the full, the ramp and the empty channel by sector, as in
+    // rgb_of_hsv_by_sector_packed.
+    const __m256i full_at = _mm256_setr_epi32(0, 8, 8, 16, 16, 0, 0, 0);
+    const __m256i ramp_at = _mm256_setr_epi32(8, 0, 16, 8, 0, 16, 0, 0);
+    const __m256i empty_at = _mm256_setr_epi32(16, 16, 0, 0, 8, 8, 0, 0);
+    const __m256i pack = _mm256_setr_epi8(0, 1, 2, 4, 5, 6, 8, 9, 10, 12, 13, 14, -1, -1, -1, -1,
+                                          0, 1, 2, 4, 5, 6, 8, 9, 10, 12, 13, 14, -1, -1, -1, -1);
+    const __m256d magic = _mm256_set1_pd(6755399441055744.0);
+    const __m256d d255 = _mm256_set1_pd(255.0), d1 = _mm256_set1_pd(1.0);
+    const __m256d d425 = _mm256_set1_pd(4.25), dhalf = _mm256_set1_pd(0.5);
+    const __m256d near = _mm256_set1_pd(1e-12);
+    const __m256d abs_mask = _mm256_castsi256_pd(_mm256_set1_epi64x(0x7fffffffffffffffLL));
+    std::size_t i = 0;
+    for (; i + 10 <= count; i += 8, in += 24, out += 24) {
+        const __m256 a = _mm256_loadu_ps(in), b = _mm256_loadu_ps(in + 8),
+                     c = _mm256_loadu_ps(in + 16);
+        const __m256 h0 = _mm256_permutevar8x32_ps(
+            _mm256_blend_ps(_mm256_blend_ps(a, b, 0x92), c, 0x24), order_h);
+        const __m256 s0 = _mm256_permutevar8x32_ps(
+            _mm256_blend_ps(_mm256_blend_ps(a, b, 0x24), c, 0x49), order_s);
+        const __m256 v0 = _mm256_permutevar8x32_ps(
+            _mm256_blend_ps(_mm256_blend_ps(a, b, 0x49), c, 0x92), order_v);
+        const __m256 inside = _mm256_and_ps(
+            _mm256_and_ps(_mm256_and_ps(_mm256_cmp_ps(h0, zero, _CMP_GE_OQ),
+                                        _mm256_cmp_ps(h0, full_circle, _CMP_LT_OQ)),
+                          _mm256_and_ps(_mm256_cmp_ps(s0, zero, _CMP_GE_OQ),
+                                        _mm256_cmp_ps(s0, one, _CMP_LE_OQ))),
+            _mm256_and_ps(_mm256_cmp_ps(v0, zero, _CMP_GE_OQ), _mm256_cmp_ps(v0, one, _CMP_LE_OQ)));
+        if (_mm256_movemask_ps(inside) != 0xff) {
+            finite = rgb_of_hsv_scalar(in, out, 8) && finite;
+            continue;
+        }
+        __m256 h = stored5_avx2(h0);
+        h = _mm256_andnot_ps(_mm256_cmp_ps(h, full_circle, _CMP_GE_OQ), h); // 360 is 0
+        const __m256 s = stored5_avx2(s0), v = stored5_avx2(v0);
+        const __m256 sector = _mm256_add_ps(
+            _mm256_add_ps(_mm256_and_ps(_mm256_cmp_ps(h, _mm256_set1_ps(60.0f), _CMP_GE_OQ), one),
+                          _mm256_and_ps(_mm256_cmp_ps(h, _mm256_set1_ps(120.0f), _CMP_GE_OQ), one)),
+            _mm256_add_ps(
+                _mm256_add_ps(
+                    _mm256_and_ps(_mm256_cmp_ps(h, _mm256_set1_ps(180.0f), _CMP_GE_OQ), one),
+                    _mm256_and_ps(_mm256_cmp_ps(h, _mm256_set1_ps(240.0f), _CMP_GE_OQ), one)),
+                _mm256_and_ps(_mm256_cmp_ps(h, _mm256_set1_ps(300.0f), _CMP_GE_OQ), one)));
+        const __m256 d = _mm256_sub_ps(h, _mm256_mul_ps(_mm256_set1_ps(60.0f), sector));
+        const __m256i sector_int = _mm256_cvttps_epi32(sector);
+        const __m256i odd = _mm256_cmpeq_epi32(_mm256_and_si256(sector_int, _mm256_set1_epi32(1)),
+                                               _mm256_set1_epi32(1));
+        __m128i full[2], empty[2], ramped[2];
+        __m256d near_half_way = _mm256_setzero_pd();
+        for (int half = 0; half < 2; ++half) {
+            const __m128 d4 = half ? _mm256_extractf128_ps(d, 1) : _mm256_castps256_ps128(d);
+            const __m128 s4 = half ? _mm256_extractf128_ps(s, 1) : _mm256_castps256_ps128(s);
+            const __m128 v4 = half ? _mm256_extractf128_ps(v, 1) : _mm256_castps256_ps128(v);
+            const __m128i odd4 =
+                half ? _mm256_extracti128_si256(odd, 1) : _mm256_castsi256_si128(odd);
+            // The ramp exactly: 4.25 * d in even sectors, 255 - 4.25 * d in odd ones.
+            const __m256d t = _mm256_mul_pd(_mm256_cvtps_pd(d4), d425);
+            const __m256d exact = _mm256_blendv_pd(t, _mm256_sub_pd(d255, t),
+                                                   _mm256_castsi256_pd(_mm256_cvtepi32_epi64(odd4)));
+            const __m256d m = _mm256_sub_pd(_mm256_add_pd(exact, magic), magic);
+            const __m256d off = _mm256_and_pd(
+                _mm256_sub_pd(_mm256_and_pd(_mm256_sub_pd(exact, m), abs_mask), dhalf), abs_mask);
+            near_half_way = _mm256_or_pd(near_half_way, _mm256_cmp_pd(off, near, _CMP_LT_OQ));
+            const __m256d vd = _mm256_cvtps_pd(v4);
+            const __m256d white = _mm256_sub_pd(d1, _mm256_cvtps_pd(s4));
+            full[half] = channel_avx2(_mm256_mul_pd(d255, vd));
+            empty[half] = channel_avx2(_mm256_mul_pd(_mm256_mul_pd(d255, white), vd));
+            ramped[half] = channel_avx2(
+                _mm256_mul_pd(_mm256_add_pd(m, _mm256_mul_pd(_mm256_sub_pd(d255, m), white)), vd));
+        }
+        if (_mm256_movemask_pd(near_half_way)) {
+            finite = rgb_of_hsv_scalar(in, out, 8) && finite;
+            continue;
+        }
+        const __m256i rgb = _mm256_or_si256(
+            _mm256_or_si256(
+                _mm256_sllv_epi32(_mm256_setr_m128i(full[0], full[1]),
+                                  _mm256_permutevar8x32_epi32(full_at, sector_int)),
+                _mm256_sllv_epi32(_mm256_setr_m128i(ramped[0], ramped[1]),
+                                  _mm256_permutevar8x32_epi32(ramp_at, sector_int))),
+            _mm256_sllv_epi32(_mm256_setr_m128i(empty[0], empty[1]),
+                              _mm256_permutevar8x32_epi32(empty_at, sector_int)));
+        const __m256i bytes = _mm256_shuffle_epi8(rgb, pack);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm256_castsi256_si128(bytes));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 12), _mm256_extracti128_si256(bytes, 1));
+    }
+    return rgb_of_hsv_scalar(in, out, count - i) && finite;
+}
+
 template <typename T>
 bool rgb_of_hsv_pixels_base(const T* in, std::uint8_t* out, std::size_t count)
 {
@@ -629,8 +760,13 @@ template <typename T>
 inline bool rgb_of_hsv_pixels(const T* in, std::uint8_t* out, std::size_t count)
 {
 #ifdef PALLISTO_HSV_VECTOR
-    return use_avx2() ? rgb_of_hsv_pixels_avx2(in, out, count)
-                      : rgb_of_hsv_pixels_base(in, out, count);
+    if (!use_avx2()) {
+        return rgb_of_hsv_pixels_base(in, out, count);
+    }
+    if constexpr (std::is_same_v<T, float>) {
+        return rgb_of_hsv_floats_avx2(in, out, count);
+    }
+    return rgb_of_hsv_pixels_avx2(in, out, count);
 #else
     return rgb_of_hsv_scalar(in, out, count);
 #endif
