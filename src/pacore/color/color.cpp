@@ -105,6 +105,13 @@ inline Hsv normalise_hsv_in_range(double h, double s, double v)
             static_cast<float>(((v * 100000.0 + magic) - magic) * 1e-5)};
 }
 
+// HSV of any range normalised for hsv2rgb, kept out of its common path; throws the normaliser's
+// message on values that are not finite.
+[[gnu::noinline]] Hsv normalise_hsv_any(const Triple& hsv)
+{
+    return Color::fmt_hsv(hsv, Color::Overflow::Cutoff);
+}
+
 // A channel value rounded half to even and clamped to 0..255; NaN gives 0 (callers reject it).
 inline std::uint8_t to_channel(double x)
 {
@@ -253,7 +260,7 @@ struct RgbHsvTables
     }
 };
 
-const RgbHsvTables& rgb_hsv_tables()
+inline const RgbHsvTables& rgb_hsv_tables()
 {
     static const RgbHsvTables tables; // built once, thread-safe
     return tables;
@@ -1485,15 +1492,10 @@ Hsv Color::rgb2hsv(const Triple& rgb)
 Rgb Color::hsv2rgb(const Triple& hsv)
 {
     const double h = hsv[0], s = hsv[1], v = hsv[2];
-    Hsv normal;
-    if ((h >= 0.0) & (h < 360.0) & (s >= 0.0) & (s <= 1.0) & (v >= 0.0) & (v <= 1.0)) {
-        normal = normalise_hsv_in_range(h, s, v);
-    } else {
-        if (!finite3(hsv)) {
-            fmt_hsv(hsv, Overflow::Cutoff); // throws the normaliser's message
-        }
-        normal = normalise_hsv(h, s, v, Overflow::Cutoff);
-    }
+    const Hsv normal =
+        (h >= 0.0) & (h < 360.0) & (s >= 0.0) & (s <= 1.0) & (v >= 0.0) & (v <= 1.0)
+            ? normalise_hsv_in_range(h, s, v)
+            : normalise_hsv_any(hsv);
     const std::uint32_t rgb = rgb_of_hsv_by_sector_packed(normal[0], normal[1], normal[2]);
     return {static_cast<std::uint8_t>(rgb), static_cast<std::uint8_t>(rgb >> 8),
             static_cast<std::uint8_t>(rgb >> 16)};
