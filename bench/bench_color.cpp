@@ -147,21 +147,39 @@ void BM_array_memcpy(benchmark::State& state)
 }
 BENCHMARK(BM_array_memcpy)->UseManualTime()->Unit(benchmark::kMillisecond);
 
+// Arguments: the image (0 random, 1 smooth), then the code: 0 the best the processor offers, 1
+// the portable code (the same results, for every amd64 processor).
 void BM_rgb2hsv_array(benchmark::State& state)
 {
+    Color::set_array_code(state.range(1) ? Color::ArrayCode::Portable : Color::ArrayCode::Best);
     run_array<std::uint8_t, float>(
         state, image(static_cast<int>(state.range(0))),
         [](const RgbArray& img, HsvArray& out) { Color::rgb2hsv_array(img, out); });
+    Color::set_array_code(Color::ArrayCode::Best);
 }
-BENCHMARK(BM_rgb2hsv_array)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_rgb2hsv_array)
+    ->Args({0, 0})
+    ->Args({1, 0})
+    ->Args({0, 1})
+    ->Args({1, 1})
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 void BM_hsv2rgb_array(benchmark::State& state)
 {
+    Color::set_array_code(state.range(1) ? Color::ArrayCode::Portable : Color::ArrayCode::Best);
     run_array<float, std::uint8_t>(
         state, hsv_image(static_cast<int>(state.range(0))),
         [](const HsvArray& img, RgbArray& out) { Color::hsv2rgb_array(img, out); });
+    Color::set_array_code(Color::ArrayCode::Best);
 }
-BENCHMARK(BM_hsv2rgb_array)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_hsv2rgb_array)
+    ->Args({0, 0})
+    ->Args({1, 0})
+    ->Args({0, 1})
+    ->Args({1, 1})
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 void BM_rgb2hsv_scalar(benchmark::State& state)
 {
