@@ -73,19 +73,16 @@ TcpEnd tcp_end(const sockaddr_in& address)
 }
 
 // True when the client's socket belongs to the user running the program. Any local account can
-// reach the loopback; only the kernel can tell who owns the calling socket.
-bool peer_is_this_user(int fd, PeerOwnerLookup& owners)
+// reach the loopback; only the kernel can tell who owns the calling socket. `peer` is the
+// address accept() gave; `listening` the service's own end, which every accepted connection
+// shares.
+bool peer_is_this_user(const sockaddr_in& peer, const TcpEnd& listening, PeerOwnerLookup& owners)
 {
-    sockaddr_in peer{};
-    sockaddr_in local{};
-    socklen_t peer_size = sizeof peer;
-    socklen_t local_size = sizeof local;
-    if (::getpeername(fd, reinterpret_cast<sockaddr*>(&peer), &peer_size) != 0 ||
-        ::getsockname(fd, reinterpret_cast<sockaddr*>(&local), &local_size) != 0 ||
-        peer.sin_family != AF_INET || peer.sin_addr.s_addr != htonl(INADDR_LOOPBACK))
+    static const uint this_user = ::geteuid();
+    if (peer.sin_family != AF_INET || peer.sin_addr.s_addr != htonl(INADDR_LOOPBACK))
         return false;
-    const std::optional<uint> owner = owners.owner(tcp_end(peer), tcp_end(local));
-    return owner && *owner == ::geteuid();
+    const std::optional<uint> owner = owners.owner(tcp_end(peer), listening);
+    return owner && *owner == this_user;
 }
 
 int open_listener(quint16 port)
@@ -170,8 +167,11 @@ template <typename T> std::optional<T> ResultServer::_on_gui(std::function<T()> 
         this,
         [answer, call] {
             T value = call();
-            QMutexLocker lock(&answer->mutex);
-            answer->value = std::move(value);
+            {
+                QMutexLocker lock(&answer->mutex);
+                answer->value = std::move(value);
+            }
+            // Woken after unlocking, so that the waiting thread does not wake into a held lock.
             answer->ready.wakeAll();
         },
         Qt::QueuedConnection);
@@ -189,7 +189,8 @@ void ResultServer::run()
         return;
     }
     _bound_port = bound_port(listener);
-    PeerOwnerLookup owners(TcpEnd{htonl(INADDR_LOOPBACK), _bound_port.load()});
+    const TcpEnd listening{htonl(INADDR_LOOPBACK), _bound_port.load()};
+    PeerOwnerLookup owners(listening);
     _state = State::Listening;
 
     std::vector<Connection> connections;
@@ -240,7 +241,7 @@ void ResultServer::run()
             }
         }
         if (polled[0].revents)
-            _accept(listener, connections, owners);
+            _accept(listener, listening, connections, owners);
 
         // Complete requests are carried out one at a time, in the order they became complete;
         // while held, only those answered at once.
@@ -273,25 +274,30 @@ void ResultServer::run()
     ::close(listener);
 }
 
-void ResultServer::_accept(int listener, std::vector<Connection>& connections,
-                           PeerOwnerLookup& owners)
+void ResultServer::_accept(int listener, const TcpEnd& listening,
+                           std::vector<Connection>& connections, PeerOwnerLookup& owners)
 {
-    while (int(connections.size()) < max_connections) {
-        const int fd = ::accept4(listener, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
-        if (fd < 0)
-            return;
-        if (!peer_is_this_user(fd, owners)) {
-            ::close(fd);
-            continue;
-        }
-        Connection connection;
-        connection.fd = fd;
-        connection.deadline = QDeadlineTimer(_timeout_ms.load());
-        // A client usually sends its request right after connecting: it is read at once, without
-        // waiting for the next round of the loop.
-        _receive(connection);
-        connections.push_back(std::move(connection));
+    // One connection per round of the loop: the next round's poll sees any others waiting, and
+    // a client alone is not followed by an accept that finds nothing.
+    if (int(connections.size()) >= max_connections)
+        return;
+    sockaddr_in peer{};
+    socklen_t peer_size = sizeof peer;
+    const int fd = ::accept4(listener, reinterpret_cast<sockaddr*>(&peer), &peer_size,
+                             SOCK_NONBLOCK | SOCK_CLOEXEC);
+    if (fd < 0)
+        return;
+    if (peer_size != sizeof peer || !peer_is_this_user(peer, listening, owners)) {
+        ::close(fd);
+        return;
     }
+    Connection connection;
+    connection.fd = fd;
+    connection.deadline = QDeadlineTimer(_timeout_ms.load());
+    // A client usually sends its request right after connecting: it is read at once, without
+    // waiting for the next round of the loop.
+    _receive(connection);
+    connections.push_back(std::move(connection));
 }
 
 void ResultServer::_receive(Connection& connection)
@@ -349,9 +355,12 @@ void ResultServer::_send(Connection& connection)
     }
     // The reply ends at the end of the stream. The connection stays open until the client ends
     // its side too, so that closing with unread bytes cannot reset it before the reply is read.
-    ::shutdown(connection.fd, SHUT_WR);
+    // A client that half-closed has usually ended its side already: then closing ends the
+    // stream cleanly by itself.
     connection.phase = Connection::Phase::Draining;
-    _receive(connection); // a client that half-closed has already ended its side
+    _receive(connection);
+    if (connection.phase == Connection::Phase::Draining)
+        ::shutdown(connection.fd, SHUT_WR);
 }
 
 void ResultServer::publish_state()

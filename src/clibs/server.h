@@ -12,6 +12,7 @@
 
 class Args;
 class PeerOwnerLookup;
+struct TcpEnd;
 
 // The color change of a "cidx" request: the index (none: the activated color) and H, S, V.
 struct ServiceColor
@@ -96,7 +97,8 @@ protected:
 private:
     struct Connection;
 
-    void _accept(int listener, std::vector<Connection>& connections, PeerOwnerLookup& owners);
+    void _accept(int listener, const TcpEnd& listening, std::vector<Connection>& connections,
+                 PeerOwnerLookup& owners);
     void _receive(Connection& connection);
     void _send(Connection& connection);
     void _carry_out(Connection& connection);
