@@ -529,11 +529,11 @@ inline bool rgb_of_hsv_scalar(const T* in, std::uint8_t* out, std::size_t count)
 }
 
 #ifdef PALLISTO_HSV_VECTOR
-// Four pixels at a time in double precision, the same operations in the same order as
-// normalise_hsv and rgb_of_hsv_by_sector, for pixels already in range (H in [0, 360), S and V in
-// [0, 1]); a group of four with any other value goes through rgb_of_any_hsv. Written with the
-// compiler's vector types, compiled twice: for every amd64 processor (two lanes per instruction)
-// and for those with AVX2 (four), picked when the program runs. No fused multiply-add is enabled,
+// Four pixels at a time in double precision (the input of the double-precision arrays), the same
+// results as normalise_hsv and rgb_of_hsv_by_sector, for pixels already in range (H in [0, 360),
+// S and V in [0, 1]); a group of four with any other value goes through rgb_of_any_hsv. Written
+// with the compiler's vector types and compiled for AVX2, picked when the program runs (without
+// AVX2 the scalar loop is faster than this code on two lanes). No fused multiply-add is enabled,
 // so each product and sum is rounded exactly as in the scalar code.
 // (Every function taking or giving these types is inlined, so no call passes them: the ABI note
 // of the compiler does not apply.)
@@ -753,11 +753,6 @@ __attribute__((target("avx2"))) bool rgb_of_hsv_floats_avx2(const float* in, std
     return rgb_of_hsv_scalar(in, out, count - i) && finite;
 }
 
-template <typename T>
-bool rgb_of_hsv_pixels_base(const T* in, std::uint8_t* out, std::size_t count)
-{
-    return rgb_of_hsv_vector(in, out, count);
-}
 
 #endif
 
@@ -768,7 +763,7 @@ inline bool rgb_of_hsv_pixels(const T* in, std::uint8_t* out, std::size_t count)
 {
 #ifdef PALLISTO_HSV_VECTOR
     if (!use_avx2()) {
-        return rgb_of_hsv_pixels_base(in, out, count);
+        return rgb_of_hsv_scalar(in, out, count);
     }
     if constexpr (std::is_same_v<T, float>) {
         return rgb_of_hsv_floats_avx2(in, out, count);
