@@ -10,8 +10,15 @@
 
 #include "pacore/color/uniform.h"
 
-// Color conversions: single colors in ns per call, whole 4000 x 3000 images as a ratio to a plain
-// copy of the input buffer timed in the same run, and the scalar round trip of all 2^24 triples.
+// Color conversions: single colors in ns per call; whole 4000 x 3000 images converted into
+// buffers reused from call to call (as the image worker does), against a memcpy of the same bytes
+// (those a conversion reads plus those it writes) into memory already touched, timed in the same
+// run; and the scalar round trip of all 2^24 triples.
+//
+// Array figures: best_ms is the fastest wall time of the iterations (a conversion splits a large
+// image over two threads), memcpy_ms the fastest of five copies just before; x_memcpy is their
+// ratio. x_memcpy_cpu compares the CPU time of the whole process instead (both threads summed
+// against the copy's), the cost on one core.
 
 namespace {
 
@@ -54,64 +61,125 @@ const HsvArray& hsv_image(int kind)
     return images[kind];
 }
 
-// CPU seconds of this thread (page faults included), steadier than wall time on a busy machine.
-double thread_seconds()
+double process_seconds()
 {
     timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
     return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
 }
 
-template <typename F> double seconds_of(F&& f)
+double wall_seconds()
 {
-    const double start = thread_seconds();
-    f();
-    return thread_seconds() - start;
+    timespec t{};
+    clock_gettime(CLOCK_MONOTONIC, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
 }
 
-// The fastest of a few plain copies (allocation included, as the conversions allocate too).
-template <typename T> double copy_seconds(const Array3<T>& img)
+// The fastest wall and CPU time of the runs timed so far.
+struct Best
 {
-    double best = 1e9;
+    double wall = 1e9;
+    double cpu = 1e9;
+
+    // Runs f once; returns its wall time.
+    template <typename F> double time(F&& f)
+    {
+        const double wall0 = wall_seconds(), cpu0 = process_seconds();
+        f();
+        const double w = wall_seconds() - wall0, c = process_seconds() - cpu0;
+        wall = std::min(wall, w);
+        cpu = std::min(cpu, c);
+        return w;
+    }
+};
+
+// The two buffers of the baseline copy, each written once before it is timed; grown on demand
+// and kept for the next benchmark.
+Best memcpy_best(std::size_t bytes)
+{
+    static std::vector<char> from, to;
+    if (from.size() < bytes) {
+        from.assign(bytes, 1);
+        to.assign(bytes, 2);
+    }
+    Best best;
     for (int i = 0; i < 5; ++i) {
-        best = std::min(best, seconds_of([&] {
-                            Array3<T> copy = img;
-                            benchmark::DoNotOptimize(copy.data.data());
-                        }));
+        best.time([&] {
+            std::memcpy(to.data(), from.data(), bytes);
+            benchmark::DoNotOptimize(to.data());
+        });
     }
     return best;
 }
 
-template <typename Input, typename Convert>
-void run_array(benchmark::State& state, const Input& img, Convert convert)
+template <typename In, typename Out, typename Convert>
+void run_array(benchmark::State& state, const Array3<In>& img, Convert convert)
 {
-    const double copy = copy_seconds(img);
-    double best = 1e9;
+    Array3<Out> out;
+    convert(img, out); // shapes and touches the output once, as a reused buffer is
+    const std::size_t bytes = img.data.size() * sizeof(In) + out.data.size() * sizeof(Out);
+    const Best copy = memcpy_best(bytes);
+    Best best;
     for (auto _ : state) {
-        best = std::min(best, seconds_of([&] {
-                            auto out = convert(img);
-                            benchmark::DoNotOptimize(out.data.data());
-                        }));
+        state.SetIterationTime(best.time([&] {
+            convert(img, out);
+            benchmark::DoNotOptimize(out.data.data());
+        }));
     }
-    state.counters["copy_ms"] = copy * 1e3;
-    state.counters["best_ms"] = best * 1e3;
-    state.counters["x_copy"] = best / copy;
+    state.counters["memcpy_MB"] = double(bytes) / 1e6;
+    state.counters["memcpy_ms"] = copy.wall * 1e3;
+    state.counters["best_ms"] = best.wall * 1e3;
+    state.counters["x_memcpy"] = best.wall / copy.wall;
+    state.counters["x_memcpy_cpu"] = best.cpu / copy.cpu;
     state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(img.pixel_count()));
 }
 
+// The baseline alone: a memcpy of the 15 bytes per pixel that both conversions move (3 bytes and
+// 3 floats) into memory already touched.
+void BM_array_memcpy(benchmark::State& state)
+{
+    const std::size_t bytes = std::size_t(image_height) * image_width * 15;
+    memcpy_best(bytes);
+    for (auto _ : state) {
+        const Best copy = memcpy_best(bytes);
+        state.SetIterationTime(copy.wall);
+    }
+}
+BENCHMARK(BM_array_memcpy)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// Arguments: the image (0 random, 1 smooth), then the code: 0 the best the processor offers, 1
+// the portable code (the same results, for every amd64 processor).
 void BM_rgb2hsv_array(benchmark::State& state)
 {
-    run_array(state, image(static_cast<int>(state.range(0))),
-              [](const RgbArray& img) { return Color::rgb2hsv_array(img); });
+    Color::set_array_code(state.range(1) ? Color::ArrayCode::Portable : Color::ArrayCode::Best);
+    run_array<std::uint8_t, float>(
+        state, image(static_cast<int>(state.range(0))),
+        [](const RgbArray& img, HsvArray& out) { Color::rgb2hsv_array(img, out); });
+    Color::set_array_code(Color::ArrayCode::Best);
 }
-BENCHMARK(BM_rgb2hsv_array)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_rgb2hsv_array)
+    ->Args({0, 0})
+    ->Args({1, 0})
+    ->Args({0, 1})
+    ->Args({1, 1})
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 void BM_hsv2rgb_array(benchmark::State& state)
 {
-    run_array(state, hsv_image(static_cast<int>(state.range(0))),
-              [](const HsvArray& img) { return Color::hsv2rgb_array(img); });
+    Color::set_array_code(state.range(1) ? Color::ArrayCode::Portable : Color::ArrayCode::Best);
+    run_array<float, std::uint8_t>(
+        state, hsv_image(static_cast<int>(state.range(0))),
+        [](const HsvArray& img, RgbArray& out) { Color::hsv2rgb_array(img, out); });
+    Color::set_array_code(Color::ArrayCode::Best);
 }
-BENCHMARK(BM_hsv2rgb_array)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_hsv2rgb_array)
+    ->Args({0, 0})
+    ->Args({1, 0})
+    ->Args({0, 1})
+    ->Args({1, 1})
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 void BM_rgb2hsv_scalar(benchmark::State& state)
 {

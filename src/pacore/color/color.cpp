@@ -13,6 +13,11 @@
 #include "pacore/parallel.h"
 #include "pacore/color/numbers.h"
 
+#if defined(__GNUC__) && defined(__x86_64__)
+#define PALLISTO_HSV_VECTOR 1
+#include <immintrin.h>
+#endif
+
 namespace {
 
 // ---- Shared arithmetic: the scalar and the array forms both go through these, so that they
@@ -86,6 +91,27 @@ inline Hsv normalise_hsv(double h, double s, double v, Color::Overflow mode)
     return {hf, static_cast<float>(round5(s)), static_cast<float>(round5(v))};
 }
 
+// normalise_hsv for values already in range (H in [0, 360), S and V in [0, 1]), which the hue
+// reduction and the overflow mode leave as they are and which need no guard for round_even: the
+// same operations, without the branches.
+inline Hsv normalise_hsv_in_range(double h, double s, double v)
+{
+    constexpr double magic = 6755399441055744.0; // 1.5 * 2^52, as in round_even
+    float hf = static_cast<float>(((h * 100000.0 + magic) - magic) * 1e-5);
+    if (hf >= 360.0f) {
+        hf = 0.0f;
+    }
+    return {hf, static_cast<float>(((s * 100000.0 + magic) - magic) * 1e-5),
+            static_cast<float>(((v * 100000.0 + magic) - magic) * 1e-5)};
+}
+
+// HSV of any range normalised for hsv2rgb, kept out of its common path; throws the normaliser's
+// message on values that are not finite.
+[[gnu::noinline]] Hsv normalise_hsv_any(const Triple& hsv)
+{
+    return Color::fmt_hsv(hsv, Color::Overflow::Cutoff);
+}
+
 // A channel value rounded half to even and clamped to 0..255; NaN gives 0 (callers reject it).
 inline std::uint8_t to_channel(double x)
 {
@@ -151,14 +177,19 @@ int stretch_by_steps(int c, int lo, int hi)
 //   After stretching, the largest channel is 255 and the smallest 0 (the rounding errors of the
 //   steps stay below 1e-8, far from 0.5); the middle one is round(255 * offset / span) with
 //   offset = mid - smallest and span = largest - smallest, which exact integer arithmetic gives
-//   unless the quotient lies exactly half-way (then the steps' own rounding decides, marked -1).
+//   unless the quotient lies exactly half-way. There the steps' own rounding decides, which
+//   depends on the smallest channel too: such an entry holds -1 - p, with p the number of the
+//   half-way (span, offset) pair, and the steps' result is tie[p * 256 + smallest].
 //   H depends on which row of the hue table matches and on one stretched channel.
 struct RgbHsvTables
 {
     float value[256];
     std::vector<float> saturation = std::vector<float>(256 * 256); // [lo * 256 + hi]
-    std::vector<std::int16_t> stretched =
-        std::vector<std::int16_t>(256 * 256); // [span * 256 + offset]
+    // [span * 256 + offset], and one element more, so that the vector code can read any entry
+    // as the low half of 32 bits.
+    std::vector<std::int16_t> stretched = std::vector<std::int16_t>(256 * 256 + 1);
+    // Filled below, with three bytes more for the same reason.
+    std::vector<std::uint8_t> tie;
     float hue[7][256]; // rows 0-5 as in the steps' hue table; row 6 all zero (black and grays)
     // Which hue row and which stretched channel the steps use, by the flags (n0 == 255,
     // n1 == 255, n2 == 255, n0 == 0, n1 == 0, n2 == 0) as bits 0-5: the first matching row of
@@ -200,12 +231,23 @@ struct RgbHsvTables
                 saturation[lo * 256 + hi] = hsv_of_rgb8_steps(hi, lo, lo)[1];
             }
         }
+        int pairs = 0;
         for (int span = 1; span < 256; ++span) {
             for (int offset = 0; offset <= span; ++offset) {
                 const int twice = 2 * 255 * offset; // 2 * 255 * offset / span = 2 * quotient
                 const bool half = twice % span == 0 && (twice / span) % 2 == 1;
-                stretched[span * 256 + offset] =
-                    half ? -1 : static_cast<std::int16_t>((twice + span) / (2 * span));
+                if (!half) {
+                    stretched[span * 256 + offset] =
+                        static_cast<std::int16_t>((twice + span) / (2 * span));
+                    continue;
+                }
+                stretched[span * 256 + offset] = static_cast<std::int16_t>(-1 - pairs);
+                tie.resize(std::size_t(pairs + 1) * 256 + 3);
+                for (int lo = 0; lo + span < 256; ++lo) {
+                    tie[std::size_t(pairs) * 256 + lo] =
+                        static_cast<std::uint8_t>(stretch_by_steps(lo + offset, lo, lo + span));
+                }
+                ++pairs;
             }
         }
         for (int x = 0; x < 256; ++x) {
@@ -218,7 +260,7 @@ struct RgbHsvTables
     }
 };
 
-const RgbHsvTables& rgb_hsv_tables()
+inline const RgbHsvTables& rgb_hsv_tables()
 {
     static const RgbHsvTables tables; // built once, thread-safe
     return tables;
@@ -243,7 +285,7 @@ inline Hsv hsv_of_rgb8(const RgbHsvTables& t, int r, int g, int b)
             return 0;
         }
         const int k = t.stretched[span * 256 + (c - lo)];
-        return k >= 0 ? k : stretch_by_steps(c, lo, hi);
+        return k >= 0 ? k : int(t.tie[std::size_t(-1 - k) * 256 + lo]);
     };
     const int n0 = stretch(r), n1 = stretch(g), n2 = stretch(b);
     float h;
@@ -270,59 +312,196 @@ inline Hsv hsv_of_rgb8(int r, int g, int b)
 
 // The same floats as hsv_of_rgb8 without a data-dependent branch in the common case: every
 // channel is stretched by one look-up (the largest gives 255, the smallest 0), and the hue row
-// comes from a table of the six 0/255 flags. Only the rare half-way stretches take the slow path.
-inline void hsv_of_rgb8_pixel(const RgbHsvTables& t, int r, int g, int b, float* out)
+// comes from a table of the six 0/255 flags. The rare half-way stretches take one look-up more.
+__attribute__((always_inline)) inline Hsv hsv_of_rgb8_pixel(const RgbHsvTables& t, int r, int g,
+                                                            int b)
 {
     const int hi = std::max(r, std::max(g, b));
     const int lo = std::min(r, std::min(g, b));
     const std::int16_t* row = t.stretched.data() + (hi - lo) * 256 - lo;
-    const int n[3] = {row[r], row[g], row[b]};
+    int n[3] = {row[r], row[g], row[b]};
     if ((n[0] | n[1] | n[2]) < 0) {
-        const Hsv hsv = hsv_of_rgb8(t, r, g, b);
-        out[0] = hsv[0];
-        out[1] = hsv[1];
-        out[2] = hsv[2];
-        return;
+        for (int& k : n) {
+            k = k >= 0 ? k : int(t.tie[std::size_t(-1 - k) * 256 + lo]);
+        }
     }
     const int flags = (n[0] == 255) | (n[1] == 255) << 1 | (n[2] == 255) << 2 |
                       (n[0] == 0) << 3 | (n[1] == 0) << 4 | (n[2] == 0) << 5;
     const RgbHsvTables::HueChoice c = t.choice[flags];
-    out[0] = t.hue[c.row][n[c.channel]];
-    out[1] = t.saturation[lo * 256 + hi];
-    out[2] = t.value[hi];
+    return {t.hue[c.row][n[c.channel]], t.saturation[lo * 256 + hi], t.value[hi]};
 }
 
 inline void hsv_of_rgb8_pixels(const RgbHsvTables& t, const std::uint8_t* in, float* out,
                                std::size_t count)
 {
     for (std::size_t i = 0; i < count; ++i, in += 3, out += 3) {
-        hsv_of_rgb8_pixel(t, in[0], in[1], in[2], out);
+        const Hsv hsv = hsv_of_rgb8_pixel(t, in[0], in[1], in[2]);
+        out[0] = hsv[0];
+        out[1] = hsv[1];
+        out[2] = hsv[2];
     }
 }
 
+// The code the array conversions run: the widest the processor offers, unless the portable code
+// is asked for (Color::set_array_code). Both give the same results bit for bit.
+std::atomic<bool> portable_array_code{false};
+
+inline bool use_avx2()
+{
+#ifdef PALLISTO_HSV_VECTOR
+    static const bool avx2 = __builtin_cpu_supports("avx2");
+    return avx2 && !portable_array_code.load(std::memory_order_relaxed);
+#else
+    return false;
+#endif
+}
+
+#ifdef PALLISTO_HSV_VECTOR
+// Eight floats taken from a, b and c: slot j holds element lanes[j] of c where bit j of
+// from_c is set, else of b where bit j of from_b is set, else of a.
+template <int from_b, int from_c>
+__attribute__((target("avx2"), always_inline)) inline __m256 interleave3(__m256 a, __m256 b,
+                                                                         __m256 c, __m256i lanes)
+{
+    return _mm256_blend_ps(_mm256_blend_ps(_mm256_permutevar8x32_ps(a, lanes),
+                                           _mm256_permutevar8x32_ps(b, lanes), from_b),
+                           _mm256_permutevar8x32_ps(c, lanes), from_c);
+}
+
+// hsv_of_rgb8_pixel for eight pixels at a time with AVX2: the same look-ups into the same tables,
+// by gathers. Only the middle channel needs the stretch table: the largest stretches to 255 and
+// the smallest to 0 (a gray, all three largest, picks the all-zero hue row as it does there).
+// A half-way stretch, marked in the table, is looked up in the table of ties. The loads read
+// 28 bytes for 24, so the last pixels go through the scalar code.
+__attribute__((target("avx2"))) void hsv_of_rgb8_pixels_avx2(const RgbHsvTables& t,
+                                                             const std::uint8_t* in, float* out,
+                                                             std::size_t count)
+{
+    // Row offset and channel of t.choice, as row * 256 + channel * 65536.
+    alignas(32) std::int32_t choice[64];
+    for (int i = 0; i < 64; ++i) {
+        choice[i] = t.choice[i].row * 256 + t.choice[i].channel * 65536;
+    }
+    const __m256i pick_r =
+        _mm256_setr_epi8(0, -1, -1, -1, 3, -1, -1, -1, 6, -1, -1, -1, 9, -1, -1, -1, 0, -1, -1,
+                         -1, 3, -1, -1, -1, 6, -1, -1, -1, 9, -1, -1, -1);
+    const __m256i pick_g = _mm256_add_epi8(pick_r, _mm256_set1_epi32(1));
+    const __m256i pick_b = _mm256_add_epi8(pick_r, _mm256_set1_epi32(2));
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i full = _mm256_set1_epi32(255);
+    const __m256i low16 = _mm256_set1_epi32(0xffff);
+    const __m256i one = _mm256_set1_epi32(1), two = _mm256_set1_epi32(2);
+    // Pixel of each output slot, for the three stores of eight floats (h, s, v interleaved).
+    const __m256i lanes0 = _mm256_setr_epi32(0, 0, 0, 1, 1, 1, 2, 2);
+    const __m256i lanes1 = _mm256_setr_epi32(2, 3, 3, 3, 4, 4, 4, 5);
+    const __m256i lanes2 = _mm256_setr_epi32(5, 5, 6, 6, 6, 7, 7, 7);
+    const int* stretched = reinterpret_cast<const int*>(t.stretched.data());
+    const int* tie = reinterpret_cast<const int*>(t.tie.data());
+    std::size_t i = 0;
+    for (; i + 10 <= count; i += 8, in += 24, out += 24) {
+        const __m256i bytes = _mm256_inserti128_si256(
+            _mm256_castsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(in))),
+            _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + 12)), 1);
+        const __m256i r = _mm256_shuffle_epi8(bytes, pick_r);
+        const __m256i g = _mm256_shuffle_epi8(bytes, pick_g);
+        const __m256i b = _mm256_shuffle_epi8(bytes, pick_b);
+        const __m256i hi = _mm256_max_epi32(r, _mm256_max_epi32(g, b));
+        const __m256i lo = _mm256_min_epi32(r, _mm256_min_epi32(g, b));
+        const __m256i mid =
+            _mm256_sub_epi32(_mm256_add_epi32(r, _mm256_add_epi32(g, b)), _mm256_add_epi32(hi, lo));
+        const __m256i index = _mm256_add_epi32(_mm256_slli_epi32(_mm256_sub_epi32(hi, lo), 8),
+                                               _mm256_sub_epi32(mid, lo));
+        __m256i n_mid = _mm256_i32gather_epi32(stretched, index, 2);
+        n_mid = _mm256_srai_epi32(_mm256_slli_epi32(n_mid, 16), 16);
+        const __m256i half_way = _mm256_cmpgt_epi32(zero, n_mid);
+        if (_mm256_movemask_ps(_mm256_castsi256_ps(half_way))) {
+            const __m256i tie_index = _mm256_add_epi32(
+                _mm256_slli_epi32(_mm256_andnot_si256(n_mid, _mm256_set1_epi32(-1)), 8), lo);
+            const __m256i settled =
+                _mm256_mask_i32gather_epi32(n_mid, tie, tie_index, half_way, 1);
+            n_mid = _mm256_blendv_epi8(n_mid, _mm256_and_si256(settled, full), half_way);
+        }
+        const __m256i r_hi = _mm256_cmpeq_epi32(r, hi), g_hi = _mm256_cmpeq_epi32(g, hi),
+                      b_hi = _mm256_cmpeq_epi32(b, hi);
+        const __m256i r_lo = _mm256_andnot_si256(r_hi, _mm256_cmpeq_epi32(r, lo));
+        const __m256i g_lo = _mm256_andnot_si256(g_hi, _mm256_cmpeq_epi32(g, lo));
+        const __m256i b_lo = _mm256_andnot_si256(b_hi, _mm256_cmpeq_epi32(b, lo));
+        const __m256i n0 = _mm256_blendv_epi8(_mm256_blendv_epi8(n_mid, zero, r_lo), full, r_hi);
+        const __m256i n1 = _mm256_blendv_epi8(_mm256_blendv_epi8(n_mid, zero, g_lo), full, g_hi);
+        const __m256i n2 = _mm256_blendv_epi8(_mm256_blendv_epi8(n_mid, zero, b_lo), full, b_hi);
+        const __m256i flags = _mm256_or_si256(
+            _mm256_or_si256(_mm256_and_si256(r_hi, _mm256_set1_epi32(1)),
+                            _mm256_or_si256(_mm256_and_si256(g_hi, _mm256_set1_epi32(2)),
+                                            _mm256_and_si256(b_hi, _mm256_set1_epi32(4)))),
+            _mm256_or_si256(_mm256_and_si256(r_lo, _mm256_set1_epi32(8)),
+                            _mm256_or_si256(_mm256_and_si256(g_lo, _mm256_set1_epi32(16)),
+                                            _mm256_and_si256(b_lo, _mm256_set1_epi32(32)))));
+        const __m256i c = _mm256_i32gather_epi32(choice, flags, 4);
+        const __m256i channel = _mm256_srli_epi32(c, 16);
+        const __m256i n = _mm256_blendv_epi8(
+            _mm256_blendv_epi8(n0, n1, _mm256_cmpeq_epi32(channel, one)), n2,
+            _mm256_cmpeq_epi32(channel, two));
+        const __m256 hue = _mm256_i32gather_ps(&t.hue[0][0],
+                                               _mm256_add_epi32(_mm256_and_si256(c, low16), n), 4);
+        const __m256 sat = _mm256_i32gather_ps(
+            t.saturation.data(), _mm256_add_epi32(_mm256_slli_epi32(lo, 8), hi), 4);
+        const __m256 val = _mm256_i32gather_ps(t.value, hi, 4);
+        // Slots by channel: h s v h s v h s | v h s v h s v h | s v h s v h s v.
+        _mm256_storeu_ps(out, interleave3<0x92, 0x24>(hue, sat, val, lanes0));
+        _mm256_storeu_ps(out + 8, interleave3<0x24, 0x49>(hue, sat, val, lanes1));
+        _mm256_storeu_ps(out + 16, interleave3<0x49, 0x92>(hue, sat, val, lanes2));
+    }
+    hsv_of_rgb8_pixels(t, in, out, count - i);
+}
+#endif
+
 // HSV to RGB for normalised values (H in [0, 360), S and V in [0, 1]): the fully saturated base
-// color of the hue's sector, mixed towards white by 1 - S, then scaled by V. The sector picks from
-// a table which channel is full, which empty and which carries the ramp (the fraction of the way
-// through the sector, rising in even sectors and falling in odd ones, rounded to 0..255).
+// color of the hue's sector, mixed towards white by 1 - S, then scaled by V. In each sector one
+// channel is full (255), one empty (0) and one carries the ramp m: the fraction of the way through
+// the sector, rising in even sectors and falling in odd ones, rounded to 0..255. Each channel
+// value x then gives round((x + (255 - x) * (1 - S)) * V); with x = 255 and x = 0 the sums reduce
+// exactly to 255 * V and (255 * (1 - S)) * V. The three results go to their channels through a
+// table, so no branch depends on the hue.
+inline std::uint32_t rgb_of_hsv_by_sector_packed(double h, double s, double v)
+{
+    // Per sector, the bit positions of the full, the ramp and the empty channel in R | G << 8 |
+    // B << 16: 0: R full, G ramp; 1: G full, R ramp; 2: G full, B ramp; 3: B full, G ramp;
+    // 4: B full, R ramp; 5: R full, B ramp.
+    static constexpr std::uint8_t full_at[6] = {0, 8, 8, 16, 16, 0};
+    static constexpr std::uint8_t ramp_at[6] = {8, 0, 16, 8, 0, 16};
+    static constexpr std::uint8_t empty_at[6] = {16, 16, 0, 0, 8, 8};
+    constexpr double magic = 6755399441055744.0; // round_even: the values here lie in [0, 255]
+    const int sector = (h >= 60.0) + (h >= 120.0) + (h >= 180.0) + (h >= 240.0) + (h >= 300.0);
+    // The ramp is 255 * fraction in the even sectors and 255 * (1 - fraction) in the odd ones,
+    // with fraction = d / 60 and d the (exact) distance into the sector; it is picked by
+    // arithmetic that is exact either way (0 + 1 * x is x; 255 + -1 * x is 255 - x).
+    const double d = h - 60.0 * sector;
+    const double odd = double(sector & 1);
+    const double sign = 1.0 - 2.0 * odd;
+    // m is that ramp rounded half to even. The defining steps divide by 60 first; 4.25 * d is the
+    // same ramp without the division and without rounding (d has at most 24 significant bits for
+    // a hue stored in single precision, 4.25 five), while the steps land within 1e-13 of it. So
+    // both round alike unless the ramp lies within that distance of a half-way point, where the
+    // steps themselves decide.
+    const double exact = odd * 255.0 + sign * (d * 4.25);
+    double m = (exact + magic) - magic;
+    if (std::fabs(std::fabs(exact - m) - 0.5) < 1e-12) {
+        const double ramp = odd + sign * (d / 60.0);
+        m = ((ramp * 255.0) + magic) - magic;
+    }
+    const double white = 1.0 - s;
+    const auto full = static_cast<std::uint32_t>(((255.0 * v) + magic) - magic);
+    const auto empty = static_cast<std::uint32_t>(((255.0 * white * v) + magic) - magic);
+    const auto ramped = static_cast<std::uint32_t>((((m + (255.0 - m) * white) * v) + magic) - magic);
+    return full << full_at[sector] | ramped << ramp_at[sector] | empty << empty_at[sector];
+}
+
 inline void rgb_of_hsv_by_sector(double h, double s, double v, std::uint8_t* out)
 {
-    // Per sector: for each channel, base + ramp * m, with m the rounded ramp value; the ramp
-    // falls (1 - fraction) in the odd sectors and rises (fraction) in the even ones.
-    static constexpr double base[6][3] = {{255, 0, 0}, {0, 255, 0}, {0, 255, 0},
-                                          {0, 0, 255}, {0, 0, 255}, {255, 0, 0}};
-    static constexpr double ramp[6][3] = {{0, 1, 0}, {1, 0, 0}, {0, 0, 1},
-                                          {0, 1, 0}, {1, 0, 0}, {0, 0, 1}};
-    const int sector = (h >= 60.0) + (h >= 120.0) + (h >= 180.0) + (h >= 240.0) + (h >= 300.0);
-    const double fraction = (h - 60.0 * sector) / 60.0;
-    const double ramps[2] = {fraction, 1.0 - fraction}; // picked without a branch
-    const double m = round_even(ramps[sector & 1] * 255.0);
-    const double white = 1.0 - s;
-    constexpr double magic = 6755399441055744.0; // round_even: the values here lie in [0, 255]
-    for (int c = 0; c < 3; ++c) {
-        const double full = base[sector][c] + ramp[sector][c] * m;
-        const double y = (((full + (255.0 - full) * white) * v) + magic) - magic;
-        out[c] = static_cast<std::uint8_t>(y);
-    }
+    const std::uint32_t rgb = rgb_of_hsv_by_sector_packed(h, s, v);
+    out[0] = static_cast<std::uint8_t>(rgb);
+    out[1] = static_cast<std::uint8_t>(rgb >> 8);
+    out[2] = static_cast<std::uint8_t>(rgb >> 16);
 }
 
 // HSV (finite, any range) to RGB: normalised as a stored Hsv, then converted.
@@ -349,16 +528,12 @@ inline bool rgb_of_hsv_scalar(const T* in, std::uint8_t* out, std::size_t count)
     return finite;
 }
 
-#if defined(__GNUC__) && defined(__x86_64__)
-#define PALLISTO_HSV_VECTOR 1
-#endif
-
 #ifdef PALLISTO_HSV_VECTOR
-// Four pixels at a time in double precision, the same operations in the same order as
-// normalise_hsv and rgb_of_hsv_by_sector, for pixels already in range (H in [0, 360), S and V in
-// [0, 1]); a group of four with any other value goes through rgb_of_any_hsv. Written with the
-// compiler's vector types, compiled twice: for every amd64 processor (two lanes per instruction)
-// and for those with AVX2 (four), picked when the program runs. No fused multiply-add is enabled,
+// Four pixels at a time in double precision (the input of the double-precision arrays), the same
+// results as normalise_hsv and rgb_of_hsv_by_sector, for pixels already in range (H in [0, 360),
+// S and V in [0, 1]); a group of four with any other value goes through rgb_of_any_hsv. Written
+// with the compiler's vector types and compiled for AVX2, picked when the program runs (without
+// AVX2 the scalar loop is faster than this code on two lanes). No fused multiply-add is enabled,
 // so each product and sum is rounded exactly as in the scalar code.
 // (Every function taking or giving these types is inlined, so no call passes them: the ABI note
 // of the compiler does not apply.)
@@ -447,17 +622,138 @@ __attribute__((target("avx2"))) bool rgb_of_hsv_pixels_avx2(const T* in, std::ui
     return rgb_of_hsv_vector(in, out, count);
 }
 
-template <typename T>
-bool rgb_of_hsv_pixels_base(const T* in, std::uint8_t* out, std::size_t count)
+// The eight floats in x rounded to five decimals and stored in single precision, as round5 and
+// normalise_hsv do: in double precision, four at a time.
+__attribute__((target("avx2"), always_inline)) inline __m256 stored5_avx2(__m256 x)
 {
-    return rgb_of_hsv_vector(in, out, count);
+    const __m256d magic = _mm256_set1_pd(6755399441055744.0);
+    const __m256d scale = _mm256_set1_pd(100000.0), unscale = _mm256_set1_pd(1e-5);
+    const __m256d low = _mm256_cvtps_pd(_mm256_castps256_ps128(x));
+    const __m256d high = _mm256_cvtps_pd(_mm256_extractf128_ps(x, 1));
+    const __m256d low5 =
+        _mm256_mul_pd(_mm256_sub_pd(_mm256_add_pd(_mm256_mul_pd(low, scale), magic), magic), unscale);
+    const __m256d high5 = _mm256_mul_pd(
+        _mm256_sub_pd(_mm256_add_pd(_mm256_mul_pd(high, scale), magic), magic), unscale);
+    return _mm256_insertf128_ps(_mm256_castps128_ps256(_mm256_cvtpd_ps(low5)),
+                                _mm256_cvtpd_ps(high5), 1);
 }
 
-inline bool has_avx2()
+// x rounded half to even as in rgb_of_hsv_by_sector_packed (the values lie in [0, 255]), as
+// 32-bit integers.
+__attribute__((target("avx2"), always_inline)) inline __m128i channel_avx2(__m256d x)
 {
-    static const bool avx2 = __builtin_cpu_supports("avx2");
-    return avx2;
+    const __m256d magic = _mm256_set1_pd(6755399441055744.0);
+    return _mm256_cvttpd_epi32(_mm256_sub_pd(_mm256_add_pd(x, magic), magic));
 }
+
+// Single-precision HSV (the stored form) to RGB, eight pixels at a time with AVX2: the same
+// operations as normalise_hsv_in_range and rgb_of_hsv_by_sector_packed, on groups of eight
+// already in range. Where those work in double precision, so does this, four lanes at a time;
+// the sector and the distance into it are exact in single precision (the hue is a float and
+// h - 60 * sector needs no rounding), so they are found eight lanes at a time. Any other group,
+// or one with a ramp near half-way (where the steps decide), goes through rgb_of_hsv_scalar, as do
+// the last pixels (each group writes 28 bytes for its 24).
+__attribute__((target("avx2"))) bool rgb_of_hsv_floats_avx2(const float* in, std::uint8_t* out,
+                                                            std::size_t count)
+{
+    bool finite = true;
+    const __m256 zero = _mm256_setzero_ps();
+    const __m256 one = _mm256_set1_ps(1.0f);
+    const __m256 full_circle = _mm256_set1_ps(360.0f);
+    // The pixel of each lane after the blends below, put back in order by one permutation.
+    const __m256i order_h = _mm256_setr_epi32(0, 3, 6, 1, 4, 7, 2, 5);
+    const __m256i order_s = _mm256_setr_epi32(1, 4, 7, 2, 5, 0, 3, 6);
+    const __m256i order_v = _mm256_setr_epi32(2, 5, 0, 3, 6, 1, 4, 7);
+    // Bit positions of the full, the ramp and the empty channel by sector, as in
+    // rgb_of_hsv_by_sector_packed.
+    const __m256i full_at = _mm256_setr_epi32(0, 8, 8, 16, 16, 0, 0, 0);
+    const __m256i ramp_at = _mm256_setr_epi32(8, 0, 16, 8, 0, 16, 0, 0);
+    const __m256i empty_at = _mm256_setr_epi32(16, 16, 0, 0, 8, 8, 0, 0);
+    const __m256i pack = _mm256_setr_epi8(0, 1, 2, 4, 5, 6, 8, 9, 10, 12, 13, 14, -1, -1, -1, -1,
+                                          0, 1, 2, 4, 5, 6, 8, 9, 10, 12, 13, 14, -1, -1, -1, -1);
+    const __m256d magic = _mm256_set1_pd(6755399441055744.0);
+    const __m256d d255 = _mm256_set1_pd(255.0), d1 = _mm256_set1_pd(1.0);
+    const __m256d d425 = _mm256_set1_pd(4.25), dhalf = _mm256_set1_pd(0.5);
+    const __m256d near = _mm256_set1_pd(1e-12);
+    const __m256d abs_mask = _mm256_castsi256_pd(_mm256_set1_epi64x(0x7fffffffffffffffLL));
+    std::size_t i = 0;
+    for (; i + 10 <= count; i += 8, in += 24, out += 24) {
+        const __m256 a = _mm256_loadu_ps(in), b = _mm256_loadu_ps(in + 8),
+                     c = _mm256_loadu_ps(in + 16);
+        const __m256 h0 = _mm256_permutevar8x32_ps(
+            _mm256_blend_ps(_mm256_blend_ps(a, b, 0x92), c, 0x24), order_h);
+        const __m256 s0 = _mm256_permutevar8x32_ps(
+            _mm256_blend_ps(_mm256_blend_ps(a, b, 0x24), c, 0x49), order_s);
+        const __m256 v0 = _mm256_permutevar8x32_ps(
+            _mm256_blend_ps(_mm256_blend_ps(a, b, 0x49), c, 0x92), order_v);
+        const __m256 inside = _mm256_and_ps(
+            _mm256_and_ps(_mm256_and_ps(_mm256_cmp_ps(h0, zero, _CMP_GE_OQ),
+                                        _mm256_cmp_ps(h0, full_circle, _CMP_LT_OQ)),
+                          _mm256_and_ps(_mm256_cmp_ps(s0, zero, _CMP_GE_OQ),
+                                        _mm256_cmp_ps(s0, one, _CMP_LE_OQ))),
+            _mm256_and_ps(_mm256_cmp_ps(v0, zero, _CMP_GE_OQ), _mm256_cmp_ps(v0, one, _CMP_LE_OQ)));
+        if (_mm256_movemask_ps(inside) != 0xff) {
+            finite = rgb_of_hsv_scalar(in, out, 8) && finite;
+            continue;
+        }
+        __m256 h = stored5_avx2(h0);
+        h = _mm256_andnot_ps(_mm256_cmp_ps(h, full_circle, _CMP_GE_OQ), h); // 360 is 0
+        const __m256 s = stored5_avx2(s0), v = stored5_avx2(v0);
+        const __m256 sector = _mm256_add_ps(
+            _mm256_add_ps(_mm256_and_ps(_mm256_cmp_ps(h, _mm256_set1_ps(60.0f), _CMP_GE_OQ), one),
+                          _mm256_and_ps(_mm256_cmp_ps(h, _mm256_set1_ps(120.0f), _CMP_GE_OQ), one)),
+            _mm256_add_ps(
+                _mm256_add_ps(
+                    _mm256_and_ps(_mm256_cmp_ps(h, _mm256_set1_ps(180.0f), _CMP_GE_OQ), one),
+                    _mm256_and_ps(_mm256_cmp_ps(h, _mm256_set1_ps(240.0f), _CMP_GE_OQ), one)),
+                _mm256_and_ps(_mm256_cmp_ps(h, _mm256_set1_ps(300.0f), _CMP_GE_OQ), one)));
+        const __m256 d = _mm256_sub_ps(h, _mm256_mul_ps(_mm256_set1_ps(60.0f), sector));
+        const __m256i sector_int = _mm256_cvttps_epi32(sector);
+        const __m256i odd = _mm256_cmpeq_epi32(_mm256_and_si256(sector_int, _mm256_set1_epi32(1)),
+                                               _mm256_set1_epi32(1));
+        __m128i full[2], empty[2], ramped[2];
+        __m256d near_half_way = _mm256_setzero_pd();
+        for (int half = 0; half < 2; ++half) {
+            const __m128 d4 = half ? _mm256_extractf128_ps(d, 1) : _mm256_castps256_ps128(d);
+            const __m128 s4 = half ? _mm256_extractf128_ps(s, 1) : _mm256_castps256_ps128(s);
+            const __m128 v4 = half ? _mm256_extractf128_ps(v, 1) : _mm256_castps256_ps128(v);
+            const __m128i odd4 =
+                half ? _mm256_extracti128_si256(odd, 1) : _mm256_castsi256_si128(odd);
+            // The ramp exactly: 4.25 * d in even sectors, 255 - 4.25 * d in odd ones.
+            const __m256d t = _mm256_mul_pd(_mm256_cvtps_pd(d4), d425);
+            const __m256d exact = _mm256_blendv_pd(t, _mm256_sub_pd(d255, t),
+                                                   _mm256_castsi256_pd(_mm256_cvtepi32_epi64(odd4)));
+            const __m256d m = _mm256_sub_pd(_mm256_add_pd(exact, magic), magic);
+            const __m256d off = _mm256_and_pd(
+                _mm256_sub_pd(_mm256_and_pd(_mm256_sub_pd(exact, m), abs_mask), dhalf), abs_mask);
+            near_half_way = _mm256_or_pd(near_half_way, _mm256_cmp_pd(off, near, _CMP_LT_OQ));
+            const __m256d vd = _mm256_cvtps_pd(v4);
+            const __m256d white = _mm256_sub_pd(d1, _mm256_cvtps_pd(s4));
+            full[half] = channel_avx2(_mm256_mul_pd(d255, vd));
+            empty[half] = channel_avx2(_mm256_mul_pd(_mm256_mul_pd(d255, white), vd));
+            ramped[half] = channel_avx2(
+                _mm256_mul_pd(_mm256_add_pd(m, _mm256_mul_pd(_mm256_sub_pd(d255, m), white)), vd));
+        }
+        if (_mm256_movemask_pd(near_half_way)) {
+            finite = rgb_of_hsv_scalar(in, out, 8) && finite;
+            continue;
+        }
+        const __m256i rgb = _mm256_or_si256(
+            _mm256_or_si256(
+                _mm256_sllv_epi32(_mm256_setr_m128i(full[0], full[1]),
+                                  _mm256_permutevar8x32_epi32(full_at, sector_int)),
+                _mm256_sllv_epi32(_mm256_setr_m128i(ramped[0], ramped[1]),
+                                  _mm256_permutevar8x32_epi32(ramp_at, sector_int))),
+            _mm256_sllv_epi32(_mm256_setr_m128i(empty[0], empty[1]),
+                              _mm256_permutevar8x32_epi32(empty_at, sector_int)));
+        const __m256i bytes = _mm256_shuffle_epi8(rgb, pack);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm256_castsi256_si128(bytes));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 12), _mm256_extracti128_si256(bytes, 1));
+    }
+    return rgb_of_hsv_scalar(in, out, count - i) && finite;
+}
+
+
 #endif
 
 // rgb_of_any_hsv for every pixel of finite input.
@@ -466,8 +762,13 @@ template <typename T>
 inline bool rgb_of_hsv_pixels(const T* in, std::uint8_t* out, std::size_t count)
 {
 #ifdef PALLISTO_HSV_VECTOR
-    return has_avx2() ? rgb_of_hsv_pixels_avx2(in, out, count)
-                      : rgb_of_hsv_pixels_base(in, out, count);
+    if (!use_avx2()) {
+        return rgb_of_hsv_scalar(in, out, count);
+    }
+    if constexpr (std::is_same_v<T, float>) {
+        return rgb_of_hsv_floats_avx2(in, out, count);
+    }
+    return rgb_of_hsv_pixels_avx2(in, out, count);
 #else
     return rgb_of_hsv_scalar(in, out, count);
 #endif
@@ -1176,12 +1477,10 @@ Hsv Color::rgb2hsv(const Triple& rgb)
 {
     const double r = rgb[0], g = rgb[1], b = rgb[2];
     // Whole numbers in 0..255 (every stored Rgb) are their own channels.
-    if (r >= 0.0 && r <= 255.0 && g >= 0.0 && g <= 255.0 && b >= 0.0 && b <= 255.0) {
+    if ((r >= 0.0) & (r <= 255.0) & (g >= 0.0) & (g <= 255.0) & (b >= 0.0) & (b <= 255.0)) {
         const int ri = int(r), gi = int(g), bi = int(b);
-        if (ri == r && gi == g && bi == b) {
-            Hsv hsv;
-            hsv_of_rgb8_pixel(rgb_hsv_tables(), ri, gi, bi, hsv.data());
-            return hsv;
+        if ((ri == r) & (gi == g) & (bi == b)) {
+            return hsv_of_rgb8_pixel(rgb_hsv_tables(), ri, gi, bi);
         }
     }
     const Rgb c = fmt_rgb(rgb);
@@ -1190,12 +1489,14 @@ Hsv Color::rgb2hsv(const Triple& rgb)
 
 Rgb Color::hsv2rgb(const Triple& hsv)
 {
-    if (!finite3(hsv)) {
-        fmt_hsv(hsv, Overflow::Cutoff); // throws the normaliser's message
-    }
-    Rgb out;
-    rgb_of_any_hsv(hsv[0], hsv[1], hsv[2], out.data());
-    return out;
+    const double h = hsv[0], s = hsv[1], v = hsv[2];
+    const Hsv normal =
+        (h >= 0.0) & (h < 360.0) & (s >= 0.0) & (s <= 1.0) & (v >= 0.0) & (v <= 1.0)
+            ? normalise_hsv_in_range(h, s, v)
+            : normalise_hsv_any(hsv);
+    const std::uint32_t rgb = rgb_of_hsv_by_sector_packed(normal[0], normal[1], normal[2]);
+    return {static_cast<std::uint8_t>(rgb), static_cast<std::uint8_t>(rgb >> 8),
+            static_cast<std::uint8_t>(rgb >> 16)};
 }
 
 HsvArray Color::rgb2hsv_array(const RgbArray& img)
@@ -1213,6 +1514,12 @@ void Color::rgb2hsv_array(const RgbArray& img, HsvArray& out)
     const std::uint8_t* in = img.data.data();
     float* dst = out.data.data();
     run_split(img.pixel_count(), [&](std::size_t begin, std::size_t end) {
+#ifdef PALLISTO_HSV_VECTOR
+        if (use_avx2()) {
+            hsv_of_rgb8_pixels_avx2(tables, in + 3 * begin, dst + 3 * begin, end - begin);
+            return;
+        }
+#endif
         hsv_of_rgb8_pixels(tables, in + 3 * begin, dst + 3 * begin, end - begin);
     });
 }
@@ -1230,6 +1537,11 @@ void Color::hsv2rgb_array(const Array3<double>& img, RgbArray& out)
 bool Color::hsv2rgb_pixels(const float* in, std::uint8_t* out, std::size_t count)
 {
     return rgb_of_hsv_pixels(in, out, count);
+}
+
+void Color::set_array_code(ArrayCode code)
+{
+    portable_array_code = code == ArrayCode::Portable;
 }
 
 HsvArray Color::rgb2hsv_array(const Array3<double>& img)

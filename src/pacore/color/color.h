@@ -211,6 +211,16 @@ public:
     // finite (that pixel is left as it was).
     static bool hsv2rgb_pixels(const float* in, std::uint8_t* out, std::size_t count);
 
+    // The code the array conversions above run: Best, the widest vector code the processor
+    // offers (the default), or Portable, the code every amd64 processor runs. The results are the
+    // same bit for bit; tests and benchmarks compare the two.
+    enum class ArrayCode
+    {
+        Best,
+        Portable
+    };
+    static void set_array_code(ArrayCode code);
+
     static std::string rgb2hec(const Triple& rgb);
     static Rgb hec2rgb(std::string_view hec);
     static std::string hsv2hec(const Triple& hsv);

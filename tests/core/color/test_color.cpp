@@ -146,6 +146,15 @@ Rgb hsv2rgb_by_steps(const Hsv& hsv)
     return {channel(r), channel(g), channel(b)};
 }
 
+// Sets the code the array conversions run for one scope.
+struct ArrayCodeScope
+{
+    explicit ArrayCodeScope(Color::ArrayCode code) { Color::set_array_code(code); }
+    ~ArrayCodeScope() { Color::set_array_code(Color::ArrayCode::Best); }
+    ArrayCodeScope(const ArrayCodeScope&) = delete;
+    ArrayCodeScope& operator=(const ArrayCodeScope&) = delete;
+};
+
 // Every 8-bit triple survives RGB -> HSV -> RGB, in the scalar and in the array form; the two
 // forms agree bit for bit, both ways, and with the conversions written out step by step.
 TEST(ColorConversion, EveryRgbTripleRoundTrips)
@@ -162,6 +171,15 @@ TEST(ColorConversion, EveryRgbTripleRoundTrips)
     const HsvArray hsv = Color::rgb2hsv_array(all);
     const RgbArray back = Color::hsv2rgb_array(hsv);
     EXPECT_TRUE(back == all);
+    {
+        // The portable array code gives the same bits as the vector code checked below.
+        const ArrayCodeScope portable(Color::ArrayCode::Portable);
+        const HsvArray hsv_portable = Color::rgb2hsv_array(all);
+        EXPECT_EQ(std::memcmp(hsv_portable.data.data(), hsv.data.data(),
+                              hsv.data.size() * sizeof(float)),
+                  0);
+        EXPECT_TRUE(Color::hsv2rgb_array(hsv) == all);
+    }
 
     int scalar_mismatches = 0;
     int step_mismatches = 0;
@@ -639,6 +657,59 @@ TEST(ColorArray, HsvToRgbAgreesWithScalarOffTheStoredValues)
         ASSERT_EQ(Color::hsv2rgb(t), (Rgb{rgb.at(0, i, 0), rgb.at(0, i, 1), rgb.at(0, i, 2)}));
         ASSERT_EQ(Color::hsv2rgb(t), hsv2rgb_by_steps(Color::fmt_hsv(t)));
         ASSERT_EQ(Color::fmt_hsv(t), (Hsv{hsv.at(0, i, 0), hsv.at(0, i, 1), hsv.at(0, i, 2)}));
+    }
+}
+
+// Short arrays of stored floats (every length up to a few groups of eight, so each pixel meets
+// both the vector groups and the tail) give the colors of the scalar conversion, in either code:
+// groups mixing values out of range, hues whose ramp lies exactly half-way (d = 2 + 4k into a
+// sector; at 74 and 102 the division by 60 lands off the half and decides) and hues that round
+// to 360. A value that is not finite fails wherever it stands.
+TEST(ColorArray, BothCodesAgreeWithScalarOnShortArrays)
+{
+    const std::vector<float> in_range = {
+        2.0f,      0.5f,     1.0f,     74.0f,   1.0f,    1.0f,      126.0f,     0.33333f,
+        0.7f,      102.0f,   1.0f,     1.0f,    359.999f, 1.0f,     1.0f,       359.99999f,
+        0.2f,      0.9f,     0.0f,     0.0f,    0.0f,    209.88235f, 0.7907f,   0.33725f,
+        299.99997f, 0.12346f, 1.0f,    60.0f,   1.0f,    1.0f,      242.0f,     0.75f,
+        0.25f,     119.99999f, 0.5f,   0.99999f, 10.0f,  0.00001f,  0.00001f,   194.0f,
+        1.0f,      1.0f};
+    const std::vector<float> out_of_range = {-1.0f, 0.5f, 0.5f, 361.0f, 1.0f,  1.0f,
+                                             300.0f, 1.2f, -0.1f, 10.0f, 0.5f, 1.5f};
+    const std::size_t in_pixels = in_range.size() / 3, out_pixels = out_of_range.size() / 3;
+    for (const auto code : {Color::ArrayCode::Best, Color::ArrayCode::Portable}) {
+        const ArrayCodeScope scope(code);
+        RgbArray out;
+        for (int n = 0; n <= 40; ++n) {
+            HsvArray img(1, n);
+            Array3<std::uint8_t> rgb_in(1, n);
+            for (int i = 0; i < n; ++i) {
+                // From the third group of eight on, every fifth pixel is out of range.
+                const bool out = i >= 16 && i % 5 == 0;
+                const std::size_t k = out ? std::size_t(i) % out_pixels : std::size_t(i) % in_pixels;
+                for (int c = 0; c < 3; ++c) {
+                    img.at(0, i, c) = (out ? out_of_range : in_range)[k * 3 + c];
+                    rgb_in.at(0, i, c) = static_cast<std::uint8_t>((i * 37 + c * 91 + n) * 53);
+                }
+            }
+            Color::hsv2rgb_array(img, out);
+            HsvArray hsv_out;
+            Color::rgb2hsv_array(rgb_in, hsv_out);
+            for (int i = 0; i < n; ++i) {
+                const Hsv hsv{img.at(0, i, 0), img.at(0, i, 1), img.at(0, i, 2)};
+                ASSERT_EQ(Color::hsv2rgb(hsv), (Rgb{out.at(0, i, 0), out.at(0, i, 1), out.at(0, i, 2)}))
+                    << "length " << n << ", pixel " << i;
+                const Hsv back = Color::rgb2hsv(Rgb{rgb_in.at(0, i, 0), rgb_in.at(0, i, 1),
+                                                    rgb_in.at(0, i, 2)});
+                ASSERT_EQ(std::memcmp(back.data(), &hsv_out.at(0, i, 0), sizeof back), 0)
+                    << "length " << n << ", pixel " << i;
+            }
+            if (n > 0) {
+                HsvArray bad = img;
+                bad.at(0, n / 2, n % 3) = std::numeric_limits<float>::quiet_NaN();
+                EXPECT_THROW(Color::hsv2rgb_array(bad, out), InvalidArgument) << "length " << n;
+            }
+        }
     }
 }
 
