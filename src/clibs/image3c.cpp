@@ -1,5 +1,9 @@
 #include "clibs/image3c.h"
 
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
 namespace {
 
 // Forwards the engine's reports as the worker's signals; emitted from the worker thread, they
@@ -50,6 +54,14 @@ Image3C::~Image3C()
 
 void Image3C::run()
 {
+    // While a category is derived, the picture is already on the screen and the user works on
+    // it: the worker and the threads it starts (which take its nice value) give way to the GUI
+    // thread, so that zooming, panning and dragging stay smooth on a machine with few cores.
+    // Opening, which the user waits for, keeps the normal priority. Each command runs on a
+    // thread of its own; Qt's thread priorities do nothing for ordinary threads on Linux, where
+    // the nice value belongs to each thread.
+    if (run_category.userType() != QMetaType::QString)
+        ::setpriority(PRIO_PROCESS, id_t(::syscall(SYS_gettid)), worker_nice);
     SignalEvents events(*this);
     ImageEngine::run(events);
 }

@@ -21,6 +21,9 @@ public:
     explicit Image3C(const QString& temp_dir, QObject* parent = nullptr);
     ~Image3C() override; // asks the running command (a decode too) to stop and waits
 
+    // How far the threads deriving a category stand back from the GUI thread (a nice value).
+    static constexpr int worker_nice = 5;
+
     // show_image(image), save_load_data(image), set_base_image(image), discard_derived() and
     // discard_display() come from ImageEngine and are called on the GUI thread while no command
     // runs. Files are opened by the command "open", which decodes on this thread.
