@@ -680,8 +680,10 @@ TEST(ColorSet, EditsOnOkhsvCircleUseOkhsvHueSaturationAndValue)
         before[i] = okhsv_of(set[i])[0];
     const Okhsv one = okhsv_of(set[1]);
     set.modify("triad", 1, Color(okhsv_to_hsv({one[0] + 30.0, one[1], one[2]}), "hsv"));
+    // The colors are random and kept in HSV: the way back through the OKHSV cusp search moves
+    // a hue by up to about a tenth of a degree, while a step in HSV hue would be off by degrees.
     for (int i = 0; i < 5; ++i)
-        EXPECT_NEAR(hue_step(okhsv_of(set[i])[0], before[i]), 30.0, 1e-3) << i;
+        EXPECT_NEAR(hue_step(okhsv_of(set[i])[0], before[i]), 30.0, 0.5) << i;
 
     set.synchronization = 4; // Equal
     set.modify("triad", 2, Color(okhsv_to_hsv({okhsv_of(set[2])[0], 0.3, 0.5}), "hsv"));

@@ -11,6 +11,7 @@
 #include "pacore/color/color.h"
 #include "pacore/error.h"
 #include "pacore/image/edges.h"
+#include "pacore/image/frame.h"
 #include "pacore/image/png_writer.h"
 #include "pacore/image/prepare.h"
 #include "pacore/image/transform.h"
@@ -360,6 +361,30 @@ TEST(Preparation, PaletteAlphaAndGrayImagesBecomeRgb)
             EXPECT_NEAR(out.at(1, 2, c), want[std::size_t(c)], 1) << img.format() << " " << c;
         }
         EXPECT_EQ(out, uniform_rgb(3, 4, Rgb{out.at(0, 0, 0), out.at(0, 0, 1), out.at(0, 0, 2)}));
+    }
+}
+
+// A decoded JPEG (opaque RGB32) is read straight into the array: the same bytes as through its
+// RGB888 conversion, for widths that end rows off the 4-byte grid and for pictures large enough to
+// sit in mapped buffers.
+TEST(Preparation, Rgb32ReadsAsItsRgb888Conversion)
+{
+    std::mt19937 random(7);
+    for (const QSize size : {QSize(1, 1), QSize(5, 3), QSize(1023, 700)}) {
+        QImage picture = large_image(size.width(), size.height(), QImage::Format_RGB32);
+        ASSERT_FALSE(picture.isNull());
+        ASSERT_EQ(picture.bytesPerLine(), 4 * size.width());
+        for (int y = 0; y < size.height(); ++y) {
+            auto* line = reinterpret_cast<QRgb*>(picture.scanLine(y));
+            for (int x = 0; x < size.width(); ++x)
+                line[x] = qRgb(int(random() % 256), int(random() % 256), int(random() % 256));
+        }
+        RgbArray direct, converted;
+        rgb_array_from_image(picture, direct);
+        rgb_array_from_image(picture.convertToFormat(QImage::Format_RGB888), converted);
+        EXPECT_EQ(direct, converted) << size.width();
+        // And back into a picture of the array's own rows.
+        EXPECT_EQ(image_from_rgb_array(direct), picture.convertToFormat(QImage::Format_RGB888));
     }
 }
 
