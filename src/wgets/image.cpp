@@ -520,7 +520,8 @@ void Image::paintEvent(QPaintEvent*)
     const int w = width();
     const int h = height();
 
-    if (!_opened) {
+    // A first picture being decoded shows the loading screen, not the hint to open one.
+    if (!_opened && !_pending_open) {
         _show_loading(false);
         const Box box = open_hint_box(w, h);
         QPen pen(qcolor(_args->positive_color), _args->positive_wid, Qt::DashLine);

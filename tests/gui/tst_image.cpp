@@ -20,6 +20,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QMimeData>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QSlider>
@@ -806,11 +807,17 @@ void TestImage::opening_never_waits_for_the_file()
         if (out.open(QIODevice::WriteOnly))
             out.write(bytes);
     });
+    const QString open_hint = _view->stage_text();
     _view->open_image(fifo);
     const bool returned_before_the_file_came = !writing;
+    // While the first picture is read and decoded the loading screen shows, not the open hint.
+    _view->repaint();
+    const bool loading_shown = _view->findChild<QProgressBar*>()->isVisible() &&
+                               _view->stage_text() != open_hint;
     QTRY_VERIFY_WITH_TIMEOUT(_view->has_display(), kTimeout);
     writer.join();
     QVERIFY(returned_before_the_file_came);
+    QVERIFY(loading_shown);
     QCOMPARE(_view->worker()->rgb_data().width, 60);
     wait_idle();
 }
