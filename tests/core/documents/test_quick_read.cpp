@@ -45,8 +45,9 @@ void expect_same_reads(const QByteArray& text)
     const SetReadResult full_set = read_set_json_value(text, settings);
     EXPECT_EQ(message_text(quick_set.message), message_text(full_set.message));
     ASSERT_EQ(bool(quick_set.record), bool(full_set.record));
-    if (quick_set.record)
+    if (quick_set.record) {
         EXPECT_EQ(fingerprint({*quick_set.record}), fingerprint({*full_set.record}));
+    }
 }
 
 PaletteRecord odd_record(int k)
