@@ -22,17 +22,9 @@ void release_array(void* info)
     delete static_cast<std::shared_ptr<const RgbArray>*>(info);
 }
 
-struct LargeBlock
+void release_buffer(void* info)
 {
-    void* memory;
-    std::size_t bytes;
-};
-
-void release_block(void* info)
-{
-    const auto* block = static_cast<LargeBlock*>(info);
-    free_large(block->memory, block->bytes);
-    delete block;
+    delete static_cast<LargeBuffer*>(info);
 }
 
 // 2 x 2 averages of a 3- or 4-byte-per-pixel picture into RGB32.
@@ -90,17 +82,16 @@ QImage large_image(int width, int height, QImage::Format format)
     const std::size_t row_bytes = (std::size_t(width) * std::size_t(depth) + 31) / 32 * 4;
     if (row_bytes > std::size_t(std::numeric_limits<int>::max()))
         return QImage();
-    const std::size_t bytes = row_bytes * std::size_t(height);
-    LargeBlock* block = nullptr;
+    LargeBuffer* buffer = nullptr;
     try {
-        block = new LargeBlock{allocate_large(bytes), bytes};
+        buffer = new LargeBuffer(row_bytes * std::size_t(height));
     } catch (const std::bad_alloc&) {
         return QImage();
     }
-    QImage image(static_cast<uchar*>(block->memory), width, height, qsizetype(row_bytes), format,
-                 release_block, block);
+    QImage image(reinterpret_cast<uchar*>(buffer->data()), width, height, qsizetype(row_bytes),
+                 format, release_buffer, buffer);
     if (image.isNull())
-        release_block(block);
+        release_buffer(buffer);
     return image;
 }
 
