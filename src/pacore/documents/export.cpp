@@ -2,6 +2,8 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdio>
+#include <ctime>
 #include <initializer_list>
 #include <string>
 #include <variant>
@@ -710,9 +712,22 @@ QString export_text(const std::vector<PaletteRecord>& records)
         // Negative (unknown) and absurd values cannot be shown as a date.
         if (!(seconds >= 0) || seconds > 1e13)
             return QStringLiteral("Unknown");
-        return QDateTime::fromMSecsSinceEpoch(static_cast<qint64>(seconds * 1000))
-            .toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+        const auto milliseconds = static_cast<qint64>(seconds * 1000);
+        // localtime_r looks the zone up once per process; a local QDateTime asks the system for
+        // the zone file each time, which made reports of thousands of sets take seconds. Years
+        // from 10000 on keep Qt's reckoning.
+        constexpr qint64 year_10000 = 253402300800;
+        const std::time_t whole = static_cast<std::time_t>(milliseconds / 1000);
+        std::tm local{};
+        if (milliseconds / 1000 < year_10000 && localtime_r(&whole, &local)) {
+            char text[32];
+            std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d", local.tm_year + 1900,
+                          local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec);
+            return QString::fromLatin1(text);
+        }
+        return QDateTime::fromMSecsSinceEpoch(milliseconds).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
     };
+    tzset(); // once per report, so that a zone changed while the program runs is seen
     QString text;
     for (size_t r = 0; r < records.size(); ++r) {
         const PaletteRecord& record = records[r];
