@@ -297,12 +297,15 @@ int main(int argc, char** argv)
 
     // Read, convert, write. The records, the output and their copies all live on the heap.
     reserve_heap_in_huge_pages(heap_for_input(in));
-    QString failure;
-    const std::optional<QByteArray> bytes = read_input(in, failure);
-    if (!bytes)
-        return fail(status_input, QStringLiteral("cannot read %1: %2").arg(in, failure));
-    SourceRead read = read_palette_source(*in_format, *bytes, in == QLatin1String("-") ? QStringLiteral("stdin") : in,
-                                          settings);
+    SourceRead read;
+    {
+        QString failure;
+        const std::optional<QByteArray> bytes = read_input(in, failure);
+        if (!bytes)
+            return fail(status_input, QStringLiteral("cannot read %1: %2").arg(in, failure));
+        read = read_palette_source(*in_format, *bytes, in == QLatin1String("-") ? QStringLiteral("stdin") : in,
+                                   settings);
+    } // the input's memory is free again for the output
     if (!read.source)
         return fail(status_input, QStringLiteral("%1: %2").arg(in, one_line(*read.message)));
     if (read.message)
