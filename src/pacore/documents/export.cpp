@@ -385,6 +385,7 @@ Json imported_document(const NamedColors& list, const QString& path, const Docum
 QString label(std::initializer_list<std::variant<QString, int>> parts)
 {
     QString text;
+    text.reserve(64);
     bool first_number = true;
     for (const auto& part : parts) {
         if (const QString* name = std::get_if<QString>(&part)) {
@@ -736,7 +737,7 @@ QString export_text(const std::vector<PaletteRecord>& records)
         const std::time_t whole = static_cast<std::time_t>(milliseconds / 1000);
         std::tm local{};
         if (milliseconds / 1000 < year_10000 && localtime_r(&whole, &local)) {
-            char text[32];
+            char text[64];
             std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d", local.tm_year + 1900,
                           local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec);
             return QString::fromLatin1(text);

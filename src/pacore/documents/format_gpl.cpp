@@ -1,5 +1,7 @@
 #include "pacore/documents/format_gpl.h"
 
+#include <algorithm>
+
 #include <QVector>
 
 #include "pacore/documents/palette_text.h"
@@ -50,22 +52,33 @@ bool is_header_or_comment(QStringView line)
 
 QByteArray export_gpl_colors(const ExportColorList& list, const QString& palette_name)
 {
-    QString text = QStringLiteral("GIMP Palette\n");
+    QByteArray text = "GIMP Palette\n";
     const QString name = one_line(palette_name).trimmed();
     if (!name.isEmpty())
-        text += QStringLiteral("Name: ") + name + QLatin1Char('\n');
+        text += "Name: " + name.toUtf8() + '\n';
+    // Written as UTF-8 from the start: line breaks and NUL are single bytes there too.
+    const auto one_line_utf8 = [](QByteArray bytes) {
+        for (char& byte : bytes) {
+            if (byte == '\n' || byte == '\r' || byte == '\0')
+                byte = ' ';
+        }
+        return bytes;
+    };
     for (size_t i = 0; i < list.colors.size(); ++i) {
         const Rgb& rgb = list.colors[i].rgb();
-        text += QString::number(rgb[0]).leftJustified(5, QLatin1Char(' '));
-        text += QString::number(rgb[1]).leftJustified(5, QLatin1Char(' '));
-        text += QString::number(rgb[2]);
+        for (int channel = 0; channel < 3; ++channel) {
+            const QByteArray number = QByteArray::number(rgb[channel]);
+            text += number;
+            if (channel < 2)
+                text.append(std::max(0, 5 - number.size()), ' ');
+        }
         // One tab ends the blue value: readers keep everything after it as the name.
-        const QString name = one_line(list.names.value(static_cast<int>(i)));
-        if (!name.isEmpty())
-            text += QLatin1Char('\t') + name;
-        text += QLatin1Char('\n');
+        const QByteArray color_name = one_line_utf8(list.names.value(static_cast<int>(i)).toUtf8());
+        if (!color_name.isEmpty())
+            text += '\t' + color_name;
+        text += '\n';
     }
-    return text.toUtf8();
+    return text;
 }
 
 NamedColors import_gpl_colors(const QByteArray& bytes)

@@ -1,6 +1,7 @@
 #include "pacore/documents/quick_read.h"
 
 #include <algorithm>
+#include <iterator>
 #include <string_view>
 #include <tuple>
 
@@ -236,14 +237,26 @@ bool read_values(JsonPull& in, GridValues& out)
 {
     if (!in.take('{'))
         return false;
-    std::vector<std::string> keys;
+    static constexpr std::string_view known[] = {"col", "ctp", "sum_factor", "dim_factor", "assist_factor", "rev_grid"};
+    bool seen[std::size(known)] = {};
+    std::vector<std::string> unknown; // rare: kept only to refuse a repeated one
     bool first = true;
     bool more = false;
     std::string key;
     while (in.next('}', first, more) && more) {
-        if (!in.key(key) || std::find(keys.begin(), keys.end(), key) != keys.end())
+        if (!in.key(key))
             return false;
-        keys.push_back(key);
+        const auto found = std::find(std::begin(known), std::end(known), key);
+        if (found != std::end(known)) {
+            bool& again = seen[found - std::begin(known)];
+            if (again)
+                return false;
+            again = true;
+        } else if (std::find(unknown.begin(), unknown.end(), key) != unknown.end()) {
+            return false;
+        } else {
+            unknown.push_back(key);
+        }
         double number = 0;
         if (key == "ctp") {
             if (!in.take('['))

@@ -178,8 +178,9 @@ TEST_F(WorkStore, CrashAtAnyStepKeepsAWholeDocumentAndEveryBackup)
             contents.insert(bytes_or_missing(hist + "/" + name));
         for (const char* kept : {"b0", "b1", "b2"})
             EXPECT_EQ(contents.count(kept), 1u) << stop_at << " " << kept;
-        if (current == "new")
+        if (current == "new") {
             EXPECT_EQ(contents.count("old"), 1u) << stop_at;
+        }
         if (!stopped) {
             EXPECT_EQ(current, "new");
             EXPECT_EQ(contents.count("b3"), 0u);
