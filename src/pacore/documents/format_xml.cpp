@@ -24,30 +24,55 @@ bool allowed_in_xml(char32_t code)
            (code >= 0xE000 && code <= 0xFFFD) || (code >= 0x10000 && code <= 0x10FFFF);
 }
 
-QString escape_name(const QString& name)
+// The name as an attribute's UTF-8 text: markup characters escaped, characters that XML does not
+// allow made spaces.
+void append_escaped_name(QByteArray& out, const QString& name)
 {
-    QString out;
-    out.reserve(name.size());
-    for (const char32_t code : name.toUcs4()) {
+    const auto append_code = [&out](char32_t code) {
         switch (code) {
-        case '&': out += QStringLiteral("&amp;"); break;
-        case '<': out += QStringLiteral("&lt;"); break;
-        case '\'': out += QStringLiteral("&#39;"); break;
-        default:
-            if (allowed_in_xml(code))
-                out += QString::fromUcs4(&code, 1);
-            else
-                out += QLatin1Char(' ');
+        case '&': out += "&amp;"; return;
+        case '<': out += "&lt;"; return;
+        case '\'': out += "&#39;"; return;
+        default: break;
         }
+        if (!allowed_in_xml(code)) {
+            out += ' ';
+        } else if (code < 0x80) {
+            out += char(code);
+        } else if (code < 0x800) {
+            out += char(0xC0 | (code >> 6));
+            out += char(0x80 | (code & 0x3F));
+        } else if (code < 0x10000) {
+            out += char(0xE0 | (code >> 12));
+            out += char(0x80 | ((code >> 6) & 0x3F));
+            out += char(0x80 | (code & 0x3F));
+        } else {
+            out += char(0xF0 | (code >> 18));
+            out += char(0x80 | ((code >> 12) & 0x3F));
+            out += char(0x80 | ((code >> 6) & 0x3F));
+            out += char(0x80 | (code & 0x3F));
+        }
+    };
+    bool ascii = true;
+    for (const QChar c : name)
+        ascii = ascii && c.unicode() < 0x80;
+    if (ascii) {
+        for (const QChar c : name)
+            append_code(c.unicode());
+        return;
     }
-    return out;
+    for (const char32_t code : name.toUcs4())
+        append_code(code);
 }
 
-QString padded(int channel)
+// A channel in quotes, padded to the width of three digits.
+void append_padded(QByteArray& out, int channel)
 {
-    const QString digits = QString::number(channel);
-    return QStringLiteral("'") + digits + QStringLiteral("'") +
-           QString(digits.size() < 3 ? 3 - digits.size() : 0, QLatin1Char(' '));
+    const QByteArray digits = QByteArray::number(channel);
+    out += '\'';
+    out += digits;
+    out += '\'';
+    out.append(digits.size() < 3 ? 3 - digits.size() : 0, ' ');
 }
 
 struct DocFree
@@ -156,16 +181,21 @@ std::optional<std::string> cut_off(const QString& text)
 
 QByteArray export_xml_colors(const ExportColorList& list)
 {
-    QString text = QStringLiteral("<!DOCTYPE PencilPalette>\n<palette>\n");
+    QByteArray text = "<!DOCTYPE PencilPalette>\n<palette>\n";
     for (size_t i = 0; i < list.colors.size(); ++i) {
         const Rgb& rgb = list.colors[i].rgb();
-        text += QStringLiteral("    <colour red=") + padded(rgb[0]) + QStringLiteral(" green=") +
-                padded(rgb[1]) + QStringLiteral(" blue=") + padded(rgb[2]) +
-                QStringLiteral(" alpha='255' name='") + escape_name(list.names.value(static_cast<int>(i))) +
-                QStringLiteral("'/>\n");
+        text += "    <colour red=";
+        append_padded(text, rgb[0]);
+        text += " green=";
+        append_padded(text, rgb[1]);
+        text += " blue=";
+        append_padded(text, rgb[2]);
+        text += " alpha='255' name='";
+        append_escaped_name(text, list.names.value(static_cast<int>(i)));
+        text += "'/>\n";
     }
-    text += QStringLiteral("</palette>\n");
-    return text.toUtf8();
+    text += "</palette>\n";
+    return text;
 }
 
 NamedColors import_xml_colors(const QByteArray& bytes)

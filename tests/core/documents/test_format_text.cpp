@@ -102,10 +102,14 @@ TEST(GplFormat, RoundTripKeepsColorsAndNamesOnOneLine)
 
 TEST(XmlFormat, WritesAlignedAttributesAndEscapedNames)
 {
-    const QByteArray text = export_xml_colors(sample_list({"Tom & Jerry's <b>", "plain"}));
+    // Characters of every UTF-8 length; a control character that XML does not allow becomes a space.
+    const QString mixed = QString::fromUtf8("\xc3\xa9\x01\xe6\xb5\xb7 & \xf0\x9f\x8e\xa8\t");
+    const QByteArray text = export_xml_colors(sample_list({"Tom & Jerry's <b>", "plain", mixed}));
     EXPECT_EQ(text, QByteArray("<!DOCTYPE PencilPalette>\n<palette>\n"
                                "    <colour red='255' green='128' blue='0'   alpha='255' name='Tom &amp; Jerry&#39;s &lt;b>'/>\n"
                                "    <colour red='0'   green='0'   blue='0'   alpha='255' name='plain'/>\n"
+                               "    <colour red='18'  green='52'  blue='86'  alpha='255' "
+                               "name='\xc3\xa9 \xe6\xb5\xb7 &amp; \xf0\x9f\x8e\xa8\t'/>\n"
                                "</palette>\n"));
 }
 
