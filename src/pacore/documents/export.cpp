@@ -724,7 +724,6 @@ NamedColors import_xml(const QByteArray& bytes)
 
 QString export_text(const std::vector<PaletteRecord>& records)
 {
-    const auto left = [](const QString& text, int width) { return text.leftJustified(width, QLatin1Char(' ')); };
     const auto time_text = [](double seconds) {
         // Negative (unknown) and absurd values cannot be shown as a date.
         if (!(seconds >= 0) || seconds > 1e13)
@@ -745,38 +744,72 @@ QString export_text(const std::vector<PaletteRecord>& records)
         return QDateTime::fromMSecsSinceEpoch(milliseconds).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
     };
     tzset(); // once per report, so that a zone changed while the program runs is seen
+    // The text grows by appending only; each column is padded in place.
     QString text;
+    text.reserve(static_cast<int>(std::min<std::size_t>(records.size() * 1400, 1 << 24)));
+    const auto pad_from = [&text](int start, int width) {
+        if (text.size() - start < width)
+            text.resize(start + width, QLatin1Char(' '));
+    };
+    const auto append_left = [&text, &pad_from](const QString& piece, int width) {
+        const int start = text.size();
+        text += piece;
+        pad_from(start, width);
+    };
+    const auto append_ascii = [&text](const std::string& piece) {
+        text += QLatin1String(piece.data(), static_cast<int>(piece.size()));
+    };
+    QString header;
+    for (const auto& column : {std::pair<const char*, int>{"# Index", 8}, {"R", 8}, {"G", 8}, {"B", 8}, {"H", 10},
+                               {"S", 10}, {"V", 10}, {"Hex Code", 8}})
+        header += QString::fromLatin1(column.first).leftJustified(column.second, QLatin1Char(' '));
+    header += QLatin1Char('\n');
     for (size_t r = 0; r < records.size(); ++r) {
         const PaletteRecord& record = records[r];
-        text += QStringLiteral("# Name: ") + fmt_name(record.name) + QLatin1Char(' ') +
-                QString::number(r + 1) + QLatin1Char('\n');
-        text += QStringLiteral("# Rule: %1\n").arg(record.rule.left(1).toUpper() + record.rule.mid(1).toLower());
-        text += QStringLiteral("# Time: %1; %2\n").arg(time_text(record.time.first), time_text(record.time.second));
-        text += left(QStringLiteral("# Index"), 8) + left(QStringLiteral("R"), 8) + left(QStringLiteral("G"), 8) +
-                left(QStringLiteral("B"), 8) + left(QStringLiteral("H"), 10) + left(QStringLiteral("S"), 10) +
-                left(QStringLiteral("V"), 10) + left(QStringLiteral("Hex Code"), 8) + QLatin1Char('\n');
+        text += QLatin1String("# Name: ");
+        text += fmt_name(record.name);
+        text += QLatin1Char(' ');
+        text += QString::number(r + 1);
+        text += QLatin1String("\n# Rule: ");
+        text += record.rule.left(1).toUpper();
+        text += record.rule.mid(1).toLower();
+        text += QLatin1String("\n# Time: ");
+        text += time_text(record.time.first);
+        text += QLatin1String("; ");
+        text += time_text(record.time.second);
+        text += QLatin1Char('\n');
+        text += header;
         for (int index : display_order) {
             const Color& color = record.colors[static_cast<size_t>(index)];
-            text += QStringLiteral("  ") + left(QString::number(index), 6);
+            text += QLatin1String("  ");
+            append_left(QString::number(index), 6);
             for (int channel : color.rgb())
-                text += left(QString::number(channel), 8);
+                append_left(QString::number(channel), 8);
             for (float component : color.hsv())
-                text += left(QString::number(double(component), 'f', 3), 10);
-            text += left(qstr(color.hec()), 8) + QLatin1Char('\n');
+                append_left(QString::number(double(component), 'f', 3), 10);
+            const int start = text.size();
+            append_ascii(color.hec());
+            pad_from(start, 8);
+            text += QLatin1Char('\n');
         }
-        text += QStringLiteral("\n# Full Colors\n ");
+        text += QLatin1String("\n# Full Colors\n ");
         for (int index : display_order) {
-            text += QLatin1Char(' ') + qstr(record.colors[static_cast<size_t>(index)].hec());
-            for (const Color& assistant : assistant_colors(record, index))
-                text += QLatin1Char(' ') + qstr(assistant.hec());
+            text += QLatin1Char(' ');
+            append_ascii(record.colors[static_cast<size_t>(index)].hec());
+            for (const Color& assistant : assistant_colors(record, index)) {
+                text += QLatin1Char(' ');
+                append_ascii(assistant.hec());
+            }
         }
-        text += QStringLiteral("\n\n# Color Grid ...\n");
+        text += QLatin1String("\n\n# Color Grid ...\n");
         const RgbArray grid = gen_color_grid(record.colors, record.grid_locations, record.grid_assitlocs, nullptr,
                                              record.grid_values);
         for (int row = 0; row < grid.height; ++row) {
-            text += QStringLiteral(" ");
-            for (int col = 0; col < grid.width; ++col)
-                text += QLatin1Char(' ') + qstr(Color::rgb2hec(Triple(grid.at(row, col, 0), grid.at(row, col, 1), grid.at(row, col, 2))));
+            text += QLatin1Char(' ');
+            for (int col = 0; col < grid.width; ++col) {
+                text += QLatin1Char(' ');
+                append_ascii(Color::rgb2hec(Triple(grid.at(row, col, 0), grid.at(row, col, 1), grid.at(row, col, 2))));
+            }
             text += QLatin1Char('\n');
         }
         text += QLatin1Char('\n');
