@@ -1,6 +1,6 @@
 #include "pacore/documents/format_gpl.h"
 
-#include <algorithm>
+#include <charconv>
 
 #include <QVector>
 
@@ -66,12 +66,15 @@ QByteArray export_gpl_colors(const ExportColorList& list, const QString& palette
     };
     for (size_t i = 0; i < list.colors.size(); ++i) {
         const Rgb& rgb = list.colors[i].rgb();
+        char line[32];
+        char* end = line;
         for (int channel = 0; channel < 3; ++channel) {
-            const QByteArray number = QByteArray::number(rgb[channel]);
-            text += number;
-            if (channel < 2)
-                text.append(std::max(0, 5 - number.size()), ' ');
+            char* const start = end;
+            end = std::to_chars(end, line + 24, rgb[channel]).ptr;
+            while (channel < 2 && end - start < 5)
+                *end++ = ' ';
         }
+        text.append(line, static_cast<int>(end - line));
         // One tab ends the blue value: readers keep everything after it as the name.
         const QByteArray color_name = one_line_utf8(list.names.value(static_cast<int>(i)).toUtf8());
         if (!color_name.isEmpty())

@@ -1,6 +1,7 @@
 #include "pacore/documents/format_xml.h"
 
 #include <array>
+#include <charconv>
 #include <climits>
 #include <map>
 #include <memory>
@@ -68,11 +69,12 @@ void append_escaped_name(QByteArray& out, const QString& name)
 // A channel in quotes, padded to the width of three digits.
 void append_padded(QByteArray& out, int channel)
 {
-    const QByteArray digits = QByteArray::number(channel);
-    out += '\'';
-    out += digits;
-    out += '\'';
-    out.append(digits.size() < 3 ? 3 - digits.size() : 0, ' ');
+    char text[16] = {'\''};
+    char* end = std::to_chars(text + 1, text + 8, channel).ptr;
+    *end++ = '\'';
+    while (end - text < 5)
+        *end++ = ' ';
+    out.append(text, static_cast<int>(end - text));
 }
 
 struct DocFree
