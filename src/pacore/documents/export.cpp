@@ -634,25 +634,30 @@ ExportColorList get_export_color_list(const std::vector<PaletteRecord>& records,
         list.names.append(name);
     };
     const bool several = records.size() > 1;
+    const Color white(Triple(255, 255, 255), "rgb");
     for (size_t r = 0; r < records.size() && !full(); ++r) {
         const PaletteRecord& record = records[r];
         const QString name = fmt_name(record.name);
         const int k = static_cast<int>(r) + 1;
         if (!export_grid) {
+            // "name k-j" and "name k-j-a", as label() writes them, from the set's own "name k-".
+            const QString set_label = label({name, k}) + QLatin1Char('-');
+            const auto color_label = [&set_label](int j) { return set_label + QString::number(j); };
             for (int index : display_order) {
                 if (full())
                     break;
-                add(record.colors[static_cast<size_t>(index)], label({name, k, index + 1}));
+                add(record.colors[static_cast<size_t>(index)], color_label(index + 1));
             }
             if (!full())
-                add(Color(Triple(255, 255, 255), "rgb"), name);
+                add(white, name);
             for (int index : display_order) {
                 if (full())
                     break;
-                add(record.colors[static_cast<size_t>(index)], label({name, k, index + 1}));
+                const QString main_label = color_label(index + 1);
+                add(record.colors[static_cast<size_t>(index)], main_label);
                 const std::vector<Color> assistants = assistant_colors(record, index);
                 for (size_t a = 0; a < assistants.size() && !full(); ++a)
-                    add(assistants[a], label({name, k, index + 1, int(a) + 1}));
+                    add(assistants[a], main_label + QLatin1Char('-') + QString::number(int(a) + 1));
             }
             continue;
         }
