@@ -1544,6 +1544,11 @@ void Color::set_array_code(ArrayCode code)
     portable_array_code = code == ArrayCode::Portable;
 }
 
+bool Color::vector_array_code()
+{
+    return use_avx2();
+}
+
 HsvArray Color::rgb2hsv_array(const Array3<double>& img)
 {
     return rgb2hsv_array(fmt_rgb_array(img));

@@ -220,6 +220,9 @@ public:
         Portable
     };
     static void set_array_code(ArrayCode code);
+    // True when the array code in use is the AVX2 code (the processor has it and Portable is not
+    // asked for): other whole-image loops follow the same choice.
+    static bool vector_array_code();
 
     static std::string rgb2hec(const Triple& rgb);
     static Rgb hec2rgb(std::string_view hec);
