@@ -29,12 +29,7 @@ void release_buffer(void* info)
     delete static_cast<LargeBuffer*>(info);
 }
 
-PixelRows rows_of_picture(const QImage& picture)
-{
-    return {picture.constBits(), picture.width(), picture.height(), picture.bytesPerLine()};
-}
-
-PixelRowsOut rows_to_write(QImage& picture)
+PixelRowsOut picture_rows_to_write(QImage& picture)
 {
     return {picture.bits(), picture.width(), picture.height(), picture.bytesPerLine()};
 }
@@ -51,8 +46,8 @@ QImage halve(const QImage& src)
     QImage out = large_image(src.width() / 2, src.height() / 2, QImage::Format_RGB32, true);
     if (out.isNull())
         return out;
-    const PixelRows from = rows_of_picture(src);
-    const PixelRowsOut to = rows_to_write(out);
+    const PixelRows from = rows_of(src);
+    const PixelRowsOut to = picture_rows_to_write(out);
     const bool rgb888 = src.format() == QImage::Format_RGB888;
     run_split(
         std::size_t(to.height),
@@ -74,6 +69,11 @@ ImageFrame finish_frame(ImageFrame frame, int min_side)
 }
 
 } // namespace
+
+PixelRows rows_of(const QImage& picture)
+{
+    return {picture.constBits(), picture.width(), picture.height(), picture.bytesPerLine()};
+}
 
 QImage shared_rgb_image(std::shared_ptr<const RgbArray> pixels)
 {

@@ -8,6 +8,7 @@
 #include <QMetaType>
 
 #include "pacore/color/color_array.h"
+#include "pacore/image/pixel_rows.h"
 
 // A derived image as the image view paints it: the full picture in 8-bit RGB, shared and never
 // written again, and halved copies in the painter's native 32-bit format down to a small size, so
@@ -28,6 +29,9 @@ Q_DECLARE_METATYPE(ImageFrame)
 // An RGB888 image over the pixels of an array that nobody writes any more: the image keeps the
 // array alive and reads it in place (a writer of the image gets its own copy).
 QImage shared_rgb_image(std::shared_ptr<const RgbArray> pixels);
+
+// The rows of a picture, for the row functions of pixel_rows.h.
+PixelRows rows_of(const QImage& picture);
 
 // A blank picture (its pixels not initialised) whose buffer is a large buffer when it is large:
 // see large_buffer.h. A null image when there is no memory for it. A recycled picture may hold

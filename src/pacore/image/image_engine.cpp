@@ -195,11 +195,6 @@ struct BandRows
     BandScratch& scratch;
 };
 
-PixelRows rows_of_picture(const QImage& picture)
-{
-    return {picture.constBits(), picture.width(), picture.height(), picture.bytesPerLine()};
-}
-
 // A derived picture of the base image's size with its frame, made band by band on two threads:
 // body(BandRows) writes a band's rows, whose part of the frame's first half is made at once,
 // while the rows are in the cache. Throws std::bad_alloc when there is no memory for it.
@@ -253,7 +248,7 @@ ImageFrame edge_map(const RgbArray& rgb, bool hsv, EdgeAxis axis)
 ImageFrame final_map(const QImage& vertical, const QImage& horizontal)
 {
     return derive_frame(vertical.width(), vertical.height(), [&](const BandRows& b) {
-        final_edge_rows(rows_of_picture(vertical), rows_of_picture(horizontal), b.r0, b.r1,
+        final_edge_rows(rows_of(vertical), rows_of(horizontal), b.r0, b.r1,
                         b.out);
     });
 }
@@ -262,22 +257,15 @@ ImageFrame final_map(const QImage& vertical, const QImage& horizontal)
 ImageFrame rgb_channel(const QImage& full, int channel)
 {
     return derive_frame(full.width(), full.height(), [&](const BandRows& b) {
-        split_rgb_rows(rows_of_picture(full), channel, b.r0, b.r1, b.out);
+        split_rgb_rows(rows_of(full), channel, b.r0, b.r1, b.out);
     });
 }
 
-// A channel image of the HSV category, band by band from the base image's RGB pixels.
+// A channel image of the HSV category from the base image's RGB pixels.
 ImageFrame hsv_channel(const RgbArray& rgb, int channel)
 {
-    const std::size_t row = std::size_t(rgb.width) * 3;
     return derive_frame(rgb.width, rgb.height, [&](const BandRows& b) {
-        RgbArray& band = b.scratch.band;
-        band.reshape(b.r1 - b.r0, rgb.width);
-        std::memcpy(band.data.data(), rgb.data.data() + std::size_t(b.r0) * row,
-                    band.data.size());
-        Color::rgb2hsv_array(band, b.scratch.band_hsv);
-        split_hsv_channel(b.scratch.band_hsv, channel, b.scratch.part);
-        put_part(b.scratch.part, b);
+        hsv_channel_rows(rows_of(rgb), channel, b.r0, b.r1, b.out);
     });
 }
 

@@ -1,9 +1,12 @@
 #include "pacore/image/pixel_rows.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
+
+#include <immintrin.h>
 
 #include "pacore/color/color.h"
 #include "pacore/error.h"
@@ -139,9 +142,64 @@ PIXEL_ROWS_TWICE(mask_row,
                  (const std::uint8_t* in, const std::uint8_t* mask, std::uint8_t* out,
                   std::size_t n),
                  (in, mask, out, n))
-PIXEL_ROWS_TWICE(halve_rgb888_row,
-                 (const std::uint8_t* p, const std::uint8_t* q, std::uint32_t* out, int w),
-                 (p, q, out, w))
+
+// 16 bytes from `at` in the low lane, 16 bytes from at + 24 in the high lane.
+__attribute__((target("avx2"), always_inline)) inline __m256i two_groups(const std::uint8_t* at)
+{
+    return _mm256_inserti128_si256(
+        _mm256_castsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(at))),
+        _mm_loadu_si128(reinterpret_cast<const __m128i*>(at + 24)), 1);
+}
+
+// halve_rgb888_row eight pixels at a time: the byte shuffles widen each source pixel to four
+// 16-bit lanes (blue, green, red, 0: the order of RGB32 in memory), even pixels in one vector
+// and odd ones in another, so that the four sums of a 2 x 2 block are three vector additions.
+__attribute__((target("avx2"))) void halve_rgb888_row_avx2(const std::uint8_t* p,
+                                                           const std::uint8_t* q,
+                                                           std::uint32_t* out, int w)
+{
+    const char z = char(0x80);
+    // Within 24 bytes (8 source pixels): the first vector holds bytes 0-15, the second 8-23.
+    const __m256i even_a = _mm256_broadcastsi128_si256(
+        _mm_setr_epi8(2, z, 1, z, 0, z, z, z, 8, z, 7, z, 6, z, z, z));
+    const __m256i odd_a = _mm256_broadcastsi128_si256(
+        _mm_setr_epi8(5, z, 4, z, 3, z, z, z, 11, z, 10, z, 9, z, z, z));
+    const __m256i even_b = _mm256_broadcastsi128_si256(
+        _mm_setr_epi8(6, z, 5, z, 4, z, z, z, 12, z, 11, z, 10, z, z, z));
+    const __m256i odd_b = _mm256_broadcastsi128_si256(
+        _mm_setr_epi8(9, z, 8, z, 7, z, z, z, 15, z, 14, z, 13, z, z, z));
+    const __m256i two = _mm256_set1_epi16(2);
+    const __m256i alpha = _mm256_set1_epi32(int(0xff000000u));
+    int x = 0;
+    for (; x + 8 <= w; x += 8) {
+        const std::uint8_t* a = p + 6 * x;
+        const std::uint8_t* b = q + 6 * x;
+        const __m256i pa = two_groups(a), pb = two_groups(a + 8);
+        const __m256i qa = two_groups(b), qb = two_groups(b + 8);
+        __m256i low = _mm256_add_epi16(_mm256_shuffle_epi8(pa, even_a),
+                                       _mm256_shuffle_epi8(pa, odd_a));
+        low = _mm256_add_epi16(low, _mm256_shuffle_epi8(qa, even_a));
+        low = _mm256_add_epi16(low, _mm256_shuffle_epi8(qa, odd_a));
+        __m256i high = _mm256_add_epi16(_mm256_shuffle_epi8(pb, even_b),
+                                        _mm256_shuffle_epi8(pb, odd_b));
+        high = _mm256_add_epi16(high, _mm256_shuffle_epi8(qb, even_b));
+        high = _mm256_add_epi16(high, _mm256_shuffle_epi8(qb, odd_b));
+        low = _mm256_srli_epi16(_mm256_add_epi16(low, two), 2);
+        high = _mm256_srli_epi16(_mm256_add_epi16(high, two), 2);
+        const __m256i pixels = _mm256_or_si256(_mm256_packus_epi16(low, high), alpha);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + x), pixels);
+    }
+    halve_rgb888_row(p + 6 * x, q + 6 * x, out + x, w - x);
+}
+
+void halve_rgb888_row_best(const std::uint8_t* p, const std::uint8_t* q, std::uint32_t* out,
+                           int w)
+{
+    if (Color::vector_array_code())
+        halve_rgb888_row_avx2(p, q, out, w);
+    else
+        halve_rgb888_row(p, q, out, w);
+}
 PIXEL_ROWS_TWICE(halve_rgb32_row,
                  (const std::uint8_t* p, const std::uint8_t* q, std::uint32_t* out, int w),
                  (p, q, out, w))
@@ -159,7 +217,7 @@ PixelRows rows_of(const RgbArray& a)
     return {a.data.data(), a.width, a.height, std::ptrdiff_t(a.width) * 3};
 }
 
-PixelRowsOut rows_of(RgbArray& a)
+PixelRowsOut rows_to_write(RgbArray& a)
 {
     return {a.data.data(), a.width, a.height, std::ptrdiff_t(a.width) * 3};
 }
@@ -219,5 +277,33 @@ void halve_rows(const PixelRows& src, bool rgb888, int r0, int r1, const PixelRo
             halve_rgb888_row_best(src.row(2 * y), src.row(2 * y + 1), o, half.width);
         else
             halve_rgb32_row_best(src.row(2 * y), src.row(2 * y + 1), o, half.width);
+    }
+}
+
+void hsv_channel_rows(const PixelRows& src, int channel, int r0, int r1, const PixelRowsOut& out)
+{
+    // For H, S and V: keep the pixel's value (-1) or set this constant.
+    static const float fixed[7][3] = {{-1, -1, -1}, {-1, 1, 1},  {0, -1, 1}, {0, 1, -1},
+                                      {0, -1, -1},  {-1, 1, -1}, {-1, -1, 1}};
+    if (channel < 1 || channel > 6)
+        throw InvalidArgument("channel must be 1 to 6.");
+    check_rows(r0, r1, src.height);
+    const float* f = fixed[channel];
+    constexpr int run = 512;
+    float hsv[3 * run];
+    for (int y = r0; y < r1; ++y) {
+        const std::uint8_t* in = src.row(y);
+        std::uint8_t* to = out.row(y);
+        for (int x = 0; x < src.width; x += run) {
+            const int n = std::min(run, src.width - x);
+            Color::rgb2hsv_pixels(in + 3 * x, hsv, std::size_t(n));
+            for (int c = 0; c < 3; ++c) {
+                if (f[c] >= 0.0f) {
+                    for (int i = 0; i < n; ++i)
+                        hsv[3 * i + c] = f[c];
+                }
+            }
+            Color::hsv2rgb_pixels(hsv, to + 3 * x, std::size_t(n)); // always finite here
+        }
     }
 }

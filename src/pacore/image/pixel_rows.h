@@ -38,7 +38,7 @@ struct PixelRowsOut
 };
 
 PixelRows rows_of(const RgbArray& a);
-PixelRowsOut rows_of(RgbArray& a);
+PixelRowsOut rows_to_write(RgbArray& a);
 
 // Rows [r0, r1) of the edge map of an RGB picture of at least 2 x 2 pixels, with the mirror
 // border of pad_mirror: the bytes of rgb_edge(pad_mirror(src)). out has src's size.
@@ -54,3 +54,7 @@ void split_rgb_rows(const PixelRows& src, int channel, int r0, int r1, const Pix
 // Rows [r0, r1) of the half of a picture: each pixel of `half` (RGB32) the rounded 2 x 2 average of
 // src (3 bytes a pixel when rgb888, else RGB32); half is src's size halved, rounded down.
 void halve_rows(const PixelRows& src, bool rgb888, int r0, int r1, const PixelRowsOut& half);
+
+// Rows [r0, r1) of split_hsv_channel(rgb2hsv_array(src), channel) for channel 1..6, converted in
+// short runs that stay in the cache.
+void hsv_channel_rows(const PixelRows& src, int channel, int r0, int r1, const PixelRowsOut& out);
