@@ -177,6 +177,9 @@ void padded_rows(const RgbArray& src, int r0, int r1, RgbArray& band)
     }
 }
 
+// Rows of an HSV band that hsv_edge computes on the calling thread alone.
+constexpr int hsv_edge_rows_alone = 62;
+
 // Per thread scratch arrays of the banded work.
 struct BandScratch
 {
@@ -197,13 +200,15 @@ struct BandRows
 
 // A derived picture of the base image's size with its frame, made band by band on two threads:
 // body(BandRows) writes a band's rows, whose part of the frame's first half is made at once,
-// while the rows are in the cache. Throws std::bad_alloc when there is no memory for it.
-template <typename Body> ImageFrame derive_frame(int width, int height, const Body& body)
+// while the rows are in the cache. Throws std::bad_alloc when there is no memory for it. Bands
+// have at most max_rows rows (an even number).
+template <typename Body>
+ImageFrame derive_frame(int width, int height, const Body& body, int max_rows = 1 << 30)
 {
     BandedFrame frame(width, height);
     if (frame.isNull())
         throw std::bad_alloc();
-    const int rows = frame.band_rows();
+    const int rows = std::min(frame.band_rows(), max_rows);
     const int bands = (height + rows - 1) / rows;
     const PixelRowsOut out{frame.row(0), width, height, frame.stride()};
     run_split(
@@ -232,16 +237,25 @@ void put_part(const RgbArray& part, const BandRows& b)
 // An edge map of the base image: the same values as the edge of the padded whole.
 ImageFrame edge_map(const RgbArray& rgb, bool hsv, EdgeAxis axis)
 {
-    return derive_frame(rgb.width, rgb.height, [&](const BandRows& b) {
-        if (!hsv) {
+    if (!hsv) {
+        return derive_frame(rgb.width, rgb.height, [&](const BandRows& b) {
             rgb_edge_rows(rows_of(rgb), axis, b.r0, b.r1, b.out);
-            return;
-        }
-        padded_rows(rgb, b.r0, b.r1, b.scratch.band);
-        Color::rgb2hsv_array(b.scratch.band, b.scratch.band_hsv);
-        hsv_edge(b.scratch.band_hsv, axis, b.scratch.part);
-        put_part(b.scratch.part, b);
-    });
+        });
+    }
+    // The HSV band stays in the cache, and below hsv_edge's own split into two threads: the
+    // bands are already shared by two.
+    return derive_frame(
+        rgb.width, rgb.height,
+        [&](const BandRows& b) {
+            RgbArray& band = b.scratch.band;
+            HsvArray& band_hsv = b.scratch.band_hsv;
+            padded_rows(rgb, b.r0, b.r1, band);
+            band_hsv.reshape(band.height, band.width);
+            Color::rgb2hsv_pixels(band.data.data(), band_hsv.data.data(), band.pixel_count());
+            hsv_edge(band_hsv, axis, b.scratch.part);
+            put_part(b.scratch.part, b);
+        },
+        hsv_edge_rows_alone);
 }
 
 // The final edge map of two edge maps of the base image's size.
