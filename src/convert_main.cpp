@@ -1,6 +1,7 @@
 // pallisto-convert: converts palette files between every format Pallisto reads and writes, and into
 // CSS, SCSS and design tokens, without a window. It links the core library only.
 
+#include <algorithm>
 #include <clocale>
 #include <cstdio>
 #include <optional>
@@ -14,6 +15,7 @@
 
 #include "pacore/documents/convert.h"
 #include "pacore/documents/export.h"
+#include "pacore/large_buffer.h"
 #include "pacore/save_file.h"
 #include "pacore/state/args.h"
 #include "pacore/state/export_settings.h"
@@ -136,6 +138,14 @@ QString resource_dir()
     const QString env_dir = qEnvironmentVariable("PALLISTO_RESOURCE_DIR");
     const QString exe_dir = QFileInfo(QStringLiteral("/proc/self/exe")).canonicalPath();
     return QDir::cleanPath(env_dir.isEmpty() ? exe_dir + QStringLiteral("/../share/pallisto") : env_dir);
+}
+
+// Heap enough for converting `path` without growing it again: a few times the input's size.
+std::size_t heap_for_input(const QString& path)
+{
+    constexpr qint64 least = 32 << 20;
+    const qint64 size = path == QLatin1String("-") ? 0 : QFileInfo(path).size();
+    return static_cast<std::size_t>(std::max(least, 6 * size));
 }
 
 std::optional<QByteArray> read_input(const QString& path, QString& failure)
@@ -285,13 +295,17 @@ int main(int argc, char** argv)
     }
     const DocumentSettings settings = stored.document_settings();
 
-    // Read, convert, write.
-    QString failure;
-    const std::optional<QByteArray> bytes = read_input(in, failure);
-    if (!bytes)
-        return fail(status_input, QStringLiteral("cannot read %1: %2").arg(in, failure));
-    SourceRead read = read_palette_source(*in_format, *bytes, in == QLatin1String("-") ? QStringLiteral("stdin") : in,
-                                          settings);
+    // Read, convert, write. The records, the output and their copies all live on the heap.
+    reserve_heap_in_huge_pages(heap_for_input(in));
+    SourceRead read;
+    {
+        QString failure;
+        const std::optional<QByteArray> bytes = read_input(in, failure);
+        if (!bytes)
+            return fail(status_input, QStringLiteral("cannot read %1: %2").arg(in, failure));
+        read = read_palette_source(*in_format, *bytes, in == QLatin1String("-") ? QStringLiteral("stdin") : in,
+                                   settings);
+    } // the input's memory is free again for the output
     if (!read.source)
         return fail(status_input, QStringLiteral("%1: %2").arg(in, one_line(*read.message)));
     if (read.message)

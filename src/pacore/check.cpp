@@ -297,18 +297,10 @@ QString fmt_name(const QString& name)
     return text.isEmpty() ? QStringLiteral("Pallisto") : text;
 }
 
-std::pair<double, double> fmt_im_time(const Json& value, double now)
+namespace {
+
+std::pair<double, double> clipped_times(std::optional<double> created, std::optional<double> modified, double now)
 {
-    std::optional<double> created;
-    std::optional<double> modified;
-    if (value.is_array()) {
-        if (!value.empty())
-            created = time_number(value[0]);
-        if (value.size() >= 2)
-            modified = time_number(value[1]);
-    } else {
-        created = time_number(value);
-    }
     // Not-a-number and negative times are unknown (0); later than now is clipped to now.
     auto clip = [now](std::optional<double> t) {
         if (!t || std::isnan(*t) || *t < 0.0)
@@ -320,8 +312,33 @@ std::pair<double, double> fmt_im_time(const Json& value, double now)
     return {c, m < c ? c : m};
 }
 
+double seconds_now()
+{
+    return std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
+}
+
+} // namespace
+
+std::pair<std::optional<double>, std::optional<double>> im_time_numbers(const Json& value)
+{
+    if (!value.is_array())
+        return {time_number(value), std::nullopt};
+    return {value.empty() ? std::nullopt : time_number(value[0]),
+            value.size() >= 2 ? time_number(value[1]) : std::nullopt};
+}
+
+std::pair<double, double> fmt_im_time(const Json& value, double now)
+{
+    const auto numbers = im_time_numbers(value);
+    return clipped_times(numbers.first, numbers.second, now);
+}
+
 std::pair<double, double> fmt_im_time(const Json& value)
 {
-    const auto since_epoch = std::chrono::system_clock::now().time_since_epoch();
-    return fmt_im_time(value, std::chrono::duration<double>(since_epoch).count());
+    return fmt_im_time(value, seconds_now());
+}
+
+std::pair<double, double> fmt_im_time(std::optional<double> created, std::optional<double> modified)
+{
+    return clipped_times(created, modified, seconds_now());
 }

@@ -75,3 +75,7 @@ QString fmt_name(const char* name);
 std::pair<double, double> fmt_im_time(const nlohmann::ordered_json& value, double now);
 // As above with the current time.
 std::pair<double, double> fmt_im_time(const nlohmann::ordered_json& value);
+// The two numbers that fmt_im_time takes from a value (no value where it holds none or a
+// non-number), and fmt_im_time on numbers already taken.
+std::pair<std::optional<double>, std::optional<double>> im_time_numbers(const nlohmann::ordered_json& value);
+std::pair<double, double> fmt_im_time(std::optional<double> created, std::optional<double> modified);

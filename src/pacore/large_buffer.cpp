@@ -1,12 +1,18 @@
 #include "pacore/large_buffer.h"
 
 #include <cstdint>
+#include <cstdlib>
 #include <deque>
 #include <mutex>
 #include <new>
 #include <utility>
 
 #include <sys/mman.h>
+#include <unistd.h>
+
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 namespace {
 
@@ -118,4 +124,30 @@ void free_large(void* memory, std::size_t bytes)
         return;
     }
     ::munmap(memory, size);
+}
+
+void reserve_heap_in_huge_pages(std::size_t bytes)
+{
+#if defined(__GLIBC__) && defined(MADV_HUGEPAGE)
+    constexpr int largest_heap_block = 32 << 20; // the C library's upper bound for this setting
+    constexpr int default_top_pad = 128 << 10;
+    if (bytes > (std::size_t(1) << 30))
+        bytes = std::size_t(1) << 30;
+    mallopt(M_MMAP_THRESHOLD, largest_heap_block);
+    mallopt(M_TRIM_THRESHOLD, 1 << 30);
+    // One block larger than what the heap has free makes it grow by the block and the padding.
+    mallopt(M_TOP_PAD, static_cast<int>(bytes));
+    void* block = std::malloc(std::size_t(1) << 20);
+    mallopt(M_TOP_PAD, default_top_pad);
+    if (!block)
+        return;
+    const auto start = (reinterpret_cast<std::uintptr_t>(block) + huge_page - 1) & ~std::uintptr_t(huge_page - 1);
+    const auto end = reinterpret_cast<std::uintptr_t>(::sbrk(0)) & ~std::uintptr_t(huge_page - 1);
+    std::free(block);
+    // The block came from the heap only if it lies below the heap's end.
+    if (start < end && reinterpret_cast<std::uintptr_t>(block) < end && end - start <= bytes + huge_page)
+        ::madvise(reinterpret_cast<void*>(start), end - start, MADV_HUGEPAGE);
+#else
+    (void)bytes;
+#endif
 }

@@ -25,6 +25,14 @@ void release_recycled();
 
 constexpr std::size_t recycled_large_bytes = std::size_t(256) << 20;
 
+// For a program that builds all its data on the heap and then ends (pallisto-convert): grows the
+// heap once by about `bytes` in huge pages, lets blocks of up to 32 MiB come from the heap rather
+// than from mappings of their own, and keeps freed heap memory for reuse rather than giving it
+// back. The thousands of small blocks of a large document then cost a few faults of 2 MiB each
+// instead of one for every 4 KiB. Only a hint: where the C library or the system does not allow
+// it, nothing changes.
+void reserve_heap_in_huge_pages(std::size_t bytes);
+
 // The allocator of containers that hold whole pictures.
 template <typename T> struct LargeAllocator
 {

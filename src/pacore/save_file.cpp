@@ -5,9 +5,7 @@
 
 #include <QCoreApplication>
 #include <QFile>
-#include <QBuffer>
 #include <QFileInfo>
-#include <QImage>
 #include <QSaveFile>
 
 #include <fcntl.h>
@@ -87,15 +85,4 @@ std::optional<QString> save_file(const QString& path, const QByteArray& bytes, S
     if (!file.commit())
         return fail(file.errorString());
     return std::nullopt;
-}
-
-std::optional<QString> save_image_file(const QString& path, const QImage& image)
-{
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    const QByteArray format = QFileInfo(path).suffix().toLower().toLatin1();
-    if (image.isNull() || !image.save(&buffer, format.constData()))
-        return QStringLiteral("The picture cannot be written as %1.").arg(QFileInfo(path).suffix());
-    return save_file(path, bytes);
 }

@@ -5,8 +5,6 @@
 #include <QByteArray>
 #include <QString>
 
-class QImage;
-
 // The one way the program writes a file. The bytes go to a temporary file beside the target that
 // replaces it only after every byte was written, flushed to the disk and checked; whatever fails,
 // the previous file stays byte for byte. (Qt 5's QSaveFile alone renames even when its last
@@ -27,7 +25,3 @@ enum class SaveTarget
 // as "No space left on device").
 std::optional<QString> save_file(const QString& path, const QByteArray& bytes,
                                  SaveTarget target = SaveTarget::UserPath);
-
-// Writes `image` to `path` through save_file, encoded in the format its extension names (letter
-// case ignored). No value on success; otherwise the failure text.
-std::optional<QString> save_image_file(const QString& path, const QImage& image);

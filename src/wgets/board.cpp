@@ -34,7 +34,7 @@
 #include "pacore/views/board_boxes.h"
 #include "pacore/views/wheel_geom.h"
 #include "wgets/color_box.h"
-#include "pacore/save_file.h"
+#include "pacore/image/save_image.h"
 #include "pacore/state/work_record.h"
 #include "wgets/general.h"
 #include "wgets/key_binder.h"

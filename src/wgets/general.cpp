@@ -285,7 +285,7 @@ QString write_drag_document(const Args& args, const std::vector<PaletteRecord>& 
         return QString();
     const DocumentSettings settings = document_settings(args);
     const QString type = depot ? QStringLiteral("depot") : QStringLiteral("set");
-    const QByteArray text = QByteArray::fromStdString(document_text(type, records, settings));
+    const QByteArray text = document_bytes(type, records, settings);
     const QString path =
         QDir(args.global_temp_dir->path()).filePath(drag_document_name(depot, text));
     const std::optional<DocumentMessage> failed = depot

@@ -36,7 +36,7 @@
 #include "pacore/state/args.h"
 #include "wgets/general.h"
 #include "pacore/views/info_circles.h"
-#include "pacore/save_file.h"
+#include "pacore/image/save_image.h"
 #include "pacore/views/wheel_geom.h"
 #include "pacore/views/window_rules.h"
 

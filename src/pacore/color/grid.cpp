@@ -75,7 +75,7 @@ std::optional<GridLocations> read_locations(const Json& value)
         const auto y = number_or_flag(point[1]);
         if (!x || !y)
             return std::nullopt;
-        locations[i] = {clamp_unit(*x, 0.0, 1.0), clamp_unit(*y, 0.0, 1.0)};
+        locations[i] = grid_point_of(*x, *y);
     }
     return locations;
 }
@@ -88,45 +88,25 @@ std::optional<AssistRecord> read_record(const Json& value)
     const auto dy = value.size() >= 2 ? number_or_flag(value[1]) : std::nullopt;
     if (!dx || !dy)
         return std::nullopt;
-    AssistRecord record;
-    record.dx = clamp_unit(*dx, -1.0, 1.0);
-    record.dy = clamp_unit(*dy, -1.0, 1.0);
-    // Colors are not clamped, so they must be finite to give a color at all.
-    auto finite = [](const Json& item) -> std::optional<double> {
-        const auto number = number_or_flag(item);
-        if (!number || !std::isfinite(*number))
-            return std::nullopt;
-        return number;
-    };
     if (value.size() == 6) {
-        const auto h = finite(value[2]);
-        const auto s = finite(value[3]);
-        const auto v = finite(value[4]);
+        const auto h = number_or_flag(value[2]);
+        const auto s = number_or_flag(value[3]);
+        const auto v = number_or_flag(value[4]);
         if (!h || !s || !v)
             return std::nullopt;
-        record.h = *h;
-        record.s = *s;
-        record.v = *v;
-        record.relativity = truthy(value[5]);
-        return record;
+        return assist_record_of(*dx, *dy, *h, *s, *v, truthy(value[5]));
     }
     if (value.size() == 4) {
         // The older form names one relative component and its difference.
         const Json& component = value[2];
-        const auto amount = finite(value[3]);
+        const auto amount = number_or_flag(value[3]);
         if (!amount || !component.is_string())
             return std::nullopt;
         const std::string& name = component.get_ref<const std::string&>();
-        if (name == "h")
-            record.h = *amount;
-        else if (name == "s")
-            record.s = *amount;
-        else if (name == "v")
-            record.v = *amount;
-        else
+        if (name != "h" && name != "s" && name != "v")
             return std::nullopt;
-        record.relativity = true;
-        return record;
+        return assist_record_of(*dx, *dy, name == "h" ? *amount : 0.0, name == "s" ? *amount : 0.0,
+                                name == "v" ? *amount : 0.0, true);
     }
     return std::nullopt;
 }
@@ -349,35 +329,73 @@ GridValues norm_grid_values(const Json& grid_values)
         const auto it = grid_values.find(key);
         return it == grid_values.end() ? std::nullopt : plain_number(*it);
     };
-    if (const auto col = number("col"))
-        values.col = static_cast<int>(clamp_unit(*col, 1.0, kMaxCol));
-    if (const auto it = grid_values.find("ctp"); it != grid_values.end() && it->is_array()) {
-        auto has = [&it](const char* channel) {
-            return std::find(it->begin(), it->end(), Json(channel)) != it->end();
-        };
-        std::string ctp;
-        for (const char* channel : {"r", "g", "b"}) {
-            if (has(channel))
-                ctp += channel;
-        }
-        if (ctp.empty()) {
-            for (const char* channel : {"h", "s", "v"}) {
-                if (has(channel))
-                    ctp += channel;
-            }
-        }
-        values.ctp = ctp.empty() ? "rgb" : ctp;
+    for (const char* key : {"col", "sum_factor", "dim_factor", "assist_factor"}) {
+        if (const auto value = number(key))
+            set_grid_number(values, key, *value);
     }
-    if (const auto sum_factor = number("sum_factor"))
-        values.sum_factor = clamp_unit(*sum_factor, 0.0, 5.0);
-    if (const auto dim_factor = number("dim_factor"))
-        values.dim_factor = clamp_unit(*dim_factor, 0.0, 1.0);
-    if (const auto assist_factor = number("assist_factor"))
-        values.assist_factor = clamp_unit(*assist_factor, 0.0, 1.0);
+    if (const auto it = grid_values.find("ctp"); it != grid_values.end() && it->is_array()) {
+        std::string present;
+        for (const char* channel : {"r", "g", "b", "h", "s", "v"}) {
+            if (std::find(it->begin(), it->end(), Json(channel)) != it->end())
+                present += channel;
+        }
+        values.ctp = grid_channels_of(present);
+    }
     if (const auto it = grid_values.find("rev_grid");
         it != grid_values.end() && (it->is_boolean() || it->is_number()))
         values.rev_grid = truthy(*it);
     return values;
+}
+
+GridPoint grid_point_of(double x, double y)
+{
+    return {clamp_unit(x, 0.0, 1.0), clamp_unit(y, 0.0, 1.0)};
+}
+
+std::optional<AssistRecord> assist_record_of(double dx, double dy, double h, double s, double v, bool relative)
+{
+    // Colors are not clamped, so they must be finite to give a color at all.
+    if (!std::isfinite(h) || !std::isfinite(s) || !std::isfinite(v))
+        return std::nullopt;
+    AssistRecord record;
+    record.dx = clamp_unit(dx, -1.0, 1.0);
+    record.dy = clamp_unit(dy, -1.0, 1.0);
+    record.h = h;
+    record.s = s;
+    record.v = v;
+    record.relativity = relative;
+    return record;
+}
+
+bool set_grid_number(GridValues& values, std::string_view key, double number)
+{
+    if (key == "col")
+        values.col = static_cast<int>(clamp_unit(number, 1.0, kMaxCol));
+    else if (key == "sum_factor")
+        values.sum_factor = clamp_unit(number, 0.0, 5.0);
+    else if (key == "dim_factor")
+        values.dim_factor = clamp_unit(number, 0.0, 1.0);
+    else if (key == "assist_factor")
+        values.assist_factor = clamp_unit(number, 0.0, 1.0);
+    else
+        return false;
+    return true;
+}
+
+std::string grid_channels_of(std::string_view present)
+{
+    std::string ctp;
+    for (const char channel : {'r', 'g', 'b'}) {
+        if (present.find(channel) != std::string_view::npos)
+            ctp += channel;
+    }
+    if (ctp.empty()) {
+        for (const char channel : {'h', 's', 'v'}) {
+            if (present.find(channel) != std::string_view::npos)
+                ctp += channel;
+        }
+    }
+    return ctp.empty() ? "rgb" : ctp;
 }
 
 Json grid_locations_json(const GridLocations& grid_locations)

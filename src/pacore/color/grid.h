@@ -2,6 +2,7 @@
 
 #include <array>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -103,6 +104,16 @@ GridList norm_grid_list(const nlohmann::ordered_json& grid_list);
 
 // A map of the six grid values; keys of the wrong type keep their defaults, unknown keys drop.
 GridValues norm_grid_values(const nlohmann::ordered_json& grid_values);
+
+// The normalisers' rules for numbers already read, for readers that take the common forms of the
+// members straight from the text: a location clamped into the board; an assistant record of the
+// six-number form (no value for a color that is not finite); one grid value by its key (false for
+// an unknown key); the "ctp" channels of a list holding the letters `present` (each of "r", "g",
+// "b", "h", "s", "v" that occurs in it as a text).
+GridPoint grid_point_of(double x, double y);
+std::optional<AssistRecord> assist_record_of(double dx, double dy, double h, double s, double v, bool relative);
+bool set_grid_number(GridValues& values, std::string_view key, double number);
+std::string grid_channels_of(std::string_view present);
 
 // ---- The forms in which settings and documents store the four parts; the normalisers read them
 // back to equal values. ----

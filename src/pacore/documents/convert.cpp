@@ -59,12 +59,6 @@ ExportColorList color_list(const NamedColors& palette)
     return list;
 }
 
-QByteArray document_bytes(const QString& type, const std::vector<PaletteRecord>& records,
-                          const DocumentSettings& settings)
-{
-    return QByteArray::fromStdString(document_text(type, records, settings));
-}
-
 QByteArray exchange_bytes(PaletteFormat format, const std::vector<PaletteRecord>& records, bool grid,
                           const DocumentSettings& settings, const QString& gpl_name)
 {

@@ -2,6 +2,8 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdio>
+#include <ctime>
 #include <initializer_list>
 #include <string>
 #include <variant>
@@ -204,9 +206,9 @@ std::optional<DocumentMessage> write_file(const QString& path, const std::vector
     try {
         if (document) {
             const bool zero_time = !depot && suffix == QLatin1String("temp");
-            const std::string text = document_text(depot ? QStringLiteral("depot") : QStringLiteral("set"), records,
-                                                   settings, zero_time);
-            save_bytes(path, QByteArray::fromStdString(text), target);
+            save_bytes(path, document_bytes(depot ? QStringLiteral("depot") : QStringLiteral("set"), records, settings,
+                                            zero_time),
+                       target);
         } else if (suffix == QLatin1String("txt")) {
             save_bytes(path, text_report(records, depot, settings).toUtf8(), target);
         } else {
@@ -498,13 +500,20 @@ Json document_json(const QString& type, const std::vector<PaletteRecord>& record
     return document;
 }
 
-std::string document_text(const QString& type, const std::vector<PaletteRecord>& records,
+QByteArray document_bytes(const QString& type, const std::vector<PaletteRecord>& records,
                           const DocumentSettings& settings, bool zero_time)
 {
+    // The writer fills `out` with the text of a few sets at a time, which then goes to the end of
+    // `bytes`: the document grows in place and is never copied whole.
+    constexpr std::size_t piece = std::size_t(1) << 16;
+    QByteArray bytes;
     std::string out;
-    // A written set takes about 2 KB; one reservation saves the copies of a growing text.
-    out.reserve(512 + records.size() * 2560);
+    out.reserve(2 * piece);
     JsonTextWriter json(out, 4);
+    const auto move_out = [&bytes, &out] {
+        bytes.append(out.data(), static_cast<int>(out.size()));
+        out.clear();
+    };
     const auto pair = [&json](double a, double b) {
         json.begin_array();
         json.value(a);
@@ -600,10 +609,19 @@ std::string document_text(const QString& type, const std::vector<PaletteRecord>&
         json.value(values.rev_grid);
         json.end_object();
         json.end_object();
+        if (out.size() >= piece)
+            move_out();
     }
     json.end_array();
     json.end_object();
-    return out;
+    move_out();
+    return bytes;
+}
+
+std::string document_text(const QString& type, const std::vector<PaletteRecord>& records,
+                          const DocumentSettings& settings, bool zero_time)
+{
+    return document_bytes(type, records, settings, zero_time).toStdString();
 }
 
 ExportColorList get_export_color_list(const std::vector<PaletteRecord>& records, bool export_grid, std::size_t max_len)
@@ -710,9 +728,22 @@ QString export_text(const std::vector<PaletteRecord>& records)
         // Negative (unknown) and absurd values cannot be shown as a date.
         if (!(seconds >= 0) || seconds > 1e13)
             return QStringLiteral("Unknown");
-        return QDateTime::fromMSecsSinceEpoch(static_cast<qint64>(seconds * 1000))
-            .toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+        const auto milliseconds = static_cast<qint64>(seconds * 1000);
+        // localtime_r looks the zone up once per process; a local QDateTime asks the system for
+        // the zone file each time, which made reports of thousands of sets take seconds. Years
+        // from 10000 on keep Qt's reckoning.
+        constexpr qint64 year_10000 = 253402300800;
+        const std::time_t whole = static_cast<std::time_t>(milliseconds / 1000);
+        std::tm local{};
+        if (milliseconds / 1000 < year_10000 && localtime_r(&whole, &local)) {
+            char text[32];
+            std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d", local.tm_year + 1900,
+                          local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec);
+            return QString::fromLatin1(text);
+        }
+        return QDateTime::fromMSecsSinceEpoch(milliseconds).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
     };
+    tzset(); // once per report, so that a zone changed while the program runs is seen
     QString text;
     for (size_t r = 0; r < records.size(); ++r) {
         const PaletteRecord& record = records[r];

@@ -83,6 +83,9 @@ nlohmann::ordered_json document_json(const QString& type, const std::vector<Pale
 
 // The UTF-8 text of that document, exactly as write_json(document_json(...), 4) gives it, written
 // straight from the records.
+QByteArray document_bytes(const QString& type, const std::vector<PaletteRecord>& records,
+                          const DocumentSettings& settings, bool zero_time = false);
+// The same as a std::string (a copy: for comparing with write_json).
 std::string document_text(const QString& type, const std::vector<PaletteRecord>& records,
                           const DocumentSettings& settings, bool zero_time = false);
 

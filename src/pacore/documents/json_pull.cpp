@@ -236,6 +236,13 @@ bool JsonPull::literal(const char* word)
     return true;
 }
 
+bool JsonPull::flag(bool& out)
+{
+    const char c = peek();
+    out = c == 't';
+    return (c == 't' && literal("true")) || (c == 'f' && literal("false"));
+}
+
 bool JsonPull::skip_value(int depth)
 {
     switch (peek()) {

@@ -60,6 +60,8 @@ public:
 
     bool string(std::string& out);
     bool number(Number& out);
+    // true or false.
+    bool flag(bool& out);
     // Any value, checked and passed over.
     bool skip_value(int depth = 0);
     // Any value as nlohmann's parser would build it.

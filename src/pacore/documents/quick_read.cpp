@@ -1,5 +1,9 @@
 #include "pacore/documents/quick_read.h"
 
+#include <algorithm>
+#include <string_view>
+#include <tuple>
+
 #include <QDir>
 
 #include "pacore/check.h"
@@ -120,6 +124,163 @@ bool read_text(JsonPull& in, QString& out)
     return true;
 }
 
+// ---- The common forms of the layout members, read straight from the text. Each gives false
+// for any other form (and may have moved on); the caller then reads the member as a JSON value.
+
+// A number, not a flag.
+bool read_number(JsonPull& in, double& out)
+{
+    JsonPull::Number n;
+    if (!in.number(n))
+        return false;
+    out = n.as_double();
+    return true;
+}
+
+// "time": one number, or two in brackets.
+bool read_time(JsonPull& in, QuickEntry& entry)
+{
+    double created = 0;
+    double modified = 0;
+    if (in.peek() != '[') {
+        if (!read_number(in, created))
+            return false;
+        entry.created = created;
+        return true;
+    }
+    if (!(in.take('[') && read_number(in, created) && in.take(',') && read_number(in, modified) && in.take(']')))
+        return false;
+    entry.created = created;
+    entry.modified = modified;
+    return true;
+}
+
+// "grid_locations": five pairs of numbers.
+bool read_locations(JsonPull& in, GridLocations& out)
+{
+    if (!in.take('['))
+        return false;
+    for (std::size_t i = 0; i < 5; ++i) {
+        double x = 0;
+        double y = 0;
+        if (!((i == 0 || in.take(',')) && in.take('[') && read_number(in, x) && in.take(',') && read_number(in, y) &&
+              in.take(']')))
+            return false;
+        out[i] = grid_point_of(x, y);
+    }
+    return in.take(']');
+}
+
+// "grid_assitlocs": five sequences of six-element records (five numbers and a flag or number).
+bool read_assitlocs(JsonPull& in, GridAssitLocs& out)
+{
+    if (!in.take('['))
+        return false;
+    for (std::size_t i = 0; i < 5; ++i) {
+        if (!((i == 0 || in.take(',')) && in.take('[')))
+            return false;
+        bool first = true;
+        bool more = false;
+        while (in.next(']', first, more) && more) {
+            double n[5];
+            if (!in.take('['))
+                return false;
+            for (int k = 0; k < 5; ++k) {
+                if (!((k == 0 || in.take(',')) && read_number(in, n[k])))
+                    return false;
+            }
+            bool relative = false;
+            double number = 0;
+            if (!in.take(','))
+                return false;
+            if (in.peek() == 't' || in.peek() == 'f') {
+                if (!in.flag(relative))
+                    return false;
+            } else if (read_number(in, number)) {
+                relative = number != 0.0;
+            } else {
+                return false;
+            }
+            const std::optional<AssistRecord> record = assist_record_of(n[0], n[1], n[2], n[3], n[4], relative);
+            if (!record || !in.take(']'))
+                return false;
+            out[i].push_back(*record);
+        }
+        if (more)
+            return false;
+    }
+    return in.take(']');
+}
+
+// "grid_list" whose colors are an empty sequence ([] or [[], ...]): no list.
+bool read_empty_list(JsonPull& in)
+{
+    if (!in.take('['))
+        return false;
+    if (in.take(']'))
+        return true;
+    if (!(in.take('[') && in.take(']')))
+        return false;
+    bool first = false; // the empty colors were the first element
+    bool more = false;
+    while (in.next(']', first, more) && more) {
+        if (!in.skip_value())
+            return false;
+    }
+    return !more;
+}
+
+// "grid_values": an object of numbers, a "ctp" sequence of texts and a flag or number "rev_grid";
+// unknown members passed over, none repeated.
+bool read_values(JsonPull& in, GridValues& out)
+{
+    if (!in.take('{'))
+        return false;
+    std::vector<std::string> keys;
+    bool first = true;
+    bool more = false;
+    std::string key;
+    while (in.next('}', first, more) && more) {
+        if (!in.key(key) || std::find(keys.begin(), keys.end(), key) != keys.end())
+            return false;
+        keys.push_back(key);
+        double number = 0;
+        if (key == "ctp") {
+            if (!in.take('['))
+                return false;
+            std::string present;
+            std::string text;
+            bool first_channel = true;
+            bool more_channels = false;
+            while (in.next(']', first_channel, more_channels) && more_channels) {
+                if (in.peek() != '"' || !in.string(text))
+                    return false;
+                if (text.size() == 1 && std::string_view("rgbhsv").find(text[0]) != std::string_view::npos)
+                    present += text;
+            }
+            if (more_channels)
+                return false;
+            out.ctp = grid_channels_of(present);
+        } else if (key == "rev_grid") {
+            if (in.peek() == 't' || in.peek() == 'f') {
+                if (!in.flag(out.rev_grid))
+                    return false;
+            } else if (read_number(in, number)) {
+                out.rev_grid = number != 0.0;
+            } else {
+                return false;
+            }
+        } else if (key == "col" || key == "sum_factor" || key == "dim_factor" || key == "assist_factor") {
+            if (!read_number(in, number))
+                return false;
+            set_grid_number(out, key, number);
+        } else if (!in.skip_value()) {
+            return false;
+        }
+    }
+    return !more;
+}
+
 bool is_rule_name(const std::string& text)
 {
     for (std::string_view rule : harmony_rules) {
@@ -141,7 +302,13 @@ bool read_entry(JsonPull& in, QuickEntry& entry)
                                              "rule", "name", "desc", "time", "grid_locations",
                                              "grid_assitlocs", "grid_list", "grid_values"};
     bool seen[Count] = {};
+    // The layout members, read in their common form where they have it (`typed`), else as values.
+    GridLocations locations;
+    GridAssitLocs assitlocs;
+    GridValues values;
+    bool typed[4] = {};
     Json layout[4]; // grid_locations, grid_assitlocs, grid_list, grid_values
+    const char* text[4][2] = {};
     bool first = true;
     bool more = false;
     std::string key;
@@ -175,9 +342,31 @@ bool read_entry(JsonPull& in, QuickEntry& entry)
         } else if (member == Desc) {
             ok = read_text(in, entry.desc);
         } else if (member == Time) {
-            ok = in.value(entry.time);
+            const char* start = in.position();
+            ok = read_time(in, entry);
+            if (!ok) {
+                in.rewind(start);
+                Json time;
+                ok = in.value(time);
+                std::tie(entry.created, entry.modified) = im_time_numbers(time);
+            }
         } else {
-            ok = in.value(layout[member - Locations]);
+            const int k = member - Locations;
+            in.peek();
+            text[k][0] = in.position();
+            switch (member) {
+            case Locations: typed[k] = read_locations(in, locations); break;
+            case Assitlocs: typed[k] = read_assitlocs(in, assitlocs); break;
+            case List: typed[k] = read_empty_list(in); break;
+            default: typed[k] = read_values(in, values); break;
+            }
+            if (!typed[k]) {
+                in.rewind(text[k][0]);
+                ok = in.value(layout[k]);
+            } else {
+                ok = true;
+            }
+            text[k][1] = in.position();
         }
         if (!ok)
             return false;
@@ -188,13 +377,26 @@ bool read_entry(JsonPull& in, QuickEntry& entry)
         if (!seen[k])
             return false;
     }
-    static const Json absent;
     const bool both = seen[Locations] && seen[Assitlocs];
-    auto locations = norm_grid_locations(both ? layout[0] : absent, both ? layout[1] : absent);
-    entry.grid_locations = locations.first;
-    entry.grid_assitlocs = std::move(locations.second);
-    entry.grid_list = norm_grid_list(layout[2]);
-    entry.grid_values = norm_grid_values(layout[3]);
+    if (!both) {
+        entry.grid_locations = default_grid_locations();
+    } else if (typed[0] && typed[1]) {
+        entry.grid_locations = locations;
+        entry.grid_assitlocs = std::move(assitlocs);
+    } else {
+        // One member in another form: both go to the normaliser as values.
+        for (int k = 0; k < 2; ++k) {
+            JsonPull again(text[k][0], text[k][1]);
+            if (typed[k] && !again.value(layout[k]))
+                return false;
+        }
+        auto normal = norm_grid_locations(layout[0], layout[1]);
+        entry.grid_locations = normal.first;
+        entry.grid_assitlocs = std::move(normal.second);
+    }
+    // An absent member is a null value here.
+    entry.grid_list = typed[2] ? GridList() : norm_grid_list(layout[2]);
+    entry.grid_values = typed[3] ? values : norm_grid_values(layout[3]);
     return true;
 }
 
@@ -215,7 +417,7 @@ void move_common(QuickEntry& entry, PaletteRecord& record)
 {
     record.rule = std::move(entry.rule);
     record.name = std::move(entry.name);
-    record.time = fmt_im_time(entry.time);
+    record.time = fmt_im_time(entry.created, entry.modified);
     record.grid_locations = entry.grid_locations;
     record.grid_assitlocs = std::move(entry.grid_assitlocs);
     record.grid_list = std::move(entry.grid_list);

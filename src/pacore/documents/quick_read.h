@@ -33,7 +33,8 @@ struct QuickEntry
     QString rule;
     QString name;
     QString desc;
-    nlohmann::ordered_json time; // null when the entry has none
+    std::optional<double> created;  // the numbers of "time" as fmt_im_time reads them
+    std::optional<double> modified;
     GridLocations grid_locations;
     GridAssitLocs grid_assitlocs;
     GridList grid_list;

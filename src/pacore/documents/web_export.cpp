@@ -3,8 +3,6 @@
 #include <QSet>
 #include <QVector>
 
-#include <nlohmann/json.hpp>
-
 #include "pacore/check.h"
 #include "pacore/color/grid.h"
 #include "pacore/json_writer.h"
@@ -16,25 +14,64 @@ QString web_hex(const Color& color)
     return QLatin1Char('#') + QString::fromStdString(color.hec()).toLower();
 }
 
+// The same appended to UTF-8 text.
+void append_web_hex(QByteArray& out, const Color& color)
+{
+    out += '#';
+    for (const char c : color.hec())
+        out += c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c;
+}
+
+bool is_ascii(const QString& text)
+{
+    for (const QChar c : text) {
+        if (c.unicode() >= 0x80)
+            return false;
+    }
+    return true;
+}
+
 // Steps 1-3 of the identifier rule.
 QString plain_identifier(const QString& name)
 {
-    const QVector<uint> points = name.normalized(QString::NormalizationForm_C).toLower().toUcs4();
     QString text;
+    text.reserve(name.size());
     bool pending_dash = false;
-    for (const uint point : points) {
-        if (QChar::isLetterOrNumber(point)) {
-            if (pending_dash && !text.isEmpty())
-                text += QLatin1Char('-');
-            pending_dash = false;
-            text += QString::fromUcs4(&point, 1);
+    const auto add = [&text, &pending_dash](uint point) {
+        if (pending_dash && !text.isEmpty())
+            text += QLatin1Char('-');
+        pending_dash = false;
+        if (QChar::requiresSurrogates(point)) {
+            text += QChar(QChar::highSurrogate(point));
+            text += QChar(QChar::lowSurrogate(point));
         } else {
-            pending_dash = true;
+            text += QChar(static_cast<char16_t>(point));
+        }
+    };
+    if (is_ascii(name)) {
+        // Most names: the normal form and the lower case of ASCII are plain to compute.
+        for (const QChar c : name) {
+            const char16_t u = c.unicode();
+            if ((u >= 'a' && u <= 'z') || (u >= '0' && u <= '9'))
+                add(u);
+            else if (u >= 'A' && u <= 'Z')
+                add(u - 'A' + 'a');
+            else
+                pending_dash = true;
+        }
+    } else {
+        for (const uint point : name.normalized(QString::NormalizationForm_C).toLower().toUcs4()) {
+            if (QChar::isLetterOrNumber(point))
+                add(point);
+            else
+                pending_dash = true;
         }
     }
     if (text.isEmpty())
         return QStringLiteral("color");
-    if (QChar::isDigit(text.toUcs4().front()))
+    const uint first = text.size() > 1 && text.at(0).isHighSurrogate() ? QChar::surrogateToUcs4(text.at(0), text.at(1))
+                                                                          : text.at(0).unicode();
+    if (QChar::isDigit(first))
         return QStringLiteral("color-") + text;
     return text;
 }
@@ -53,7 +90,9 @@ QString color_label(const QString& name, int k, int j, int a = 0)
 QStringList web_identifiers(const QStringList& names)
 {
     QStringList identifiers;
+    identifiers.reserve(names.size());
     QSet<QString> given;
+    given.reserve(names.size());
     for (const QString& name : names) {
         const QString plain = plain_identifier(name);
         QString identifier = plain;
@@ -91,37 +130,54 @@ ExportColorList web_color_list(const std::vector<PaletteRecord>& records, bool g
 QByteArray export_css(const ExportColorList& list)
 {
     const QStringList identifiers = web_identifiers(list.names);
-    QString text = QStringLiteral(":root {\n");
-    for (size_t i = 0; i < list.colors.size(); ++i)
-        text += QStringLiteral("    --") + identifiers[int(i)] + QStringLiteral(": ") + web_hex(list.colors[i]) +
-                QStringLiteral(";\n");
-    text += QStringLiteral("}\n");
-    return text.toUtf8();
+    QByteArray text = ":root {\n";
+    for (size_t i = 0; i < list.colors.size(); ++i) {
+        text += "    --";
+        text += identifiers[int(i)].toUtf8();
+        text += ": ";
+        append_web_hex(text, list.colors[i]);
+        text += ";\n";
+    }
+    text += "}\n";
+    return text;
 }
 
 QByteArray export_scss(const ExportColorList& list)
 {
     const QStringList identifiers = web_identifiers(list.names);
-    QString text;
-    for (size_t i = 0; i < list.colors.size(); ++i)
-        text += QLatin1Char('$') + identifiers[int(i)] + QStringLiteral(": ") + web_hex(list.colors[i]) +
-                QStringLiteral(";\n");
-    return text.toUtf8();
+    QByteArray text;
+    for (size_t i = 0; i < list.colors.size(); ++i) {
+        text += '$';
+        text += identifiers[int(i)].toUtf8();
+        text += ": ";
+        append_web_hex(text, list.colors[i]);
+        text += ";\n";
+    }
+    return text;
 }
 
 QByteArray export_design_tokens(const ExportColorList& list)
 {
     const QStringList identifiers = web_identifiers(list.names);
-    nlohmann::ordered_json tokens = nlohmann::ordered_json::object();
+    std::string text;
+    JsonTextWriter json(text, 4);
+    json.begin_object();
     for (size_t i = 0; i < list.colors.size(); ++i) {
-        nlohmann::ordered_json token = nlohmann::ordered_json::object();
-        token["$type"] = "color";
-        token["$value"] = web_hex(list.colors[i]).toStdString();
-        if (!list.names.value(int(i)).isEmpty())
-            token["$description"] = list.names.value(int(i)).toStdString();
-        // The identifiers are unique: appended without the ordered object's linear key search.
-        tokens.get_ref<nlohmann::ordered_json::object_t&>().emplace_back(identifiers[int(i)].toStdString(),
-                                                                         std::move(token));
+        // The identifiers are unique, so the object has no repeated key.
+        json.key(identifiers[int(i)].toStdString());
+        json.begin_object();
+        json.key("$type");
+        json.value("color");
+        json.key("$value");
+        json.value(web_hex(list.colors[i]));
+        const QString name = list.names.value(int(i));
+        if (!name.isEmpty()) {
+            json.key("$description");
+            json.value(name);
+        }
+        json.end_object();
     }
-    return QByteArray::fromStdString(write_json(tokens, 4) + "\n");
+    json.end_object();
+    text += '\n';
+    return QByteArray::fromStdString(text);
 }

@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <ctime>
 #include <limits>
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
@@ -613,6 +615,33 @@ TEST(ExchangeFormats, TextReport)
     EXPECT_EQ(lines.mid(23), (QStringList{"", "", ""}));
     // Reading the report back: table, full colors, grid.
     EXPECT_EQ(import_text(text.toUtf8()).colors.size(), 5 + 5 + 81);
+}
+
+// The report's times are local times as Qt reckons them, in any zone, across daylight saving
+// changes, on both sides of 1970 + 2^31 s and up to the largest time shown.
+TEST(ExchangeFormats, TextReportTimesAreLocalTimes)
+{
+    const QByteArray saved = qgetenv("TZ");
+    const bool had_zone = qEnvironmentVariableIsSet("TZ");
+    for (const char* zone : {"UTC", "Europe/Berlin", "America/New_York", "Asia/Shanghai", "Australia/Lord_Howe"}) {
+        qputenv("TZ", zone);
+        tzset();
+        for (double seconds : {0.0, 0.9996, 1616893199.0, 1616893200.5, 1635638399.0, 1635641999.999, 2147483648.0,
+                               4102444800.0, 253402300799.0, 253402300800.0, 9.9e12}) {
+            PaletteRecord record = sample_record(QStringLiteral("Sky"));
+            record.time = {seconds, seconds};
+            const QString expected = QDateTime::fromMSecsSinceEpoch(static_cast<qint64>(seconds * 1000))
+                                         .toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+            EXPECT_EQ(export_text({record}).split(QLatin1Char('\n'))[2],
+                      QStringLiteral("# Time: %1; %1").arg(expected))
+                << zone << " " << seconds;
+        }
+    }
+    if (had_zone)
+        qputenv("TZ", saved);
+    else
+        qunsetenv("TZ");
+    tzset();
 }
 
 TEST(ClipboardText, DefaultsAndPrefixes)

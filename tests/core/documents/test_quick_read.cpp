@@ -163,6 +163,48 @@ TEST(QuickRead, WrittenAndReshapedDocumentsReadInOnePass)
     }
 }
 
+// The layout members and times in their common form, in other forms, and with one member of a
+// pair in each: every form gives what the full reader gives.
+TEST(QuickRead, LayoutMembersInEveryFormReadAlike)
+{
+    const char* const locations = "\"grid_locations\": [[0, 1], [1, 0], [0.5, 0.5], [2, -1], [0.25, 0.75]]";
+    const char* const assitlocs = "\"grid_assitlocs\": [[[0.1, -2, 30, -0.1, 0, true]], [], [[0, 0, 1, 2, 3, 0], "
+                                  "[1, 1, 4, 5, 6, 2.5]], [], [[-0.5, 0.5, 7, 8, 9, false]]]";
+    const std::string pairs[] = {
+        std::string(locations) + ", " + assitlocs,
+        std::string(locations),
+        std::string(assitlocs),
+        std::string(locations) + ", \"grid_assitlocs\": [[[0.1, 0.1, \"h\", 20]], [], [], [], []]",
+        std::string(locations) + ", \"grid_assitlocs\": [[], [], [], []]",
+        std::string(locations) + ", \"grid_assitlocs\": [[], [], [], [], [[1, 2, 3, 4, 5]]]",
+        std::string(locations) + ", \"grid_assitlocs\": [[], [], [], [], [[1, 2, 3, 4, 5, \"x\"]]]",
+        "\"grid_locations\": [[0, 1], [1, 0], [0.5, 0.5], [2, -1], [true, 0]], " + std::string(assitlocs),
+        "\"grid_locations\": [[0, 1], [1, 0], [0.5, 0.5], [2, -1]], " + std::string(assitlocs),
+    };
+    const char* const members[] = {
+        "\"time\": 5", "\"time\": [1, \"x\"]", "\"time\": [3]", "\"time\": [1e9, 1.5e9, 3]", "\"time\": [-1, 1.2e9]",
+        "\"grid_list\": []", "\"grid_list\": [[], [\"x\"]]", "\"grid_list\": [[]]",
+        "\"grid_list\": [[\"FF0000\"], [\"n\"]]", "\"grid_list\": [\"FF0000\", 5]", "\"grid_list\": [[], 7, {\"a\": 1}]",
+        "\"grid_values\": {}", "\"grid_values\": {\"col\": true}", "\"grid_values\": {\"col\": 1e3, \"ctp\": []}",
+        "\"grid_values\": {\"col\": 3.7, \"sum_factor\": 9, \"dim_factor\": -1, \"assist_factor\": 0.5, "
+        "\"rev_grid\": 2, \"ctp\": [\"h\", \"v\", \"x\", \"hs\"]}",
+        "\"grid_values\": {\"ctp\": [\"g\", \"s\"], \"rev_grid\": false}", "\"grid_values\": {\"ctp\": [\"h\", 1]}",
+        "\"grid_values\": {\"ctp\": \"rgb\"}", "\"grid_values\": {\"rev_grid\": \"yes\"}",
+        "\"grid_values\": {\"other\": [1, {\"a\": 2}], \"col\": 2}", "\"grid_values\": [1]",
+        "\"grid_values\": {\"other\": 1, \"other\": 2}",
+    };
+    std::vector<std::string> entries;
+    for (const std::string& pair : pairs)
+        entries.push_back(pair);
+    for (const char* member : members)
+        entries.push_back(std::string(members[0]) + ", " + member + ", " + pairs[0]);
+    for (const std::string& entry : entries) {
+        const std::string rest = "\"rule\": \"custom\", " + entry;
+        expect_same_reads(set_with("set", with_colors(rest.c_str()).c_str()));
+        expect_same_reads(set_with("depot", with_colors(rest.c_str()).c_str()));
+    }
+}
+
 // Texts that the one-pass reader leaves to the full reader, or refuses the same way.
 TEST(QuickRead, OddAndBrokenDocumentsGiveTheSameMessages)
 {

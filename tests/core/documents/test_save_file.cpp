@@ -10,6 +10,7 @@
 
 #include <sys/stat.h>
 
+#include "pacore/image/save_image.h"
 #include "support/file_size_limit.h"
 #include "support/test_files.h"
 
