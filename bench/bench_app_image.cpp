@@ -180,8 +180,10 @@ double switch_to(Fixture& f, int category, int channel)
     f.args->sys_category = category;
     f.args->sys_channel = channel;
     f.view->open_category();
+    // Waits for the worker's hand-over as the window's event loop does, asleep: a loop that polls
+    // would keep a core busy that the worker's two threads need.
     while (!f.view->has_display())
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     f.view->render(&f.canvas);
     return seconds_since(t0);
 }

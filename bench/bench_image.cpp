@@ -1,5 +1,5 @@
-// The image engine on a 4000 x 3000 photo-like image made here: "init", each category with its
-// the full image and frame of each category, extraction with 10,000 samples and the two whole-image conversions. Every figure is also
+// The image engine on a 4000 x 3000 photo-like image made here: "init", the full image and frame
+// of each category, a few channel images, extraction with 10,000 samples and the two whole-image conversions. Every figure is also
 // given as "x_memcpy": the time divided by a memcpy of the same bytes into a buffer already
 // touched, timed in the same run. Straightforward baselines sit beside: Qt's PNG writer at its
 // default level, and the conversions one Color call per pixel.
@@ -183,6 +183,33 @@ BENCHMARK(BM_category)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(2);
+
+// A channel image (range 1) of a category (range 0) whose full image is already made.
+void BM_channel(benchmark::State& state)
+{
+    const int c = static_cast<int>(state.range(0));
+    const int channel = static_cast<int>(state.range(1));
+    Workbench& w = bench();
+    double total = 0;
+    for (auto _ : state) {
+        w.engine.set_base_image(photo());
+        w.run("init");
+        w.run(c);
+        const auto t0 = Clock::now();
+        w.run(c, {channel});
+        const double s = std::chrono::duration<double>(Clock::now() - t0).count();
+        state.SetIterationTime(s);
+        total += s;
+    }
+    state.counters["x_memcpy"] = total / state.iterations() / memcpy_seconds(image_bytes);
+}
+BENCHMARK(BM_channel)
+    ->Args({4, 5})
+    ->Args({4, 6})
+    ->Args({2, 6})
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
 
 void BM_extract_10000(benchmark::State& state)
 {

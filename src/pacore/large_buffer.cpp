@@ -3,8 +3,11 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <deque>
+#include <mutex>
 #include <new>
 #include <thread>
+#include <utility>
 
 #include <sys/mman.h>
 #include <unistd.h>
@@ -22,7 +25,53 @@ std::size_t mapped_size(std::size_t bytes)
     return (bytes + huge_page - 1) / huge_page * huge_page;
 }
 
+// Freed large buffers kept for allocate_recycled, oldest first: (address, mapped size).
+struct Recycled
+{
+    std::mutex mutex;
+    std::deque<std::pair<void*, std::size_t>> buffers;
+    std::size_t bytes = 0;
+};
+
+Recycled& recycled()
+{
+    static Recycled* kept = new Recycled; // never destroyed: buffers may be freed at exit
+    return *kept;
+}
+
 } // namespace
+
+void* allocate_recycled(std::size_t bytes)
+{
+    if (bytes >= large_buffer_bytes) {
+        const std::size_t size = mapped_size(bytes);
+        Recycled& r = recycled();
+        const std::lock_guard<std::mutex> lock(r.mutex);
+        for (auto it = r.buffers.end(); it != r.buffers.begin();) {
+            --it;
+            if (it->second == size) {
+                void* memory = it->first;
+                r.bytes -= size;
+                r.buffers.erase(it);
+                return memory;
+            }
+        }
+    }
+    return allocate_large(bytes);
+}
+
+void release_recycled()
+{
+    Recycled& r = recycled();
+    std::deque<std::pair<void*, std::size_t>> buffers;
+    {
+        const std::lock_guard<std::mutex> lock(r.mutex);
+        buffers.swap(r.buffers);
+        r.bytes = 0;
+    }
+    for (const auto& [memory, size] : buffers)
+        ::munmap(memory, size);
+}
 
 void* allocate_large(std::size_t bytes)
 {
@@ -58,7 +107,25 @@ void free_large(void* memory, std::size_t bytes)
         ::operator delete(memory);
         return;
     }
-    ::munmap(memory, mapped_size(bytes));
+    const std::size_t size = mapped_size(bytes);
+    if (size <= recycled_large_bytes) {
+        std::deque<std::pair<void*, std::size_t>> dropped;
+        {
+            Recycled& r = recycled();
+            const std::lock_guard<std::mutex> lock(r.mutex);
+            r.buffers.emplace_back(memory, size);
+            r.bytes += size;
+            while (r.bytes > recycled_large_bytes) {
+                dropped.push_back(r.buffers.front());
+                r.bytes -= r.buffers.front().second;
+                r.buffers.pop_front();
+            }
+        }
+        for (const auto& [old, old_size] : dropped)
+            ::munmap(old, old_size);
+        return;
+    }
+    ::munmap(memory, size);
 }
 
 void reserve_heap_in_huge_pages(std::size_t bytes, std::size_t prepared)

@@ -14,7 +14,16 @@ constexpr std::size_t large_buffer_bytes = std::size_t(2) << 20;
 // Memory for `bytes` bytes, not initialised (a fresh mapping reads as zeros); throws
 // std::bad_alloc when there is none. Freed with free_large and the same size.
 void* allocate_large(std::size_t bytes);
+// The same, but a large buffer freed a moment ago with the same mapped size is taken again when
+// there is one, with whatever it held: for buffers that are written whole before they are read.
+// Its pages are already in memory, so the first writes cost no page faults. A few freed large
+// buffers (at most recycled_large_bytes together) are kept for this; the oldest go first.
+void* allocate_recycled(std::size_t bytes);
 void free_large(void* memory, std::size_t bytes);
+// Gives the kept freed buffers back to the system.
+void release_recycled();
+
+constexpr std::size_t recycled_large_bytes = std::size_t(256) << 20;
 
 // For a program that builds all its data on the heap and then ends (pallisto-convert): grows the
 // heap once by about `bytes` in huge pages, lets blocks of up to 32 MiB come from the heap rather
@@ -34,19 +43,28 @@ template <typename T> struct LargeAllocator
     LargeAllocator() = default;
     template <typename U> LargeAllocator(const LargeAllocator<U>&) {}
 
-    T* allocate(std::size_t n) { return static_cast<T*>(allocate_large(n * sizeof(T))); }
+    // Containers initialise their elements, so a recycled buffer is as good as a fresh one.
+    T* allocate(std::size_t n) { return static_cast<T*>(allocate_recycled(n * sizeof(T))); }
     void deallocate(T* memory, std::size_t n) { free_large(memory, n * sizeof(T)); }
 
     template <typename U> bool operator==(const LargeAllocator<U>&) const { return true; }
     template <typename U> bool operator!=(const LargeAllocator<U>&) const { return false; }
 };
 
-// One buffer of fixed size, owned alone (a file read whole, for one).
+// One buffer of fixed size, owned alone (a file read whole, for one). A recycled one holds
+// leftovers of an earlier buffer until it is written.
 class LargeBuffer
 {
 public:
-    explicit LargeBuffer(std::size_t bytes)
-        : _data(static_cast<char*>(allocate_large(bytes))), _size(bytes)
+    enum Source
+    {
+        Fresh,
+        Recycled
+    };
+    explicit LargeBuffer(std::size_t bytes, Source source = Fresh)
+        : _data(static_cast<char*>(source == Recycled ? allocate_recycled(bytes)
+                                                      : allocate_large(bytes))),
+          _size(bytes)
     {
     }
     ~LargeBuffer() { free_large(_data, _size); }

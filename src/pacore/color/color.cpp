@@ -1539,9 +1539,26 @@ bool Color::hsv2rgb_pixels(const float* in, std::uint8_t* out, std::size_t count
     return rgb_of_hsv_pixels(in, out, count);
 }
 
+void Color::rgb2hsv_pixels(const std::uint8_t* in, float* out, std::size_t count)
+{
+    const RgbHsvTables& tables = rgb_hsv_tables();
+#ifdef PALLISTO_HSV_VECTOR
+    if (use_avx2()) {
+        hsv_of_rgb8_pixels_avx2(tables, in, out, count);
+        return;
+    }
+#endif
+    hsv_of_rgb8_pixels(tables, in, out, count);
+}
+
 void Color::set_array_code(ArrayCode code)
 {
     portable_array_code = code == ArrayCode::Portable;
+}
+
+bool Color::vector_array_code()
+{
+    return use_avx2();
 }
 
 HsvArray Color::rgb2hsv_array(const Array3<double>& img)

@@ -210,6 +210,9 @@ public:
     // out), for callers that build HSV triples on the fly. Returns false when a value is not
     // finite (that pixel is left as it was).
     static bool hsv2rgb_pixels(const float* in, std::uint8_t* out, std::size_t count);
+    // The per-pixel core of rgb2hsv_array on raw buffers (3 bytes in, 3 floats out), on the
+    // calling thread only.
+    static void rgb2hsv_pixels(const std::uint8_t* in, float* out, std::size_t count);
 
     // The code the array conversions above run: Best, the widest vector code the processor
     // offers (the default), or Portable, the code every amd64 processor runs. The results are the
@@ -220,6 +223,9 @@ public:
         Portable
     };
     static void set_array_code(ArrayCode code);
+    // True when the array code in use is the AVX2 code (the processor has it and Portable is not
+    // asked for): other whole-image loops follow the same choice.
+    static bool vector_array_code();
 
     static std::string rgb2hec(const Triple& rgb);
     static Rgb hec2rgb(std::string_view hec);

@@ -4,7 +4,9 @@
 
 // Edge maps of the image analysis: 3 x 3 gradients over a mirrored border, one byte per channel.
 // Every function writes into a caller's array (reshaped, its buffer reused) and splits large
-// images by rows across two threads.
+// images by rows across two threads. These whole-array functions are the plain definitions; the
+// engine makes its pictures band by band with the row functions of pixel_rows.h, which give the
+// same bytes.
 
 // Vertical: differences across columns (right column minus left); Horizontal: across rows
 // (bottom row minus top).

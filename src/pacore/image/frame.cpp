@@ -1,9 +1,11 @@
 #include "pacore/image/frame.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <limits>
 #include <new>
 
+#include "pacore/image/pixel_rows.h"
 #include "pacore/large_buffer.h"
 #include "pacore/parallel.h"
 
@@ -27,41 +29,51 @@ void release_buffer(void* info)
     delete static_cast<LargeBuffer*>(info);
 }
 
+PixelRowsOut picture_rows_to_write(QImage& picture)
+{
+    return {picture.bits(), picture.width(), picture.height(), picture.bytesPerLine()};
+}
+
+bool halves_further(const QImage& picture, int min_side)
+{
+    return !picture.isNull() && picture.width() >= 2 * min_side &&
+           picture.height() >= 2 * min_side;
+}
+
 // 2 x 2 averages of a 3- or 4-byte-per-pixel picture into RGB32.
 QImage halve(const QImage& src)
 {
-    const int w = src.width() / 2;
-    const int h = src.height() / 2;
-    QImage out = large_image(w, h, QImage::Format_RGB32);
+    QImage out = large_image(src.width() / 2, src.height() / 2, QImage::Format_RGB32, true);
     if (out.isNull())
         return out;
-    const int step = src.format() == QImage::Format_RGB888 ? 3 : 4;
-    // RGB32 keeps blue, green, red in memory order on little-endian machines; read through qRgb
-    // so that both layouts work.
-    const bool rgb888 = step == 3;
+    const PixelRows from = rows_of(src);
+    const PixelRowsOut to = picture_rows_to_write(out);
+    const bool rgb888 = src.format() == QImage::Format_RGB888;
     run_split(
-        std::size_t(h),
+        std::size_t(to.height),
         [&](std::size_t begin, std::size_t end) {
-            for (std::size_t y = begin; y < end; ++y) {
-                const uchar* a = src.constScanLine(int(2 * y));
-                const uchar* b = src.constScanLine(int(2 * y + 1));
-                auto* o = reinterpret_cast<QRgb*>(out.scanLine(int(y)));
-                for (int x = 0; x < w; ++x) {
-                    const uchar* p = a + 2 * x * step;
-                    const uchar* q = b + 2 * x * step;
-                    unsigned c[3];
-                    for (int k = 0; k < 3; ++k)
-                        c[k] = (unsigned(p[k]) + p[k + step] + q[k] + q[k + step] + 2) / 4;
-                    o[x] = rgb888 ? qRgb(int(c[0]), int(c[1]), int(c[2]))
-                                  : (0xff000000u | (c[2] << 16) | (c[1] << 8) | c[0]);
-                }
-            }
+            halve_rows(from, rgb888, int(begin), int(end), to);
         },
         256);
     return out;
 }
 
+ImageFrame finish_frame(ImageFrame frame, int min_side)
+{
+    const QImage* last = frame.halves.empty() ? &frame.full : &frame.halves.back();
+    while (halves_further(*last, min_side)) {
+        frame.halves.push_back(halve(*last));
+        last = &frame.halves.back();
+    }
+    return frame;
+}
+
 } // namespace
+
+PixelRows rows_of(const QImage& picture)
+{
+    return {picture.constBits(), picture.width(), picture.height(), picture.bytesPerLine()};
+}
 
 QImage shared_rgb_image(std::shared_ptr<const RgbArray> pixels)
 {
@@ -73,7 +85,7 @@ QImage shared_rgb_image(std::shared_ptr<const RgbArray> pixels)
                   QImage::Format_RGB888, release_array, keep);
 }
 
-QImage large_image(int width, int height, QImage::Format format)
+QImage large_image(int width, int height, QImage::Format format, bool recycled)
 {
     const int depth = QImage::toPixelFormat(format).bitsPerPixel();
     if (width <= 0 || height <= 0 || depth <= 0 || format == QImage::Format_Invalid)
@@ -84,7 +96,8 @@ QImage large_image(int width, int height, QImage::Format format)
         return QImage();
     LargeBuffer* buffer = nullptr;
     try {
-        buffer = new LargeBuffer(row_bytes * std::size_t(height));
+        buffer = new LargeBuffer(row_bytes * std::size_t(height),
+                                 recycled ? LargeBuffer::Recycled : LargeBuffer::Fresh);
     } catch (const std::bad_alloc&) {
         return QImage();
     }
@@ -99,10 +112,44 @@ ImageFrame make_frame(const QImage& full_rgb888, int min_side)
 {
     ImageFrame frame;
     frame.full = full_rgb888;
-    const QImage* last = &frame.full;
-    while (!last->isNull() && last->width() >= 2 * min_side && last->height() >= 2 * min_side) {
-        frame.halves.push_back(halve(*last));
-        last = &frame.halves.back();
+    return finish_frame(std::move(frame), min_side);
+}
+
+BandedFrame::BandedFrame(int width, int height, int min_side)
+    : _full(large_image(width, height, QImage::Format_RGB888, true)), _min_side(min_side)
+{
+    if (_full.isNull())
+        return;
+    _bits = _full.bits(); // before any copy is taken, so that it never detaches
+    if (halves_further(_full, min_side)) {
+        _half = large_image(width / 2, height / 2, QImage::Format_RGB32, true);
+        if (_half.isNull())
+            _full = QImage();
+        else
+            _half_bits = _half.bits();
     }
-    return frame;
+}
+
+int BandedFrame::band_rows() const
+{
+    return std::max(2, (1 << 18) / std::max(1, _full.width())) & ~1;
+}
+
+void BandedFrame::band_done(int r0, int r1)
+{
+    if (_half.isNull())
+        return;
+    const PixelRows from{_bits, _full.width(), _full.height(), _full.bytesPerLine()};
+    const PixelRowsOut to{_half_bits, _half.width(), _half.height(),
+                          _half.bytesPerLine()};
+    halve_rows(from, true, r0 / 2, std::min(r1 / 2, _half.height()), to);
+}
+
+ImageFrame BandedFrame::finish()
+{
+    ImageFrame frame;
+    frame.full = _full;
+    if (!_half.isNull())
+        frame.halves.push_back(_half);
+    return finish_frame(std::move(frame), _min_side);
 }

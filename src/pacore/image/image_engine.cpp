@@ -16,6 +16,7 @@
 #include "pacore/error.h"
 #include "pacore/image/edges.h"
 #include "pacore/image/image_decode.h"
+#include "pacore/image/pixel_rows.h"
 #include "pacore/image/png_writer.h"
 #include "pacore/image/prepare.h"
 #include "pacore/image/transform.h"
@@ -176,63 +177,110 @@ void padded_rows(const RgbArray& src, int r0, int r1, RgbArray& band)
     }
 }
 
-// Calls body(r0, r1) for bands of rows of about a quarter megapixel, the bands shared by two
-// threads; each thread has its own scratch arrays.
-template <typename Body> void by_bands(int height, int width, const Body& body)
+// Rows of an HSV band that hsv_edge computes on the calling thread alone.
+constexpr int hsv_edge_rows_alone = 62;
+
+// Per thread scratch arrays of the banded work.
+struct BandScratch
 {
-    const int rows = std::max(1, (1 << 18) / std::max(1, width));
+    RgbArray band;
+    HsvArray band_hsv;
+    RgbArray part;
+};
+
+// Rows of a band handed to the derivation of a picture: rows [r0, r1) of the result are written
+// through `out`.
+struct BandRows
+{
+    int r0;
+    int r1;
+    PixelRowsOut out;
+    BandScratch& scratch;
+};
+
+// A derived picture of the base image's size with its frame, made band by band on two threads:
+// body(BandRows) writes a band's rows, whose part of the frame's first half is made at once,
+// while the rows are in the cache. Throws std::bad_alloc when there is no memory for it. Bands
+// have at most max_rows rows (an even number).
+template <typename Body>
+ImageFrame derive_frame(int width, int height, const Body& body, int max_rows = 1 << 30)
+{
+    BandedFrame frame(width, height);
+    if (frame.isNull())
+        throw std::bad_alloc();
+    const int rows = std::min(frame.band_rows(), max_rows);
     const int bands = (height + rows - 1) / rows;
+    const PixelRowsOut out{frame.row(0), width, height, frame.stride()};
     run_split(
         std::size_t(bands),
         [&](std::size_t begin, std::size_t end) {
-            RgbArray scratch;
-            HsvArray scratch_hsv;
-            RgbArray out;
+            BandScratch scratch;
             for (std::size_t b = begin; b < end; ++b) {
                 const int r0 = int(b) * rows;
-                body(r0, std::min(height, r0 + rows), scratch, scratch_hsv, out);
+                const int r1 = std::min(height, r0 + rows);
+                body(BandRows{r0, r1, out, scratch});
+                frame.band_done(r0, r1);
             }
         },
         2);
+    return frame.finish();
 }
 
-void copy_rows(const RgbArray& band, int r0, RgbArray& to)
+// Copies the rows of a band's part (rows r0 .. r1 - 1 of the result) into the result.
+void put_part(const RgbArray& part, const BandRows& b)
 {
-    std::memcpy(to.data.data() + std::size_t(r0) * std::size_t(to.width) * 3, band.data.data(),
-                band.data.size());
+    const std::size_t row = std::size_t(part.width) * 3;
+    for (int y = b.r0; y < b.r1; ++y)
+        std::memcpy(b.out.row(y), part.data.data() + std::size_t(y - b.r0) * row, row);
 }
 
-// An edge map of the base image, band by band: the same values as the edge of the padded whole.
-void edge_map(const RgbArray& rgb, bool hsv, EdgeAxis axis, RgbArray& out)
+// An edge map of the base image: the same values as the edge of the padded whole.
+ImageFrame edge_map(const RgbArray& rgb, bool hsv, EdgeAxis axis)
 {
-    out.reshape(rgb.height, rgb.width);
-    by_bands(rgb.height, rgb.width,
-             [&](int r0, int r1, RgbArray& band, HsvArray& band_hsv, RgbArray& part) {
-                 padded_rows(rgb, r0, r1, band);
-                 if (hsv) {
-                     Color::rgb2hsv_array(band, band_hsv);
-                     hsv_edge(band_hsv, axis, part);
-                 } else {
-                     rgb_edge(band, axis, part);
-                 }
-                 copy_rows(part, r0, out);
-             });
+    if (!hsv) {
+        return derive_frame(rgb.width, rgb.height, [&](const BandRows& b) {
+            rgb_edge_rows(rows_of(rgb), axis, b.r0, b.r1, b.out);
+        });
+    }
+    // The HSV band stays in the cache, and below hsv_edge's own split into two threads: the
+    // bands are already shared by two.
+    return derive_frame(
+        rgb.width, rgb.height,
+        [&](const BandRows& b) {
+            RgbArray& band = b.scratch.band;
+            HsvArray& band_hsv = b.scratch.band_hsv;
+            padded_rows(rgb, b.r0, b.r1, band);
+            band_hsv.reshape(band.height, band.width);
+            Color::rgb2hsv_pixels(band.data.data(), band_hsv.data.data(), band.pixel_count());
+            hsv_edge(band_hsv, axis, b.scratch.part);
+            put_part(b.scratch.part, b);
+        },
+        hsv_edge_rows_alone);
 }
 
-// A channel image of the HSV category, band by band from the base image's RGB pixels.
-void hsv_channel(const RgbArray& rgb, int channel, RgbArray& out)
+// The final edge map of two edge maps of the base image's size.
+ImageFrame final_map(const QImage& vertical, const QImage& horizontal)
 {
-    out.reshape(rgb.height, rgb.width);
-    const std::size_t row = std::size_t(rgb.width) * 3;
-    by_bands(rgb.height, rgb.width,
-             [&](int r0, int r1, RgbArray& band, HsvArray& band_hsv, RgbArray& part) {
-                 band.reshape(r1 - r0, rgb.width);
-                 std::memcpy(band.data.data(), rgb.data.data() + std::size_t(r0) * row,
-                             band.data.size());
-                 Color::rgb2hsv_array(band, band_hsv);
-                 split_hsv_channel(band_hsv, channel, part);
-                 copy_rows(part, r0, out);
-             });
+    return derive_frame(vertical.width(), vertical.height(), [&](const BandRows& b) {
+        final_edge_rows(rows_of(vertical), rows_of(horizontal), b.r0, b.r1,
+                        b.out);
+    });
+}
+
+// A channel image of an RGB picture.
+ImageFrame rgb_channel(const QImage& full, int channel)
+{
+    return derive_frame(full.width(), full.height(), [&](const BandRows& b) {
+        split_rgb_rows(rows_of(full), channel, b.r0, b.r1, b.out);
+    });
+}
+
+// A channel image of the HSV category from the base image's RGB pixels.
+ImageFrame hsv_channel(const RgbArray& rgb, int channel)
+{
+    return derive_frame(rgb.width, rgb.height, [&](const BandRows& b) {
+        hsv_channel_rows(rows_of(rgb), channel, b.r0, b.r1, b.out);
+    });
 }
 
 } // namespace
@@ -249,8 +297,7 @@ struct ImageEngine::Impl
     // used first out when they hold more than the budget.
     struct Kept
     {
-        std::shared_ptr<const RgbArray> pixels;
-        ImageFrame frame;
+        ImageFrame frame; // its full picture is the category's full image
         std::uint64_t used = 0;
         std::size_t bytes = 0;
     };
@@ -372,7 +419,7 @@ struct ImageEngine::Impl
         rgb = std::move(pixels);
         engine.img_data = shared_rgb_image(rgb);
         progress(sc.at(0.8));
-        const ImageFrame& frame = keep(0, rgb).frame;
+        const ImageFrame& frame = keep(0, make_frame(shared_rgb_image(rgb))).frame;
         events->finished(0, frame);
         events->finished(40, frame);
         stage(Finishing);
@@ -398,12 +445,11 @@ struct ImageEngine::Impl
         init(ImageScript(), sc, engine.img_data);
     }
 
-    const Kept& keep(int c, std::shared_ptr<const RgbArray> pixels)
+    const Kept& keep(int c, ImageFrame frame)
     {
         Kept entry;
-        entry.frame = make_frame(shared_rgb_image(pixels));
-        entry.bytes = entry.frame.bytes() - (c == 0 ? pixels->data.size() : 0);
-        entry.pixels = std::move(pixels);
+        entry.bytes = frame.bytes() - (c == 0 ? std::size_t(frame.full.sizeInBytes()) : 0);
+        entry.frame = std::move(frame);
         entry.used = ++clock;
         kept[c] = std::move(entry);
         // Drop the least recently used until the rest fit; the newest always stays.
@@ -425,13 +471,13 @@ struct ImageEngine::Impl
 
     // The full image of a category (0 and 4 share one), made with its prerequisites when it is
     // not kept; reports on the scope and narrows it to what is left.
-    std::shared_ptr<const RgbArray> full(int c, Scope& sc)
+    ImageFrame full(int c, Scope& sc)
     {
         const int key = c == 4 ? 0 : c;
         auto found = kept.find(key);
         if (found != kept.end()) {
             found->second.used = ++clock;
-            return found->second.pixels;
+            return found->second.frame;
         }
         switch (c) {
         case 0:
@@ -439,7 +485,7 @@ struct ImageEngine::Impl
             if (!rgb) {
                 throw CommandFailed(QStringLiteral("No image is open."));
             }
-            return keep(0, rgb).pixels;
+            return keep(0, make_frame(shared_rgb_image(rgb))).frame;
         case 1:
         case 2:
         case 5:
@@ -452,18 +498,17 @@ struct ImageEngine::Impl
             const EdgeAxis axis = (c == 1 || c == 5) ? EdgeAxis::Vertical : EdgeAxis::Horizontal;
             stage(loading_stage(c));
             progress(sc.a);
-            auto edge = std::make_shared<RgbArray>(rgb->height, rgb->width);
             progress(sc.at(0.4));
-            edge_map(*rgb, hsv, axis, *edge);
+            ImageFrame edge = edge_map(*rgb, hsv, axis);
             check_cancel();
             stage(loading_stage(c) + 1);
             progress(sc.at(0.8));
-            return keep(c, std::move(edge)).pixels;
+            return keep(c, std::move(edge)).frame;
         }
         case 3:
         case 7: {
             // Held here, so that keeping the result cannot drop them while they are read.
-            std::shared_ptr<const RgbArray> vertical, horizontal;
+            ImageFrame vertical, horizontal;
             if (kept.count(c - 2)) {
                 vertical = full(c - 2, sc);
             } else {
@@ -480,12 +525,11 @@ struct ImageEngine::Impl
             }
             stage(loading_stage(c));
             progress(sc.a);
-            auto result = std::make_shared<RgbArray>();
-            final_edge(*vertical, *horizontal, *result);
+            ImageFrame result = final_map(vertical.full, horizontal.full);
             check_cancel();
             stage(loading_stage(c) + 1);
             progress(sc.at(0.8));
-            return keep(c, std::move(result)).pixels;
+            return keep(c, std::move(result)).frame;
         }
         default:
             throw CommandFailed(QStringLiteral("Unknown image category %1.").arg(c));
@@ -513,20 +557,10 @@ struct ImageEngine::Impl
             stage(SavingHsv);
             progress(sc.at(0.6));
         }
-        const std::shared_ptr<const RgbArray> pixels = full(c, sc);
+        ImageFrame frame = full(c, sc);
         check_cancel();
-        ImageFrame frame;
-        if (channel == 0) {
-            frame = kept.at(c == 4 ? 0 : c).frame;
-        } else {
-            auto split = std::make_shared<RgbArray>();
-            if (c == 4) {
-                hsv_channel(*pixels, channel, *split);
-            } else {
-                split_rgb_channel(*pixels, channel, *split);
-            }
-            frame = make_frame(shared_rgb_image(std::move(split)));
-        }
+        if (channel != 0)
+            frame = c == 4 ? hsv_channel(*rgb, channel) : rgb_channel(frame.full, channel);
         events->finished(c * 10 + channel, frame);
         stage(Finishing);
         progress(sc.at(1.0));

@@ -1,0 +1,184 @@
+// The derived images as the engine hands them over (full picture and halves), against the plain
+// whole-array definitions: every category and channel, on pictures of odd sizes that split into
+// several bands, with the vector code and the portable code.
+#include <algorithm>
+#include <map>
+#include <random>
+#include <string>
+#include <tuple>
+
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QTemporaryDir>
+
+#include "pacore/color/color.h"
+#include "pacore/error.h"
+#include "pacore/image/edges.h"
+#include "pacore/image/frame.h"
+#include "pacore/image/image_engine.h"
+#include "pacore/image/pixel_rows.h"
+#include "pacore/image/prepare.h"
+
+namespace {
+
+class DerivedFrames : public ImageEngineEvents
+{
+public:
+    std::map<int, ImageFrame> frames;
+    QString failure;
+    void progress(int) override {}
+    void stage(int) override {}
+    void finished(int code, const ImageFrame& frame) override { frames[code] = frame; }
+    void enhanced(int, const ImageFrame&) override {}
+    void extracts(const ExtractedLocations&) override {}
+    void failed(const QString& message) override { failure = message; }
+};
+
+// Photo-like: smooth ramps, hard-edged blocks, grays and noise, so that every hue row, grays and
+// ties of the HSV conversion occur.
+QImage derived_source(int w, int h, unsigned seed)
+{
+    std::mt19937 gen(seed);
+    QImage img(w, h, QImage::Format_RGB888);
+    for (int y = 0; y < h; ++y) {
+        uchar* row = img.scanLine(y);
+        for (int x = 0; x < w; ++x) {
+            const int n = int(gen() % 9) - 4;
+            int r = x * 255 / w + n, g = y * 255 / h - n, b = ((x / 7 + y / 5) % 3) * 120 + n;
+            if ((x / 13 + y / 11) % 4 == 0)
+                r = g = b = (x + y) % 256; // gray blocks
+            row[3 * x] = uchar(std::clamp(r, 0, 255));
+            row[3 * x + 1] = uchar(std::clamp(g, 0, 255));
+            row[3 * x + 2] = uchar(std::clamp(b, 0, 255));
+        }
+    }
+    return img;
+}
+
+RgbArray derived_array(const QImage& img)
+{
+    RgbArray a;
+    rgb_array_from_image(img, a);
+    return a;
+}
+
+// The halved picture by its definition: rounded 2 x 2 averages, as 0xffRRGGBB.
+QImage halved_by_definition(const QImage& src)
+{
+    QImage out(src.width() / 2, src.height() / 2, QImage::Format_RGB32);
+    for (int y = 0; y < out.height(); ++y) {
+        for (int x = 0; x < out.width(); ++x) {
+            int c[3];
+            for (int k = 0; k < 3; ++k) {
+                int sum = 2;
+                for (int dy = 0; dy < 2; ++dy) {
+                    for (int dx = 0; dx < 2; ++dx) {
+                        const QRgb p = src.pixel(2 * x + dx, 2 * y + dy);
+                        sum += k == 0 ? qRed(p) : k == 1 ? qGreen(p) : qBlue(p);
+                    }
+                }
+                c[k] = sum / 4;
+            }
+            out.setPixel(x, y, qRgb(c[0], c[1], c[2]));
+        }
+    }
+    return out;
+}
+
+struct DerivedArrayCode
+{
+    explicit DerivedArrayCode(Color::ArrayCode code) { Color::set_array_code(code); }
+    ~DerivedArrayCode() { Color::set_array_code(Color::ArrayCode::Best); }
+};
+
+} // namespace
+
+TEST(DerivedImages, EveryCategoryAndChannelEqualsItsDefinition)
+{
+    // 5 x 5 is the smallest image; 301 x 977 splits into two bands with an odd last band;
+    // 417 x 389 has halves and odd sides everywhere.
+    for (const auto& [w, h] : {std::pair{5, 5}, std::pair{6, 9}, std::pair{301, 977},
+                               std::pair{417, 389}}) {
+        const RgbArray rgb = derived_array(derived_source(w, h, unsigned(w * h)));
+        RgbArray padded, full[8];
+        HsvArray hsv, padded_hsv;
+        pad_mirror(rgb, padded);
+        Color::rgb2hsv_array(rgb, hsv);
+        pad_mirror(hsv, padded_hsv);
+        full[0] = full[4] = rgb;
+        rgb_edge(padded, EdgeAxis::Vertical, full[1]);
+        rgb_edge(padded, EdgeAxis::Horizontal, full[2]);
+        final_edge(full[1], full[2], full[3]);
+        hsv_edge(padded_hsv, EdgeAxis::Vertical, full[5]);
+        hsv_edge(padded_hsv, EdgeAxis::Horizontal, full[6]);
+        final_edge(full[5], full[6], full[7]);
+        for (const auto code : {Color::ArrayCode::Best, Color::ArrayCode::Portable}) {
+            const DerivedArrayCode guard(code);
+            QTemporaryDir dir;
+            ImageEngine engine(dir.path());
+            engine.set_base_image(image_from_rgb_array(rgb));
+            for (int c = 0; c < 8; ++c) {
+                for (int ch = 0; ch < 7; ++ch) {
+                    const std::string where = std::to_string(w) + " x " + std::to_string(h) +
+                                              (code == Color::ArrayCode::Best ? " best" : " portable") +
+                                              ", category " + std::to_string(c) + " channel " +
+                                              std::to_string(ch);
+                    DerivedFrames events;
+                    engine.run_category = c;
+                    engine.run_args = {ch};
+                    engine.run(events);
+                    ASSERT_TRUE(events.failure.isEmpty()) << where;
+                    const ImageFrame& frame = events.frames.at(c * 10 + ch);
+                    RgbArray want;
+                    if (c == 4 && ch > 0)
+                        split_hsv_channel(hsv, ch, want);
+                    else
+                        split_rgb_channel(full[c], ch, want);
+                    ASSERT_EQ(derived_array(frame.full), want) << where;
+                    const QImage* above = &frame.full;
+                    for (const QImage& half : frame.halves) {
+                        ASSERT_EQ(half, halved_by_definition(*above)) << where;
+                        above = &half;
+                    }
+                    EXPECT_EQ(frame.halves.empty(), w < 192 || h < 192) << where;
+                }
+            }
+        }
+    }
+}
+
+// The whole-number square root of the final edge map for every pair of edge values.
+TEST(DerivedImages, FinalEdgeRowsGiveTheTableForEveryPair)
+{
+    RgbArray a(256, 256), b(256, 256);
+    for (int y = 0; y < 256; ++y) {
+        for (int x = 0; x < 256; ++x) {
+            for (int k = 0; k < 3; ++k) {
+                a.at(y, x, k) = std::uint8_t(x);
+                b.at(y, x, k) = std::uint8_t(k == 1 ? 255 - y : y);
+            }
+        }
+    }
+    RgbArray want;
+    final_edge(a, b, want);
+    for (const auto code : {Color::ArrayCode::Best, Color::ArrayCode::Portable}) {
+        const DerivedArrayCode guard(code);
+        RgbArray got(256, 256);
+        final_edge_rows(rows_of(a), rows_of(b), 0, 256, rows_to_write(got));
+        EXPECT_EQ(got, want) << (code == Color::ArrayCode::Best ? "best" : "portable");
+    }
+}
+
+TEST(DerivedImages, RowKernelsRefuseBadShapesAndRows)
+{
+    RgbArray one_column(5, 1), out(5, 1), small(3, 3), out3(3, 3);
+    EXPECT_THROW(rgb_edge_rows(rows_of(one_column), EdgeAxis::Vertical, 0, 5, rows_to_write(out)),
+                 InvalidArgument);
+    EXPECT_THROW(split_rgb_rows(rows_of(small), 7, 0, 3, rows_to_write(out3)), InvalidArgument);
+    EXPECT_THROW(hsv_channel_rows(rows_of(small), 0, 0, 3, rows_to_write(out3)), InvalidArgument);
+    EXPECT_THROW(final_edge_rows(rows_of(small), rows_of(small), 2, 4, rows_to_write(out3)),
+                 InvalidArgument);
+    EXPECT_THROW(final_edge_rows(rows_of(small), rows_of(out), 0, 1, rows_to_write(out3)),
+                 InvalidArgument);
+}
