@@ -296,8 +296,7 @@ int main(int argc, char** argv)
     const DocumentSettings settings = stored.document_settings();
 
     // Read, convert, write. The records, the output and their copies all live on the heap.
-    const std::size_t heap = heap_for_input(in);
-    reserve_heap_in_huge_pages(heap, heap / 3);
+    reserve_heap_in_huge_pages(heap_for_input(in));
     SourceRead read;
     {
         QString failure;

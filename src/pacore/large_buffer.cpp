@@ -1,12 +1,10 @@
 #include "pacore/large_buffer.h"
 
-#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <deque>
 #include <mutex>
 #include <new>
-#include <thread>
 #include <utility>
 
 #include <sys/mman.h>
@@ -128,7 +126,7 @@ void free_large(void* memory, std::size_t bytes)
     ::munmap(memory, size);
 }
 
-void reserve_heap_in_huge_pages(std::size_t bytes, std::size_t prepared)
+void reserve_heap_in_huge_pages(std::size_t bytes)
 {
 #if defined(__GLIBC__) && defined(MADV_HUGEPAGE)
     constexpr int largest_heap_block = 32 << 20; // the C library's upper bound for this setting
@@ -147,23 +145,9 @@ void reserve_heap_in_huge_pages(std::size_t bytes, std::size_t prepared)
     const auto end = reinterpret_cast<std::uintptr_t>(::sbrk(0)) & ~std::uintptr_t(huge_page - 1);
     std::free(block);
     // The block came from the heap only if it lies below the heap's end.
-    if (!(start < end && reinterpret_cast<std::uintptr_t>(block) < end && end - start <= bytes + huge_page))
-        return;
-    ::madvise(reinterpret_cast<void*>(start), end - start, MADV_HUGEPAGE);
-#ifdef MADV_POPULATE_WRITE
-    const std::uintptr_t ready = std::min(end, start + prepared / huge_page * huge_page);
-    if (ready > start) {
-        // Huge page by huge page from the heap's start, where the caller's blocks come first.
-        std::thread([start, ready] {
-            for (std::uintptr_t page = start; page < ready; page += huge_page) {
-                if (::madvise(reinterpret_cast<void*>(page), huge_page, MADV_POPULATE_WRITE) != 0)
-                    return;
-            }
-        }).detach();
-    }
-#endif
+    if (start < end && reinterpret_cast<std::uintptr_t>(block) < end && end - start <= bytes + huge_page)
+        ::madvise(reinterpret_cast<void*>(start), end - start, MADV_HUGEPAGE);
 #else
     (void)bytes;
-    (void)prepared;
 #endif
 }

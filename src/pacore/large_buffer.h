@@ -29,11 +29,9 @@ constexpr std::size_t recycled_large_bytes = std::size_t(256) << 20;
 // heap once by about `bytes` in huge pages, lets blocks of up to 32 MiB come from the heap rather
 // than from mappings of their own, and keeps freed heap memory for reuse rather than giving it
 // back. The thousands of small blocks of a large document then cost a few faults of 2 MiB each
-// instead of one for every 4 KiB. Where the system can, a thread of its own then faults in the
-// first `prepared` bytes of that heap while the caller goes on, so that the caller finds them
-// ready (this changes no content, so it is safe beside the caller's own use). Only a hint: where
-// the C library or the system does not allow it, nothing changes.
-void reserve_heap_in_huge_pages(std::size_t bytes, std::size_t prepared = 0);
+// instead of one for every 4 KiB. Only a hint: where the C library or the system does not allow
+// it, nothing changes.
+void reserve_heap_in_huge_pages(std::size_t bytes);
 
 // The allocator of containers that hold whole pictures.
 template <typename T> struct LargeAllocator
