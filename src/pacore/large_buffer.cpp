@@ -141,11 +141,12 @@ void reserve_heap_in_huge_pages(std::size_t bytes)
     mallopt(M_TOP_PAD, default_top_pad);
     if (!block)
         return;
-    const auto start = (reinterpret_cast<std::uintptr_t>(block) + huge_page - 1) & ~std::uintptr_t(huge_page - 1);
-    const auto end = reinterpret_cast<std::uintptr_t>(::sbrk(0)) & ~std::uintptr_t(huge_page - 1);
+    const auto address = reinterpret_cast<std::uintptr_t>(block);
     std::free(block);
+    const auto start = (address + huge_page - 1) & ~std::uintptr_t(huge_page - 1);
+    const auto end = reinterpret_cast<std::uintptr_t>(::sbrk(0)) & ~std::uintptr_t(huge_page - 1);
     // The block came from the heap only if it lies below the heap's end.
-    if (start < end && reinterpret_cast<std::uintptr_t>(block) < end && end - start <= bytes + huge_page)
+    if (start < end && address < end && end - start <= bytes + huge_page)
         ::madvise(reinterpret_cast<void*>(start), end - start, MADV_HUGEPAGE);
 #else
     (void)bytes;
