@@ -127,32 +127,35 @@ ExportColorList web_color_list(const std::vector<PaletteRecord>& records, bool g
     return list;
 }
 
-QByteArray export_css(const ExportColorList& list)
+namespace {
+
+// One "<before><identifier>: #rrggbb;" line per color: the body of both CSS and SCSS.
+void append_variables(QByteArray& text, const ExportColorList& list, const char* before)
 {
     const QStringList identifiers = web_identifiers(list.names);
-    QByteArray text = ":root {\n";
     for (size_t i = 0; i < list.colors.size(); ++i) {
-        text += "    --";
+        text += before;
         text += identifiers[int(i)].toUtf8();
         text += ": ";
         append_web_hex(text, list.colors[i]);
         text += ";\n";
     }
+}
+
+} // namespace
+
+QByteArray export_css(const ExportColorList& list)
+{
+    QByteArray text = ":root {\n";
+    append_variables(text, list, "    --");
     text += "}\n";
     return text;
 }
 
 QByteArray export_scss(const ExportColorList& list)
 {
-    const QStringList identifiers = web_identifiers(list.names);
     QByteArray text;
-    for (size_t i = 0; i < list.colors.size(); ++i) {
-        text += '$';
-        text += identifiers[int(i)].toUtf8();
-        text += ": ";
-        append_web_hex(text, list.colors[i]);
-        text += ";\n";
-    }
+    append_variables(text, list, "$");
     return text;
 }
 
