@@ -1,6 +1,7 @@
 #include "pacore/image/pixel_rows.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -204,6 +205,254 @@ PIXEL_ROWS_TWICE(halve_rgb32_row,
                  (const std::uint8_t* p, const std::uint8_t* q, std::uint32_t* out, int w),
                  (p, q, out, w))
 
+// The HSV channel images fix one or two of H, S and V, so each output pixel depends on a few
+// whole numbers of the input pixel only: the largest channel (hi, which V gives), the smallest
+// (lo, which S gives with hi) and the hue's position k = round(4.25 H) in 0..1529 (the ramp
+// through the six 60-degree sectors, in steps of one 255th). The tables hold the round trip of
+// the conversion itself for each such key, filled at first use from Color's own pixel functions,
+// so they carry its rounding exactly (the tests compare every 24-bit color).
+struct HsvChannelTables
+{
+    static constexpr int hue_positions = 1530;
+    std::vector<std::uint32_t> hue = std::vector<std::uint32_t>(hue_positions); // (H, 1, 1) by k
+    std::vector<std::uint32_t> value = std::vector<std::uint32_t>(256);          // (0, 1, V) by hi
+    // By lo * 256 + hi.
+    std::vector<std::uint32_t> saturation_full = std::vector<std::uint32_t>(256 * 256); // (0, S, 1)
+    std::vector<std::uint32_t> saturation_value = std::vector<std::uint32_t>(256 * 256); // (0, S, V)
+    // A channel x of the (H, 1, 1) image at the value of hi, [x * 256 + hi]: each channel of
+    // (H, 1, V) is the same channel of (H, 1, 1) scaled by V alone (full, ramp or empty alike).
+    std::vector<std::uint8_t> scaled = std::vector<std::uint8_t>(256 * 256);
+
+    static std::uint32_t packed(const std::uint8_t* rgb)
+    {
+        return std::uint32_t(rgb[0]) | std::uint32_t(rgb[1]) << 8 | std::uint32_t(rgb[2]) << 16;
+    }
+    static std::array<float, 3> hsv_of(int r, int g, int b)
+    {
+        const std::uint8_t rgb[3] = {std::uint8_t(r), std::uint8_t(g), std::uint8_t(b)};
+        std::array<float, 3> hsv;
+        Color::rgb2hsv_pixels(rgb, hsv.data(), 1);
+        return hsv;
+    }
+    static std::uint32_t rgb_of(float h, float s, float v)
+    {
+        const float hsv[3] = {h, s, v};
+        std::uint8_t rgb[3];
+        Color::hsv2rgb_pixels(hsv, rgb, 1);
+        return packed(rgb);
+    }
+
+    HsvChannelTables()
+    {
+        float v_of[256];
+        for (int hi = 0; hi < 256; ++hi) {
+            v_of[hi] = hsv_of(hi, hi, hi)[2];
+            value[std::size_t(hi)] = rgb_of(0.0f, 1.0f, v_of[hi]);
+            for (int lo = 0; lo <= hi; ++lo) {
+                const float s = hsv_of(hi, lo, lo)[1];
+                saturation_full[std::size_t(lo * 256 + hi)] = rgb_of(0.0f, s, 1.0f);
+                saturation_value[std::size_t(lo * 256 + hi)] = rgb_of(0.0f, s, v_of[hi]);
+            }
+        }
+        // The six edges of the color cube between the primaries and the secondaries pass every
+        // hue position once.
+        for (int x = 0; x < 256; ++x) {
+            const int edges[6][3] = {{255, x, 0}, {x, 255, 0}, {0, 255, x},
+                                     {0, x, 255}, {x, 0, 255}, {255, 0, x}};
+            for (const auto& e : edges) {
+                const float h = hsv_of(e[0], e[1], e[2])[0];
+                hue[std::size_t(hue_position(h))] = rgb_of(h, 1.0f, 1.0f);
+            }
+            // From red to yellow the green channel ramps through x.
+            const float h = hsv_of(255, x, 0)[0];
+            for (int hi = 0; hi < 256; ++hi)
+                scaled[std::size_t(x * 256 + hi)] = std::uint8_t(rgb_of(h, 1.0f, v_of[hi]) >> 8);
+        }
+    }
+
+    // H is a multiple of 60 / 255 degrees up to the conversion's rounding (below 1e-4), so the
+    // position is exact.
+    static int hue_position(float h) { return int(h * 4.25f + 0.5f); }
+};
+
+const HsvChannelTables& hsv_channel_tables()
+{
+    static const HsvChannelTables tables; // built once, thread-safe
+    return tables;
+}
+
+PIXEL_ROWS_INLINE void put_rgb(std::uint8_t* to, std::uint32_t rgb)
+{
+    to[0] = std::uint8_t(rgb);
+    to[1] = std::uint8_t(rgb >> 8);
+    to[2] = std::uint8_t(rgb >> 16);
+}
+
+// Channels 2, 3, 4: a look-up by lo * lo_weight + hi.
+PIXEL_ROWS_INLINE void extremes_row(const std::uint8_t* in, std::uint8_t* to, std::size_t n,
+                                    const std::uint32_t* table, int lo_weight)
+{
+    for (std::size_t i = 0; i < n; ++i, in += 3, to += 3) {
+        const int hi = std::max(in[0], std::max(in[1], in[2]));
+        const int lo = std::min(in[0], std::min(in[1], in[2]));
+        put_rgb(to, table[lo * lo_weight + hi]);
+    }
+}
+
+// Channels 1, 5, 6 from the pixels' HSV (hsv, three floats a pixel) and RGB.
+PIXEL_ROWS_INLINE void hue_row(const std::uint8_t* in, const float* hsv, std::uint8_t* to,
+                               std::size_t n, const HsvChannelTables& t, int channel)
+{
+    const std::uint32_t* hue = t.hue.data();
+    if (channel == 1) {
+        for (std::size_t i = 0; i < n; ++i)
+            put_rgb(to + 3 * i, hue[HsvChannelTables::hue_position(hsv[3 * i])]);
+    } else if (channel == 5) {
+        const std::uint8_t* scaled = t.scaled.data();
+        for (std::size_t i = 0; i < n; ++i, in += 3, to += 3) {
+            const int hi = std::max(in[0], std::max(in[1], in[2]));
+            const std::uint32_t full = hue[HsvChannelTables::hue_position(hsv[3 * i])];
+            to[0] = scaled[(full & 0xff) * 256 + unsigned(hi)];
+            to[1] = scaled[(full >> 8 & 0xff) * 256 + unsigned(hi)];
+            to[2] = scaled[(full >> 16) * 256 + unsigned(hi)];
+        }
+    } else {
+        // (H, S, 1): each channel x of (H, 1, 1) mixed toward white by 1 - S and rounded half to
+        // even, in double precision as the conversion does it (255 stays 255 and 0 becomes the
+        // white share; S is already stored rounded, as the conversion would store it).
+        constexpr double magic = 6755399441055744.0;
+        for (std::size_t i = 0; i < n; ++i, to += 3) {
+            const std::uint32_t full = hue[HsvChannelTables::hue_position(hsv[3 * i])];
+            const double white = 1.0 - double(hsv[3 * i + 1]);
+            for (int c = 0; c < 3; ++c) {
+                const double x = double(full >> (8 * c) & 0xff);
+                to[c] = std::uint8_t(((x + (255.0 - x) * white) + magic) - magic);
+            }
+        }
+    }
+}
+
+__attribute__((target("avx2"))) void extremes_row_avx2(const std::uint8_t* in, std::uint8_t* to,
+                                                       std::size_t n, const std::uint32_t* table,
+                                                       int lo_weight)
+{
+    extremes_row(in, to, n, table, lo_weight);
+}
+void extremes_row_portable(const std::uint8_t* in, std::uint8_t* to, std::size_t n,
+                           const std::uint32_t* table, int lo_weight)
+{
+    extremes_row(in, to, n, table, lo_weight);
+}
+__attribute__((target("avx2"))) void hue_row_avx2(const std::uint8_t* in, const float* hsv,
+                                                  std::uint8_t* to, std::size_t n,
+                                                  const HsvChannelTables& t, int channel)
+{
+    hue_row(in, hsv, to, n, t, channel);
+}
+void hue_row_portable(const std::uint8_t* in, const float* hsv, std::uint8_t* to, std::size_t n,
+                      const HsvChannelTables& t, int channel)
+{
+    hue_row(in, hsv, to, n, t, channel);
+}
+
+// HSV edge maps from planes of H, S and V, each row with the mirror border: slot i of a plane is
+// column i - 1. The sums are made in the order of hsv_edge, in single precision and without
+// fused multiply-adds, so each value is the same float; shared partial sums (a column's 1-2-1 sum,
+// a row's hue differences) are computed once.
+struct HsvPlaneRow
+{
+    int source = -1; // the image row held, or -1
+    std::vector<float> h, s, v;
+    // Vertical: the hue difference across each pixel (slot i: columns i - 1 and i + 1).
+    // Horizontal: the row's 1-2-1 sums of S and V (slot i centred on column i).
+    std::vector<float> a, b, c;
+};
+
+PIXEL_ROWS_INLINE float hue_difference(float a, float b)
+{
+    const float d = std::fabs(a - b);
+    return d > 180.0f ? 360.0f - d : d;
+}
+
+PIXEL_ROWS_INLINE std::uint8_t edge_byte(float x) // x >= 0; truncated, capped at 255
+{
+    return x >= 255.0f ? 255 : std::uint8_t(x);
+}
+
+// The planes of a row from its HSV pixels (aos), and the row's own partial sums.
+PIXEL_ROWS_INLINE void hsv_plane_row(const float* aos, std::size_t w, bool vertical,
+                                     HsvPlaneRow& row)
+{
+    float* h = row.h.data();
+    float* s = row.s.data();
+    float* v = row.v.data();
+    for (std::size_t i = 0; i < w; ++i) {
+        h[i + 1] = aos[3 * i];
+        s[i + 1] = aos[3 * i + 1];
+        v[i + 1] = aos[3 * i + 2];
+    }
+    h[0] = h[2], s[0] = s[2], v[0] = v[2];
+    h[w + 1] = h[w - 1], s[w + 1] = s[w - 1], v[w + 1] = v[w - 1];
+    if (vertical) {
+        float* d = row.a.data();
+        for (std::size_t i = 0; i < w; ++i)
+            d[i] = hue_difference(h[i + 2], h[i]);
+    } else {
+        float* ss = row.b.data();
+        float* sv = row.c.data();
+        for (std::size_t i = 0; i < w; ++i) {
+            ss[i] = s[i] + 2.0f * s[i + 1] + s[i + 2];
+            sv[i] = v[i] + 2.0f * v[i + 1] + v[i + 2];
+        }
+    }
+}
+
+// An output row of the vertical map from the rows above (p), at (q) and below (r); hue, gs and gv
+// are scratch rows of w + 2 floats.
+PIXEL_ROWS_INLINE void hsv_vertical_row(const HsvPlaneRow& p, const HsvPlaneRow& q,
+                                        const HsvPlaneRow& r, std::uint8_t* out, std::size_t w,
+                                        float* hue, float* cs, float* cv)
+{
+    for (std::size_t i = 0; i < w; ++i)
+        hue[i] = p.a[i] + 2.0f * q.a[i] + r.a[i];
+    for (std::size_t i = 0; i < w + 2; ++i) {
+        cs[i] = p.s[i] + 2.0f * q.s[i] + r.s[i];
+        cv[i] = p.v[i] + 2.0f * q.v[i] + r.v[i];
+    }
+    for (std::size_t i = 0; i < w; ++i) {
+        out[3 * i] = edge_byte(hue[i] * 0.3542f);
+        out[3 * i + 1] = edge_byte(std::fabs(cs[i + 2] - cs[i]) * 63.75f);
+        out[3 * i + 2] = edge_byte(std::fabs(cv[i + 2] - cv[i]) * 63.75f);
+    }
+}
+
+// An output row of the horizontal map from the rows above (p) and below (r).
+PIXEL_ROWS_INLINE void hsv_horizontal_row(const HsvPlaneRow& p, const HsvPlaneRow& r,
+                                          std::uint8_t* out, std::size_t w, float* d, float*,
+                                          float*)
+{
+    for (std::size_t i = 0; i < w + 2; ++i)
+        d[i] = hue_difference(r.h[i], p.h[i]);
+    for (std::size_t i = 0; i < w; ++i) {
+        const float hue = d[i] + 2.0f * d[i + 1] + d[i + 2];
+        out[3 * i] = edge_byte(hue * 0.3542f);
+        out[3 * i + 1] = edge_byte(std::fabs(r.b[i] - p.b[i]) * 63.75f);
+        out[3 * i + 2] = edge_byte(std::fabs(r.c[i] - p.c[i]) * 63.75f);
+    }
+}
+
+PIXEL_ROWS_TWICE(hsv_plane_row,
+                 (const float* aos, std::size_t w, bool vertical, HsvPlaneRow& row),
+                 (aos, w, vertical, row))
+PIXEL_ROWS_TWICE(hsv_vertical_row,
+                 (const HsvPlaneRow& p, const HsvPlaneRow& q, const HsvPlaneRow& r,
+                  std::uint8_t* out, std::size_t w, float* hue, float* cs, float* cv),
+                 (p, q, r, out, w, hue, cs, cv))
+PIXEL_ROWS_TWICE(hsv_horizontal_row,
+                 (const HsvPlaneRow& p, const HsvPlaneRow& r, std::uint8_t* out, std::size_t w,
+                  float* d, float* x, float* y),
+                 (p, r, out, w, d, x, y))
+
 void check_rows(int r0, int r1, int height)
 {
     if (r0 < 0 || r1 > height || r0 > r1)
@@ -282,28 +531,82 @@ void halve_rows(const PixelRows& src, bool rgb888, int r0, int r1, const PixelRo
 
 void hsv_channel_rows(const PixelRows& src, int channel, int r0, int r1, const PixelRowsOut& out)
 {
-    // For H, S and V: keep the pixel's value (-1) or set this constant.
-    static const float fixed[7][3] = {{-1, -1, -1}, {-1, 1, 1},  {0, -1, 1}, {0, 1, -1},
-                                      {0, -1, -1},  {-1, 1, -1}, {-1, -1, 1}};
     if (channel < 1 || channel > 6)
         throw InvalidArgument("channel must be 1 to 6.");
     check_rows(r0, r1, src.height);
-    const float* f = fixed[channel];
-    constexpr int run = 512;
+    const HsvChannelTables& t = hsv_channel_tables();
+    const std::size_t n = std::size_t(src.width);
+    if (channel == 2 || channel == 3 || channel == 4) {
+        const std::uint32_t* table = channel == 2   ? t.saturation_full.data()
+                                     : channel == 3 ? t.value.data()
+                                                    : t.saturation_value.data();
+        const int lo_weight = channel == 3 ? 0 : 256;
+        for (int y = r0; y < r1; ++y) {
+            if (Color::vector_array_code())
+                extremes_row_avx2(src.row(y), out.row(y), n, table, lo_weight);
+            else
+                extremes_row_portable(src.row(y), out.row(y), n, table, lo_weight);
+        }
+        return;
+    }
+    constexpr std::size_t run = 512;
     float hsv[3 * run];
     for (int y = r0; y < r1; ++y) {
         const std::uint8_t* in = src.row(y);
         std::uint8_t* to = out.row(y);
-        for (int x = 0; x < src.width; x += run) {
-            const int n = std::min(run, src.width - x);
-            Color::rgb2hsv_pixels(in + 3 * x, hsv, std::size_t(n));
-            for (int c = 0; c < 3; ++c) {
-                if (f[c] >= 0.0f) {
-                    for (int i = 0; i < n; ++i)
-                        hsv[3 * i + c] = f[c];
-                }
-            }
-            Color::hsv2rgb_pixels(hsv, to + 3 * x, std::size_t(n)); // always finite here
+        for (std::size_t x = 0; x < n; x += run) {
+            const std::size_t k = std::min(run, n - x);
+            Color::rgb2hsv_pixels(in + 3 * x, hsv, k);
+            if (Color::vector_array_code())
+                hue_row_avx2(in + 3 * x, hsv, to + 3 * x, k, t, channel);
+            else
+                hue_row_portable(in + 3 * x, hsv, to + 3 * x, k, t, channel);
         }
+    }
+}
+
+void hsv_edge_rows(const PixelRows& src, EdgeAxis axis, int r0, int r1, const PixelRowsOut& out)
+{
+    const int h = src.height;
+    if (h < 2 || src.width < 2)
+        throw InvalidArgument("an edge map needs an image of at least 2 x 2 pixels.");
+    check_rows(r0, r1, h);
+    const std::size_t w = std::size_t(src.width);
+    const bool vertical = axis == EdgeAxis::Vertical;
+    // Three rows in turn (row y in slot y % 3: rows y - 1, y and y + 1 never share a slot, and
+    // the mirrored rows at the border are the same rows), the HSV pixels of one row, and scratch.
+    thread_local HsvPlaneRow slots[3];
+    thread_local std::vector<float> aos, scratch;
+    for (HsvPlaneRow& row : slots) {
+        row.source = -1;
+        for (std::vector<float>* plane : {&row.h, &row.s, &row.v, &row.a, &row.b, &row.c})
+            if (plane->size() < w + 2)
+                plane->resize(w + 2);
+    }
+    if (aos.size() < 3 * w)
+        aos.resize(3 * w);
+    if (scratch.size() < 3 * (w + 2))
+        scratch.resize(3 * (w + 2));
+    const auto plane_row = [&](int y) -> const HsvPlaneRow& {
+        HsvPlaneRow& row = slots[y % 3];
+        if (row.source != y) {
+            Color::rgb2hsv_pixels(src.row(y), aos.data(), w);
+            hsv_plane_row_best(aos.data(), w, vertical, row);
+            row.source = y;
+        }
+        return row;
+    };
+    float* s0 = scratch.data();
+    float* s1 = s0 + w + 2;
+    float* s2 = s1 + w + 2;
+    for (int y = r0; y < r1; ++y) {
+        const int above = y == 0 ? 1 : y - 1;
+        const int below = y == h - 1 ? h - 2 : y + 1;
+        const HsvPlaneRow& p = plane_row(above);
+        const HsvPlaneRow& r = plane_row(below);
+        if (vertical)
+            hsv_vertical_row_best(p, plane_row(y), r, out.row(y), w, s0, s1, s2);
+        else
+            hsv_horizontal_row_best(p, r, out.row(y), w, s0, s1, s2);
     }
 }

@@ -58,3 +58,7 @@ void halve_rows(const PixelRows& src, bool rgb888, int r0, int r1, const PixelRo
 // Rows [r0, r1) of split_hsv_channel(rgb2hsv_array(src), channel) for channel 1..6, converted in
 // short runs that stay in the cache.
 void hsv_channel_rows(const PixelRows& src, int channel, int r0, int r1, const PixelRowsOut& out);
+
+// Rows [r0, r1) of the HSV edge map of an RGB picture of at least 2 x 2 pixels: the bytes of
+// hsv_edge(pad_mirror(rgb2hsv_array(src))). out has src's size.
+void hsv_edge_rows(const PixelRows& src, EdgeAxis axis, int r0, int r1, const PixelRowsOut& out);
