@@ -315,6 +315,27 @@ const HsvKeyTables& hsv_key_tables()
     return tables;
 }
 
+// The (H, 1, V) image by k * 256 + hi, each channel from HsvKeyTables::scaled: 1.5 MB, made when
+// that image is first asked for.
+const std::vector<std::uint32_t>& hue_value_table()
+{
+    static const std::vector<std::uint32_t> table = [] {
+        const HsvKeyTables& t = hsv_key_tables();
+        std::vector<std::uint32_t> out(std::size_t(HsvKeyTables::hue_positions) * 256);
+        for (std::size_t k = 0; k < std::size_t(HsvKeyTables::hue_positions); ++k) {
+            for (std::size_t hi = 0; hi < 256; ++hi) {
+                std::uint32_t rgb = 0;
+                for (int c = 0; c < 3; ++c)
+                    rgb |= std::uint32_t(t.scaled[(t.hue[k] >> (8 * c) & 0xff) * 256 + hi])
+                           << (8 * c);
+                out[k * 256 + hi] = rgb;
+            }
+        }
+        return out;
+    }();
+    return table;
+}
+
 struct PixelKeys
 {
     int k, lo, hi;
@@ -361,7 +382,8 @@ constexpr double round_magic = 6755399441055744.0; // 1.5 * 2^52: x + m - m roun
 
 // Channels 1, 5, 6, pixel by pixel.
 PIXEL_ROWS_INLINE void hue_row(const std::uint8_t* in, std::uint8_t* to, std::size_t n,
-                               const HsvKeyTables& t, int channel)
+                               const HsvKeyTables& t, const std::uint32_t* hue_value,
+                               int channel)
 {
     for (std::size_t i = 0; i < n; ++i, in += 3, to += 3) {
         const PixelKeys key = pixel_keys(t, in[0], in[1], in[2]);
@@ -369,8 +391,7 @@ PIXEL_ROWS_INLINE void hue_row(const std::uint8_t* in, std::uint8_t* to, std::si
         if (channel == 1) {
             put_rgb(to, full);
         } else if (channel == 5) {
-            for (int c = 0; c < 3; ++c)
-                to[c] = t.scaled[(full >> (8 * c) & 0xff) * 256 + unsigned(key.hi)];
+            put_rgb(to, hue_value[std::size_t(key.k * 256 + key.hi)]);
         } else {
             // (H, S, 1): each channel x of (H, 1, 1) mixed toward white by 1 - S and rounded half
             // to even, in double precision as the conversion does it (255 stays 255, 0 becomes
@@ -402,8 +423,13 @@ struct PixelKeys8
     __m256i k, lo, hi;
 };
 
-__attribute__((target("avx2"), always_inline)) inline PixelKeys8
-pixel_keys8(const HsvKeyTables& t, const std::uint8_t* in)
+// The channels of eight pixels, one in each 32-bit lane: in is read for 28 bytes.
+struct Channels8
+{
+    __m256i r, g, b;
+};
+
+__attribute__((target("avx2"), always_inline)) inline Channels8 channels8(const std::uint8_t* in)
 {
     const __m256i pick_r =
         _mm256_setr_epi8(0, -1, -1, -1, 3, -1, -1, -1, 6, -1, -1, -1, 9, -1, -1, -1, 0, -1, -1, -1,
@@ -414,21 +440,36 @@ pixel_keys8(const HsvKeyTables& t, const std::uint8_t* in)
         _mm256_castsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(in))),
         _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + 12)), 1);
     const __m256i r = _mm256_shuffle_epi8(bytes, pick_r);
-    const __m256i g = _mm256_shuffle_epi8(bytes, pick_g);
-    const __m256i b = _mm256_shuffle_epi8(bytes, pick_b);
+    return {r, _mm256_shuffle_epi8(bytes, pick_g), _mm256_shuffle_epi8(bytes, pick_b)};
+}
+
+__attribute__((target("avx2"), always_inline)) inline PixelKeys8
+pixel_keys8(const HsvKeyTables& t, const std::uint8_t* in)
+{
+    const auto [r, g, b] = channels8(in);
     const __m256i hi = _mm256_max_epi32(r, _mm256_max_epi32(g, b));
     const __m256i lo = _mm256_min_epi32(r, _mm256_min_epi32(g, b));
     const __m256i mid =
         _mm256_sub_epi32(_mm256_add_epi32(r, _mm256_add_epi32(g, b)), _mm256_add_epi32(hi, lo));
-    const __m256i at = _mm256_add_epi32(_mm256_slli_epi32(_mm256_sub_epi32(hi, lo), 8),
-                                        _mm256_sub_epi32(mid, lo));
-    const int* stretch = reinterpret_cast<const int*>(t.stretch.data());
-    __m256i n = _mm256_i32gather_epi32(stretch, at, 2);
-    n = _mm256_srai_epi32(_mm256_slli_epi32(n, 16), 16);
-    const __m256i half_way = _mm256_cmpgt_epi32(_mm256_setzero_si256(), n);
+    // n = round(255 offset / span) in single precision, which is exact but for the half-way
+    // quotients (offset, span and 255 offset are exact; a quotient that is not half-way lies
+    // at least 1 / 510 from it, far beyond the rounding). Those take the tables.
+    const __m256i one = _mm256_set1_epi32(1);
+    const __m256i span = _mm256_sub_epi32(hi, lo), offset = _mm256_sub_epi32(mid, lo);
+    const __m256 q = _mm256_div_ps(_mm256_cvtepi32_ps(_mm256_mullo_epi32(offset, _mm256_set1_epi32(255))),
+                                   _mm256_cvtepi32_ps(_mm256_max_epi32(span, one)));
+    __m256i n = _mm256_cvttps_epi32(_mm256_add_ps(q, _mm256_set1_ps(0.5f)));
+    const __m256i half_way = _mm256_andnot_si256(
+        _mm256_cmpeq_epi32(span, _mm256_setzero_si256()),
+        _mm256_cmpeq_epi32(_mm256_mullo_epi32(offset, _mm256_set1_epi32(510)),
+                           _mm256_mullo_epi32(_mm256_sub_epi32(_mm256_add_epi32(n, n), one), span)));
     if (_mm256_movemask_ps(_mm256_castsi256_ps(half_way))) {
+        const __m256i at = _mm256_add_epi32(_mm256_slli_epi32(span, 8), offset);
+        __m256i pair = _mm256_mask_i32gather_epi32(
+            _mm256_setzero_si256(), reinterpret_cast<const int*>(t.stretch.data()), at, half_way, 2);
+        pair = _mm256_srai_epi32(_mm256_slli_epi32(pair, 16), 16); // -1 - p
         const __m256i tie_at = _mm256_add_epi32(
-            _mm256_slli_epi32(_mm256_andnot_si256(n, _mm256_set1_epi32(-1)), 8), lo);
+            _mm256_slli_epi32(_mm256_andnot_si256(pair, _mm256_set1_epi32(-1)), 8), lo);
         const __m256i settled = _mm256_mask_i32gather_epi32(
             n, reinterpret_cast<const int*>(t.tie.data()), tie_at, half_way, 1);
         n = _mm256_blendv_epi8(n, _mm256_and_si256(settled, _mm256_set1_epi32(255)), half_way);
@@ -462,62 +503,77 @@ __attribute__((target("avx2"), always_inline)) inline void put_rgb8(std::uint8_t
     _mm_storel_epi64(reinterpret_cast<__m128i*>(to + 16), _mm256_extracti128_si256(lanes, 1));
 }
 
+// Eight pixels from a table of R | G << 8 | B << 16 by the indexes in `at`, stored as 24 bytes
+// and one more, which the next pixel overwrites (the caller leaves room). Scalar loads: on many
+// processors they are faster than a gather.
+__attribute__((target("avx2"), always_inline)) inline void put_looked_up8(std::uint8_t* to,
+                                                                          const std::uint32_t* table,
+                                                                          __m256i at)
+{
+    alignas(32) std::int32_t index[8];
+    _mm256_store_si256(reinterpret_cast<__m256i*>(index), at);
+    for (int j = 0; j < 8; ++j)
+        std::memcpy(to + 3 * j, &table[index[j]], 4);
+}
+
 __attribute__((target("avx2"))) void hue_row_avx2(const std::uint8_t* in, std::uint8_t* to,
                                                   std::size_t n, const HsvKeyTables& t,
-                                                  int channel)
+                                                  const std::uint32_t* hue_value, int channel)
 {
     const int* hue = reinterpret_cast<const int*>(t.hue.data());
-    const int* scaled = reinterpret_cast<const int*>(t.scaled.data());
     const float* saturation = t.saturation_of.data();
     const __m256i byte = _mm256_set1_epi32(255);
     std::size_t i = 0;
     for (; i + 10 <= n; i += 8, in += 24, to += 24) {
         const PixelKeys8 key = pixel_keys8(t, in);
-        const __m256i full = _mm256_i32gather_epi32(hue, key.k, 4);
-        if (channel == 1) {
-            put_rgb8(to, full);
-        } else if (channel == 5) {
-            __m256i rgb = _mm256_setzero_si256();
-            for (int c = 0; c < 3; ++c) {
-                const __m256i x = _mm256_and_si256(_mm256_srli_epi32(full, 8 * c), byte);
-                const __m256i y = _mm256_and_si256(
-                    _mm256_i32gather_epi32(scaled, _mm256_add_epi32(_mm256_slli_epi32(x, 8), key.hi),
-                                           1),
-                    byte);
-                rgb = _mm256_or_si256(rgb, _mm256_slli_epi32(y, 8 * c));
-            }
-            put_rgb8(to, rgb);
-        } else {
-            const __m256 s = _mm256_i32gather_ps(
-                saturation, _mm256_add_epi32(_mm256_slli_epi32(key.lo, 8), key.hi), 4);
-            const __m256d one = _mm256_set1_pd(1.0), most = _mm256_set1_pd(255.0),
-                          magic = _mm256_set1_pd(round_magic);
-            const __m256d white[2] = {_mm256_sub_pd(one, _mm256_cvtps_pd(_mm256_castps256_ps128(s))),
-                                      _mm256_sub_pd(one, _mm256_cvtps_pd(_mm256_extractf128_ps(s, 1)))};
-            __m256i rgb = _mm256_setzero_si256();
-            for (int c = 0; c < 3; ++c) {
-                const __m256i x = _mm256_and_si256(_mm256_srli_epi32(full, 8 * c), byte);
-                __m128i half[2];
-                for (int j = 0; j < 2; ++j) {
-                    const __m256d xd = _mm256_cvtepi32_pd(j == 0 ? _mm256_castsi256_si128(x)
-                                                                 : _mm256_extracti128_si256(x, 1));
-                    const __m256d mixed =
-                        _mm256_add_pd(xd, _mm256_mul_pd(_mm256_sub_pd(most, xd), white[j]));
-                    half[j] = _mm256_cvttpd_epi32(_mm256_sub_pd(_mm256_add_pd(mixed, magic), magic));
-                }
-                const __m256i y = _mm256_inserti128_si256(_mm256_castsi128_si256(half[0]), half[1], 1);
-                rgb = _mm256_or_si256(rgb, _mm256_slli_epi32(y, 8 * c));
-            }
-            put_rgb8(to, rgb);
+        if (channel == 5) {
+            put_looked_up8(to, hue_value, _mm256_add_epi32(_mm256_slli_epi32(key.k, 8), key.hi));
+            continue;
         }
+        if (channel == 1) {
+            put_looked_up8(to, t.hue.data(), key.k);
+            continue;
+        }
+        // (H, S, 1): of the channels of (H, 1, 1), 255 stays, 0 becomes the white share
+        // round(255 (1 - S)) and the ramp m becomes round(m + (255 - m) (1 - S)) (0 and 255 give
+        // the same either way), each as hue_row computes it.
+        const __m256i full = _mm256_i32gather_epi32(hue, key.k, 4);
+        const __m256 s = _mm256_i32gather_ps(
+            saturation, _mm256_add_epi32(_mm256_slli_epi32(key.lo, 8), key.hi), 4);
+        const __m256i x[3] = {_mm256_and_si256(full, byte),
+                              _mm256_and_si256(_mm256_srli_epi32(full, 8), byte),
+                              _mm256_srli_epi32(full, 16)};
+        const __m256i m = _mm256_sub_epi32(_mm256_add_epi32(x[0], _mm256_add_epi32(x[1], x[2])), byte);
+        const __m256d one = _mm256_set1_pd(1.0), most = _mm256_set1_pd(255.0),
+                      magic = _mm256_set1_pd(round_magic);
+        __m128i ramp[2], share[2];
+        for (int j = 0; j < 2; ++j) {
+            const __m256d white = _mm256_sub_pd(
+                one, _mm256_cvtps_pd(j == 0 ? _mm256_castps256_ps128(s) : _mm256_extractf128_ps(s, 1)));
+            const __m256d md = _mm256_cvtepi32_pd(j == 0 ? _mm256_castsi256_si128(m)
+                                                         : _mm256_extracti128_si256(m, 1));
+            const __m256d mixed = _mm256_add_pd(md, _mm256_mul_pd(_mm256_sub_pd(most, md), white));
+            ramp[j] = _mm256_cvttpd_epi32(_mm256_sub_pd(_mm256_add_pd(mixed, magic), magic));
+            const __m256d empty = _mm256_mul_pd(most, white);
+            share[j] = _mm256_cvttpd_epi32(_mm256_sub_pd(_mm256_add_pd(empty, magic), magic));
+        }
+        const __m256i ramp8 = _mm256_inserti128_si256(_mm256_castsi128_si256(ramp[0]), ramp[1], 1);
+        const __m256i share8 = _mm256_inserti128_si256(_mm256_castsi128_si256(share[0]), share[1], 1);
+        __m256i rgb = _mm256_setzero_si256();
+        for (int c = 0; c < 3; ++c) {
+            __m256i y = _mm256_blendv_epi8(ramp8, share8, _mm256_cmpeq_epi32(x[c], _mm256_setzero_si256()));
+            y = _mm256_blendv_epi8(y, byte, _mm256_cmpeq_epi32(x[c], byte));
+            rgb = _mm256_or_si256(rgb, _mm256_slli_epi32(y, 8 * c));
+        }
+        put_rgb8(to, rgb);
     }
-    hue_row(in, to, n - i, t, channel);
+    hue_row(in, to, n - i, t, hue_value, channel);
 }
 
 void hue_row_portable(const std::uint8_t* in, std::uint8_t* to, std::size_t n,
-                      const HsvKeyTables& t, int channel)
+                      const HsvKeyTables& t, const std::uint32_t* hue_value, int channel)
 {
-    hue_row(in, to, n, t, channel);
+    hue_row(in, to, n, t, hue_value, channel);
 }
 
 __attribute__((target("avx2"))) void hsv_planes_avx2(const std::uint8_t* in, std::size_t n,
@@ -527,12 +583,16 @@ __attribute__((target("avx2"))) void hsv_planes_avx2(const std::uint8_t* in, std
     std::size_t i = 0;
     for (; i + 10 <= n; i += 8, in += 24) {
         const PixelKeys8 key = pixel_keys8(t, in);
-        _mm256_storeu_ps(h + i, _mm256_i32gather_ps(t.hue_of.data(), key.k, 4));
-        _mm256_storeu_ps(s + i, _mm256_i32gather_ps(t.saturation_of.data(),
-                                                    _mm256_add_epi32(_mm256_slli_epi32(key.lo, 8),
-                                                                     key.hi),
-                                                    4));
-        _mm256_storeu_ps(v + i, _mm256_i32gather_ps(t.value_of.data(), key.hi, 4));
+        alignas(32) std::int32_t k[8], lh[8], hi[8];
+        _mm256_store_si256(reinterpret_cast<__m256i*>(k), key.k);
+        _mm256_store_si256(reinterpret_cast<__m256i*>(lh),
+                           _mm256_add_epi32(_mm256_slli_epi32(key.lo, 8), key.hi));
+        _mm256_store_si256(reinterpret_cast<__m256i*>(hi), key.hi);
+        for (int j = 0; j < 8; ++j) {
+            h[i + std::size_t(j)] = t.hue_of[std::size_t(k[j])];
+            s[i + std::size_t(j)] = t.saturation_of[std::size_t(lh[j])];
+            v[i + std::size_t(j)] = t.value_of[std::size_t(hi[j])];
+        }
     }
     hsv_planes(in, n - i, h + i, s + i, v + i, t);
 }
@@ -547,7 +607,15 @@ __attribute__((target("avx2"))) void extremes_row_avx2(const std::uint8_t* in, s
                                                        std::size_t n, const std::uint32_t* table,
                                                        int lo_weight)
 {
-    extremes_row(in, to, n, table, lo_weight);
+    const __m256i weight = _mm256_set1_epi32(lo_weight);
+    std::size_t i = 0;
+    for (; i + 10 <= n; i += 8, in += 24, to += 24) {
+        const auto [r, g, b] = channels8(in);
+        const __m256i hi = _mm256_max_epi32(r, _mm256_max_epi32(g, b));
+        const __m256i lo = _mm256_min_epi32(r, _mm256_min_epi32(g, b));
+        put_looked_up8(to, table, _mm256_add_epi32(_mm256_mullo_epi32(lo, weight), hi));
+    }
+    extremes_row(in, to, n - i, table, lo_weight);
 }
 void extremes_row_portable(const std::uint8_t* in, std::uint8_t* to, std::size_t n,
                            const std::uint32_t* table, int lo_weight)
@@ -744,11 +812,12 @@ void hsv_channel_rows(const PixelRows& src, int channel, int r0, int r1, const P
         }
         return;
     }
+    const std::uint32_t* hue_value = channel == 5 ? hue_value_table().data() : nullptr;
     for (int y = r0; y < r1; ++y) {
         if (avx2)
-            hue_row_avx2(src.row(y), out.row(y), n, t, channel);
+            hue_row_avx2(src.row(y), out.row(y), n, t, hue_value, channel);
         else
-            hue_row_portable(src.row(y), out.row(y), n, t, channel);
+            hue_row_portable(src.row(y), out.row(y), n, t, hue_value, channel);
     }
 }
 
