@@ -232,10 +232,9 @@ struct HsvKeyTables
     // By lo * 256 + hi.
     std::vector<std::uint32_t> saturation_full = std::vector<std::uint32_t>(256 * 256); // (0, S, 1)
     std::vector<std::uint32_t> saturation_value = std::vector<std::uint32_t>(256 * 256); // (0, S, V)
-    // A channel x of the (H, 1, 1) image at the value of hi, [x * 256 + hi] (and three bytes more):
-    // each channel of (H, 1, V) is the same channel of (H, 1, 1) scaled by V alone (full, ramp
-    // or empty alike).
-    std::vector<std::uint8_t> scaled = std::vector<std::uint8_t>(256 * 256 + 3);
+    // A channel x of the (H, 1, 1) image at the value of hi, [x * 256 + hi]: each channel of
+    // (H, 1, V) is the same channel of (H, 1, 1) scaled by V alone (full, ramp or empty alike).
+    std::vector<std::uint8_t> scaled = std::vector<std::uint8_t>(256 * 256);
 
     static std::uint32_t packed(const std::uint8_t* rgb)
     {
