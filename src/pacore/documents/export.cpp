@@ -121,12 +121,19 @@ double now_seconds()
     return static_cast<double>(QDateTime::currentMSecsSinceEpoch()) / 1000.0;
 }
 
+// The assistant color `a` of the set's color `index`.
+Color assistant_color(const PaletteRecord& record, int index, size_t a)
+{
+    const AssistRecord& assist = record.grid_assitlocs[static_cast<size_t>(index)][a];
+    return gen_assit_color(record.colors[static_cast<size_t>(index)], assist.h, assist.s, assist.v,
+                           assist.relativity);
+}
+
 std::vector<Color> assistant_colors(const PaletteRecord& record, int index)
 {
     std::vector<Color> colors;
-    const Color& main = record.colors[static_cast<size_t>(index)];
-    for (const AssistRecord& assist : record.grid_assitlocs[static_cast<size_t>(index)])
-        colors.push_back(gen_assit_color(main, assist.h, assist.s, assist.v, assist.relativity));
+    for (size_t a = 0; a < record.grid_assitlocs[static_cast<size_t>(index)].size(); ++a)
+        colors.push_back(assistant_color(record, index, a));
     return colors;
 }
 
@@ -628,10 +635,22 @@ std::string document_text(const QString& type, const std::vector<PaletteRecord>&
 ExportColorList get_export_color_list(const std::vector<PaletteRecord>& records, bool export_grid, std::size_t max_len)
 {
     ExportColorList list;
+    if (!export_grid) {
+        // Each set gives its five colors, a white one, and its five colors again with their assistants.
+        std::size_t count = 0;
+        for (const PaletteRecord& record : records) {
+            count += 11;
+            for (const auto& assistants : record.grid_assitlocs)
+                count += assistants.size();
+        }
+        count = std::min(count, max_len);
+        list.colors.reserve(count);
+        list.names.reserve(static_cast<int>(count));
+    }
     const auto full = [&] { return list.colors.size() >= max_len; };
-    const auto add = [&](const Color& color, const QString& name) {
-        list.colors.push_back(color);
-        list.names.append(name);
+    const auto add = [&](Color color, QString name) {
+        list.colors.push_back(std::move(color));
+        list.names.append(std::move(name));
     };
     const bool several = records.size() > 1;
     const Color white(Triple(255, 255, 255), "rgb");
@@ -655,9 +674,9 @@ ExportColorList get_export_color_list(const std::vector<PaletteRecord>& records,
                     break;
                 const QString main_label = color_label(index + 1);
                 add(record.colors[static_cast<size_t>(index)], main_label);
-                const std::vector<Color> assistants = assistant_colors(record, index);
-                for (size_t a = 0; a < assistants.size() && !full(); ++a)
-                    add(assistants[a], main_label + QLatin1Char('-') + QString::number(int(a) + 1));
+                const size_t assistants = record.grid_assitlocs[static_cast<size_t>(index)].size();
+                for (size_t a = 0; a < assistants && !full(); ++a)
+                    add(assistant_color(record, index, a), main_label + QLatin1Char('-') + QString::number(int(a) + 1));
             }
             continue;
         }

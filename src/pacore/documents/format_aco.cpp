@@ -48,21 +48,21 @@ QString valid_utf16(QString name)
     return name;
 }
 
-void put_section(QByteArray& out, const std::vector<AcoSwatch>& swatches, bool with_names)
+void put_section(BigEndianOut& out, const std::vector<AcoSwatch>& swatches, bool with_names)
 {
-    put16(out, with_names ? 2 : 1);
-    put16(out, static_cast<std::uint16_t>(swatches.size()));
+    out.put16(with_names ? 2 : 1);
+    out.put16(static_cast<std::uint16_t>(swatches.size()));
     for (const AcoSwatch& swatch : swatches) {
-        put16(out, swatch.space);
+        out.put16(swatch.space);
         for (std::uint16_t comp : swatch.comps)
-            put16(out, comp);
+            out.put16(comp);
         if (!with_names)
             continue;
-        put16(out, 0);
-        put16(out, static_cast<std::uint16_t>(swatch.name.size() + 1));
+        out.put16(0);
+        out.put16(static_cast<std::uint16_t>(swatch.name.size() + 1));
         for (QChar ch : swatch.name)
-            put16(out, ch.unicode());
-        put16(out, 0);
+            out.put16(ch.unicode());
+        out.put16(0);
     }
 }
 
@@ -82,11 +82,15 @@ QByteArray write_aco(const std::vector<AcoSwatch>& swatches)
                                   std::to_string(swatch.name.size()) + " characters.");
         name_units += swatch.name.size();
     }
-    QByteArray out;
-    out.reserve(static_cast<qsizetype>(8 + 26 * swatches.size() + 2 * name_units));
+    // Each section: version and count; each swatch: space and four components, and in the
+    // second section a zero, the name's length, its units and their terminator.
+    constexpr qsizetype plain_swatch = 10;
+    constexpr qsizetype named_swatch = plain_swatch + 6;
+    const auto count = static_cast<qsizetype>(swatches.size());
+    BigEndianOut out(8 + (plain_swatch + named_swatch) * count + 2 * name_units);
     put_section(out, swatches, false);
     put_section(out, swatches, true);
-    return out;
+    return out.take();
 }
 
 std::vector<AcoSwatch> read_aco(const QByteArray& bytes)

@@ -32,12 +32,19 @@ const Model kModels[] = {
     {"Gray", "Gray", 1},
 };
 
-void put_float(QByteArray& out, double value)
+void put_float(BigEndianOut& out, double value)
 {
     const float single = static_cast<float>(value);
     std::uint32_t bits = 0;
     std::memcpy(&bits, &single, sizeof bits);
-    put32(out, bits);
+    out.put32(bits);
+}
+
+// A color block's length after its kind and length: the name's length, its units (with the
+// terminator), the model's tag, its components and the type.
+qsizetype block_length(qsizetype units, size_t components)
+{
+    return 2 + 2 * units + 4 + 4 * static_cast<qsizetype>(components) + 2;
 }
 
 [[noreturn]] void fail(const std::string& what)
@@ -134,12 +141,15 @@ AseEntry read_color(AseReader& in)
 
 QByteArray write_ase(const std::vector<AseEntry>& entries)
 {
-    QByteArray out;
-    out.reserve(static_cast<qsizetype>(12 + entries.size() * 64));
-    out.append("ASEF", 4);
-    put16(out, 1);
-    put16(out, 0);
-    put32(out, static_cast<std::uint32_t>(entries.size()));
+    // Each entry's model, type and name are checked, and its block's length worked out, before
+    // anything is written.
+    std::vector<const Model*> models;
+    std::vector<std::uint16_t> types;
+    models.reserve(entries.size());
+    types.reserve(entries.size());
+    constexpr qsizetype header = 12; // signature, version, block count
+    constexpr qsizetype block_head = 6; // kind, length
+    qsizetype size = header;
     for (const AseEntry& entry : entries) {
         const Model* model = model_by_mode(entry.mode);
         if (!model)
@@ -158,19 +168,31 @@ QByteArray write_ase(const std::vector<AseEntry>& entries)
         if (units > 0xFFFF)
             throw InvalidArgument("swatch name is too long: " + std::to_string(units - 1) +
                                   " characters.");
+        models.push_back(model);
+        types.push_back(static_cast<std::uint16_t>(type));
+        size += block_head + block_length(units, model->count);
+    }
 
-        put16(out, kColorBlock);
-        put32(out, static_cast<std::uint32_t>(2 + 2 * units + 4 + 4 * model->count + 2));
-        put16(out, static_cast<std::uint16_t>(units));
+    BigEndianOut out(size);
+    out.put("ASEF", 4);
+    out.put16(1);
+    out.put16(0);
+    out.put32(static_cast<std::uint32_t>(entries.size()));
+    for (size_t i = 0; i < entries.size(); ++i) {
+        const AseEntry& entry = entries[i];
+        const qsizetype units = entry.name.size() + 1;
+        out.put16(kColorBlock);
+        out.put32(static_cast<std::uint32_t>(block_length(units, models[i]->count)));
+        out.put16(static_cast<std::uint16_t>(units));
         for (QChar ch : entry.name)
-            put16(out, ch.unicode());
-        put16(out, 0);
-        out.append(model->tag, 4);
+            out.put16(ch.unicode());
+        out.put16(0);
+        out.put(models[i]->tag, 4);
         for (double value : entry.values)
             put_float(out, value);
-        put16(out, static_cast<std::uint16_t>(type));
+        out.put16(types[i]);
     }
-    return out;
+    return out.take();
 }
 
 std::vector<AseEntry> read_ase(const QByteArray& bytes)
