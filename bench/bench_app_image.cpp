@@ -210,9 +210,11 @@ void BM_SwitchToMadeCategory(benchmark::State& state)
 }
 BENCHMARK(BM_SwitchToMadeCategory)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(16);
 
-// A switch to a category not yet made on a freshly opened photograph: 1 (one edge map), 3 (two
-// edge maps and their final map), 4 channel 5 (an HSV channel image), 2 channel 6 (an edge map
-// and a channel image).
+// A switch to a category not yet made on a freshly opened photograph, one row for each kind of
+// derived image (range 2 counts the images the switch makes): 1, 2 (an RGB edge map), 3 (two
+// edge maps and their final map), 2 channel 6 (an edge map and a channel image), 4 channels 1-6
+// (an HSV channel image each), 5, 6 (an HSV edge map), 7 (two HSV edge maps and their final
+// map), 5 channel 3 (an HSV edge map and a channel image).
 void BM_SwitchToNewCategory(benchmark::State& state)
 {
     Fixture& f = Fixture::get();
@@ -236,9 +238,19 @@ void BM_SwitchToNewCategory(benchmark::State& state)
 }
 BENCHMARK(BM_SwitchToNewCategory)
     ->Args({1, 0, 1})
+    ->Args({2, 0, 1})
     ->Args({3, 0, 3})
-    ->Args({4, 5, 1})
     ->Args({2, 6, 2})
+    ->Args({4, 1, 1})
+    ->Args({4, 2, 1})
+    ->Args({4, 3, 1})
+    ->Args({4, 4, 1})
+    ->Args({4, 5, 1})
+    ->Args({4, 6, 1})
+    ->Args({5, 0, 1})
+    ->Args({6, 0, 1})
+    ->Args({7, 0, 3})
+    ->Args({5, 3, 2})
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3);

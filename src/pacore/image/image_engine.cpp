@@ -158,36 +158,6 @@ void copy_into(const RgbArray& from, RgbArray& to)
 }
 
 
-// Rows [r0, r1) of the mirror-padded image (pad_mirror) without padding the whole image: rows
-// r0 .. r1 + 1 of the padded array, (r1 - r0 + 2) x (W + 2).
-void padded_rows(const RgbArray& src, int r0, int r1, RgbArray& band)
-{
-    const int w = src.width;
-    const int h = src.height;
-    band.reshape(r1 - r0 + 2, w + 2);
-    const std::size_t in_row = std::size_t(w) * 3;
-    const std::size_t out_row = std::size_t(w + 2) * 3;
-    for (int p = r0; p < r1 + 2; ++p) {
-        const int s = p == 0 ? 1 : p == h + 1 ? h - 2 : p - 1;
-        const std::uint8_t* in = src.data.data() + std::size_t(s) * in_row;
-        std::uint8_t* out = band.data.data() + std::size_t(p - r0) * out_row;
-        std::memcpy(out + 3, in, in_row);
-        std::memcpy(out, in + 3, 3);
-        std::memcpy(out + out_row - 3, in + in_row - 6, 3);
-    }
-}
-
-// Rows of an HSV band that hsv_edge computes on the calling thread alone.
-constexpr int hsv_edge_rows_alone = 62;
-
-// Per thread scratch arrays of the banded work.
-struct BandScratch
-{
-    RgbArray band;
-    HsvArray band_hsv;
-    RgbArray part;
-};
-
 // Rows of a band handed to the derivation of a picture: rows [r0, r1) of the result are written
 // through `out`.
 struct BandRows
@@ -195,30 +165,27 @@ struct BandRows
     int r0;
     int r1;
     PixelRowsOut out;
-    BandScratch& scratch;
 };
 
 // A derived picture of the base image's size with its frame, made band by band on two threads:
 // body(BandRows) writes a band's rows, whose part of the frame's first half is made at once,
 // while the rows are in the cache. Throws std::bad_alloc when there is no memory for it. Bands
-// have at most max_rows rows (an even number).
-template <typename Body>
-ImageFrame derive_frame(int width, int height, const Body& body, int max_rows = 1 << 30)
+// have the frame's band height.
+template <typename Body> ImageFrame derive_frame(int width, int height, const Body& body)
 {
     BandedFrame frame(width, height);
     if (frame.isNull())
         throw std::bad_alloc();
-    const int rows = std::min(frame.band_rows(), max_rows);
+    const int rows = frame.band_rows();
     const int bands = (height + rows - 1) / rows;
     const PixelRowsOut out{frame.row(0), width, height, frame.stride()};
     run_split(
         std::size_t(bands),
         [&](std::size_t begin, std::size_t end) {
-            BandScratch scratch;
             for (std::size_t b = begin; b < end; ++b) {
                 const int r0 = int(b) * rows;
                 const int r1 = std::min(height, r0 + rows);
-                body(BandRows{r0, r1, out, scratch});
+                body(BandRows{r0, r1, out});
                 frame.band_done(r0, r1);
             }
         },
@@ -226,36 +193,15 @@ ImageFrame derive_frame(int width, int height, const Body& body, int max_rows = 
     return frame.finish();
 }
 
-// Copies the rows of a band's part (rows r0 .. r1 - 1 of the result) into the result.
-void put_part(const RgbArray& part, const BandRows& b)
-{
-    const std::size_t row = std::size_t(part.width) * 3;
-    for (int y = b.r0; y < b.r1; ++y)
-        std::memcpy(b.out.row(y), part.data.data() + std::size_t(y - b.r0) * row, row);
-}
-
 // An edge map of the base image: the same values as the edge of the padded whole.
 ImageFrame edge_map(const RgbArray& rgb, bool hsv, EdgeAxis axis)
 {
-    if (!hsv) {
-        return derive_frame(rgb.width, rgb.height, [&](const BandRows& b) {
+    return derive_frame(rgb.width, rgb.height, [&](const BandRows& b) {
+        if (hsv)
+            hsv_edge_rows(rows_of(rgb), axis, b.r0, b.r1, b.out);
+        else
             rgb_edge_rows(rows_of(rgb), axis, b.r0, b.r1, b.out);
-        });
-    }
-    // The HSV band stays in the cache, and below hsv_edge's own split into two threads: the
-    // bands are already shared by two.
-    return derive_frame(
-        rgb.width, rgb.height,
-        [&](const BandRows& b) {
-            RgbArray& band = b.scratch.band;
-            HsvArray& band_hsv = b.scratch.band_hsv;
-            padded_rows(rgb, b.r0, b.r1, band);
-            band_hsv.reshape(band.height, band.width);
-            Color::rgb2hsv_pixels(band.data.data(), band_hsv.data.data(), band.pixel_count());
-            hsv_edge(band_hsv, axis, b.scratch.part);
-            put_part(b.scratch.part, b);
-        },
-        hsv_edge_rows_alone);
+    });
 }
 
 // The final edge map of two edge maps of the base image's size.

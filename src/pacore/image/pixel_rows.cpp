@@ -1,6 +1,7 @@
 #include "pacore/image/pixel_rows.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -204,6 +205,515 @@ PIXEL_ROWS_TWICE(halve_rgb32_row,
                  (const std::uint8_t* p, const std::uint8_t* q, std::uint32_t* out, int w),
                  (p, q, out, w))
 
+// The HSV of an 8-bit RGB pixel is fixed by a few whole numbers: the largest channel hi (V), the
+// smallest lo (S, with hi) and the hue's position k = round(4.25 H) in 0..1529, its ramp through
+// the six 60-degree sectors in steps of one 255th. The position is the sector's start plus or
+// minus the middle channel stretched to 0..255, n = round(255 (mid - lo) / (hi - lo)), which
+// whole numbers give except exactly half-way, where the conversion's own rounding decides and
+// that depends on lo. The tables below hold, for each such key, what Color's own pixel functions
+// give, so they carry its rounding exactly: the HSV floats, and the round trips of the HSV
+// channel images, which set one or two of H, S, V to a constant (the tests compare every 24-bit
+// color).
+struct HsvKeyTables
+{
+    static constexpr int hue_positions = 1530;
+    // [span * 256 + offset]: n, or -1 - p for the p-th half-way pair, whose n is tie[p * 256 + lo].
+    // One element more, so that the vector code can read any entry as the low half of 32 bits.
+    std::vector<std::int16_t> stretch = std::vector<std::int16_t>(256 * 256 + 1);
+    std::vector<std::uint8_t> tie; // three bytes more for the same reason
+
+    std::vector<float> hue_of = std::vector<float>(hue_positions);       // H by k
+    std::vector<float> saturation_of = std::vector<float>(256 * 256);    // S by lo * 256 + hi
+    std::vector<float> value_of = std::vector<float>(256);               // V by hi
+
+    // Channel images, as R | G << 8 | B << 16.
+    std::vector<std::uint32_t> hue = std::vector<std::uint32_t>(hue_positions); // (H, 1, 1) by k
+    std::vector<std::uint32_t> value = std::vector<std::uint32_t>(256);          // (0, 1, V) by hi
+    // By lo * 256 + hi.
+    std::vector<std::uint32_t> saturation_full = std::vector<std::uint32_t>(256 * 256); // (0, S, 1)
+    std::vector<std::uint32_t> saturation_value = std::vector<std::uint32_t>(256 * 256); // (0, S, V)
+    // A channel x of the (H, 1, 1) image at the value of hi, [x * 256 + hi]: each channel of
+    // (H, 1, V) is the same channel of (H, 1, 1) scaled by V alone (full, ramp or empty alike).
+    std::vector<std::uint8_t> scaled = std::vector<std::uint8_t>(256 * 256);
+
+    static std::uint32_t packed(const std::uint8_t* rgb)
+    {
+        return std::uint32_t(rgb[0]) | std::uint32_t(rgb[1]) << 8 | std::uint32_t(rgb[2]) << 16;
+    }
+    static std::array<float, 3> hsv_of(int r, int g, int b)
+    {
+        const std::uint8_t rgb[3] = {std::uint8_t(r), std::uint8_t(g), std::uint8_t(b)};
+        std::array<float, 3> hsv;
+        Color::rgb2hsv_pixels(rgb, hsv.data(), 1);
+        return hsv;
+    }
+    static std::uint32_t rgb_of(float h, float s, float v)
+    {
+        const float hsv[3] = {h, s, v};
+        std::uint8_t rgb[3];
+        Color::hsv2rgb_pixels(hsv, rgb, 1);
+        return packed(rgb);
+    }
+    // H is a multiple of 60 / 255 degrees up to the conversion's rounding (below 1e-4).
+    static int hue_position(float h) { return int(h * 4.25f + 0.5f); }
+
+    HsvKeyTables()
+    {
+        for (int hi = 0; hi < 256; ++hi) {
+            value_of[std::size_t(hi)] = hsv_of(hi, hi, hi)[2];
+            value[std::size_t(hi)] = rgb_of(0.0f, 1.0f, value_of[std::size_t(hi)]);
+            for (int lo = 0; lo <= hi; ++lo) {
+                const std::size_t at = std::size_t(lo * 256 + hi);
+                saturation_of[at] = hsv_of(hi, lo, lo)[1];
+                saturation_full[at] = rgb_of(0.0f, saturation_of[at], 1.0f);
+                saturation_value[at] = rgb_of(0.0f, saturation_of[at], value_of[std::size_t(hi)]);
+            }
+        }
+        // From red toward yellow the hue's position is n itself.
+        int pairs = 0;
+        for (int span = 1; span < 256; ++span) {
+            for (int offset = 0; offset <= span; ++offset) {
+                const int twice = 2 * 255 * offset; // twice the stretched value, times span
+                const std::size_t at = std::size_t(span * 256 + offset);
+                if (twice % span != 0 || (twice / span) % 2 == 0) {
+                    stretch[at] = std::int16_t(hue_position(hsv_of(span, offset, 0)[0]));
+                    continue;
+                }
+                stretch[at] = std::int16_t(-1 - pairs);
+                tie.resize(std::size_t(pairs + 1) * 256 + 3);
+                for (int lo = 0; lo + span < 256; ++lo) {
+                    tie[std::size_t(pairs) * 256 + std::size_t(lo)] = std::uint8_t(
+                        hue_position(hsv_of(lo + span, lo + offset, lo)[0]));
+                }
+                ++pairs;
+            }
+        }
+        // The six edges of the color cube between the primaries and the secondaries pass every
+        // hue position.
+        for (int x = 0; x < 256; ++x) {
+            const int edges[6][3] = {{255, x, 0}, {x, 255, 0}, {0, 255, x},
+                                     {0, x, 255}, {x, 0, 255}, {255, 0, x}};
+            for (const auto& e : edges) {
+                const float h = hsv_of(e[0], e[1], e[2])[0];
+                const std::size_t k = std::size_t(hue_position(h));
+                hue_of[k] = h;
+                hue[k] = rgb_of(h, 1.0f, 1.0f);
+            }
+            // From red to yellow the green channel ramps through x.
+            const float h = hsv_of(255, x, 0)[0];
+            for (int hi = 0; hi < 256; ++hi)
+                scaled[std::size_t(x * 256 + hi)] =
+                    std::uint8_t(rgb_of(h, 1.0f, value_of[std::size_t(hi)]) >> 8);
+        }
+    }
+};
+
+const HsvKeyTables& hsv_key_tables()
+{
+    static const HsvKeyTables tables; // built once, thread-safe
+    return tables;
+}
+
+// The (H, 1, V) image by k * 256 + hi, each channel from HsvKeyTables::scaled: 1.5 MB, made when
+// that image is first asked for.
+const std::vector<std::uint32_t>& hue_value_table()
+{
+    static const std::vector<std::uint32_t> table = [] {
+        const HsvKeyTables& t = hsv_key_tables();
+        std::vector<std::uint32_t> out(std::size_t(HsvKeyTables::hue_positions) * 256);
+        for (std::size_t k = 0; k < std::size_t(HsvKeyTables::hue_positions); ++k) {
+            for (std::size_t hi = 0; hi < 256; ++hi) {
+                std::uint32_t rgb = 0;
+                for (int c = 0; c < 3; ++c)
+                    rgb |= std::uint32_t(t.scaled[(t.hue[k] >> (8 * c) & 0xff) * 256 + hi])
+                           << (8 * c);
+                out[k * 256 + hi] = rgb;
+            }
+        }
+        return out;
+    }();
+    return table;
+}
+
+struct PixelKeys
+{
+    int k, lo, hi;
+};
+
+PIXEL_ROWS_INLINE PixelKeys pixel_keys(const HsvKeyTables& t, int r, int g, int b)
+{
+    const int hi = std::max(r, std::max(g, b));
+    const int lo = std::min(r, std::min(g, b));
+    int n = t.stretch[std::size_t((hi - lo) * 256 + (r + g + b - hi - 2 * lo))];
+    if (n < 0)
+        n = t.tie[std::size_t(-1 - n) * 256 + std::size_t(lo)];
+    // Sectors by the largest and the smallest channel (a gray or a tie among them gives n = 0 or
+    // 255, where the neighbouring sectors meet).
+    int k;
+    if (r == hi)
+        k = b == lo ? n : 1530 - n;
+    else if (g == hi)
+        k = b == lo ? 510 - n : 510 + n;
+    else
+        k = r == lo ? 1020 - n : 1020 + n;
+    return {k, lo, hi};
+}
+
+PIXEL_ROWS_INLINE void put_rgb(std::uint8_t* to, std::uint32_t rgb)
+{
+    to[0] = std::uint8_t(rgb);
+    to[1] = std::uint8_t(rgb >> 8);
+    to[2] = std::uint8_t(rgb >> 16);
+}
+
+// Channels 2, 3, 4: a look-up by lo * lo_weight + hi.
+PIXEL_ROWS_INLINE void extremes_row(const std::uint8_t* in, std::uint8_t* to, std::size_t n,
+                                    const std::uint32_t* table, int lo_weight)
+{
+    for (std::size_t i = 0; i < n; ++i, in += 3, to += 3) {
+        const int hi = std::max(in[0], std::max(in[1], in[2]));
+        const int lo = std::min(in[0], std::min(in[1], in[2]));
+        put_rgb(to, table[lo * lo_weight + hi]);
+    }
+}
+
+constexpr double round_magic = 6755399441055744.0; // 1.5 * 2^52: x + m - m rounds half to even
+
+// Channels 1, 5, 6, pixel by pixel.
+PIXEL_ROWS_INLINE void hue_row(const std::uint8_t* in, std::uint8_t* to, std::size_t n,
+                               const HsvKeyTables& t, const std::uint32_t* hue_value,
+                               int channel)
+{
+    for (std::size_t i = 0; i < n; ++i, in += 3, to += 3) {
+        const PixelKeys key = pixel_keys(t, in[0], in[1], in[2]);
+        const std::uint32_t full = t.hue[std::size_t(key.k)];
+        if (channel == 1) {
+            put_rgb(to, full);
+        } else if (channel == 5) {
+            put_rgb(to, hue_value[std::size_t(key.k * 256 + key.hi)]);
+        } else {
+            // (H, S, 1): each channel x of (H, 1, 1) mixed toward white by 1 - S and rounded half
+            // to even, in double precision as the conversion does it (255 stays 255, 0 becomes
+            // the white share; S is stored rounded already, as the conversion would store it).
+            const double white = 1.0 - double(t.saturation_of[std::size_t(key.lo * 256 + key.hi)]);
+            for (int c = 0; c < 3; ++c) {
+                const double x = double(full >> (8 * c) & 0xff);
+                to[c] = std::uint8_t(((x + (255.0 - x) * white) + round_magic) - round_magic);
+            }
+        }
+    }
+}
+
+// The HSV planes of a row of pixels.
+PIXEL_ROWS_INLINE void hsv_planes(const std::uint8_t* in, std::size_t n, float* h, float* s,
+                                  float* v, const HsvKeyTables& t)
+{
+    for (std::size_t i = 0; i < n; ++i, in += 3) {
+        const PixelKeys key = pixel_keys(t, in[0], in[1], in[2]);
+        h[i] = t.hue_of[std::size_t(key.k)];
+        s[i] = t.saturation_of[std::size_t(key.lo * 256 + key.hi)];
+        v[i] = t.value_of[std::size_t(key.hi)];
+    }
+}
+
+// Eight pixels' keys at once (AVX2): in is read for 28 bytes.
+struct PixelKeys8
+{
+    __m256i k, lo, hi;
+};
+
+// The channels of eight pixels, one in each 32-bit lane: in is read for 28 bytes.
+struct Channels8
+{
+    __m256i r, g, b;
+};
+
+__attribute__((target("avx2"), always_inline)) inline Channels8 channels8(const std::uint8_t* in)
+{
+    const __m256i pick_r =
+        _mm256_setr_epi8(0, -1, -1, -1, 3, -1, -1, -1, 6, -1, -1, -1, 9, -1, -1, -1, 0, -1, -1, -1,
+                         3, -1, -1, -1, 6, -1, -1, -1, 9, -1, -1, -1);
+    const __m256i pick_g = _mm256_add_epi8(pick_r, _mm256_set1_epi32(1));
+    const __m256i pick_b = _mm256_add_epi8(pick_r, _mm256_set1_epi32(2));
+    const __m256i bytes = _mm256_inserti128_si256(
+        _mm256_castsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(in))),
+        _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + 12)), 1);
+    const __m256i r = _mm256_shuffle_epi8(bytes, pick_r);
+    return {r, _mm256_shuffle_epi8(bytes, pick_g), _mm256_shuffle_epi8(bytes, pick_b)};
+}
+
+__attribute__((target("avx2"), always_inline)) inline PixelKeys8
+pixel_keys8(const HsvKeyTables& t, const std::uint8_t* in)
+{
+    const auto [r, g, b] = channels8(in);
+    const __m256i hi = _mm256_max_epi32(r, _mm256_max_epi32(g, b));
+    const __m256i lo = _mm256_min_epi32(r, _mm256_min_epi32(g, b));
+    const __m256i mid =
+        _mm256_sub_epi32(_mm256_add_epi32(r, _mm256_add_epi32(g, b)), _mm256_add_epi32(hi, lo));
+    // n = round(255 offset / span) in single precision, which is exact but for the half-way
+    // quotients (offset, span and 255 offset are exact; a quotient that is not half-way lies
+    // at least 1 / 510 from it, far beyond the rounding). Those take the tables.
+    const __m256i one = _mm256_set1_epi32(1);
+    const __m256i span = _mm256_sub_epi32(hi, lo), offset = _mm256_sub_epi32(mid, lo);
+    const __m256 q = _mm256_div_ps(_mm256_cvtepi32_ps(_mm256_mullo_epi32(offset, _mm256_set1_epi32(255))),
+                                   _mm256_cvtepi32_ps(_mm256_max_epi32(span, one)));
+    __m256i n = _mm256_cvttps_epi32(_mm256_add_ps(q, _mm256_set1_ps(0.5f)));
+    const __m256i half_way = _mm256_andnot_si256(
+        _mm256_cmpeq_epi32(span, _mm256_setzero_si256()),
+        _mm256_cmpeq_epi32(_mm256_mullo_epi32(offset, _mm256_set1_epi32(510)),
+                           _mm256_mullo_epi32(_mm256_sub_epi32(_mm256_add_epi32(n, n), one), span)));
+    if (_mm256_movemask_ps(_mm256_castsi256_ps(half_way))) {
+        const __m256i at = _mm256_add_epi32(_mm256_slli_epi32(span, 8), offset);
+        __m256i pair = _mm256_mask_i32gather_epi32(
+            _mm256_setzero_si256(), reinterpret_cast<const int*>(t.stretch.data()), at, half_way, 2);
+        pair = _mm256_srai_epi32(_mm256_slli_epi32(pair, 16), 16); // -1 - p
+        const __m256i tie_at = _mm256_add_epi32(
+            _mm256_slli_epi32(_mm256_andnot_si256(pair, _mm256_set1_epi32(-1)), 8), lo);
+        const __m256i settled = _mm256_mask_i32gather_epi32(
+            n, reinterpret_cast<const int*>(t.tie.data()), tie_at, half_way, 1);
+        n = _mm256_blendv_epi8(n, _mm256_and_si256(settled, _mm256_set1_epi32(255)), half_way);
+    }
+    // As in pixel_keys: start and direction by the largest and the smallest channel.
+    const __m256i r_hi = _mm256_cmpeq_epi32(r, hi);
+    const __m256i g_hi = _mm256_andnot_si256(r_hi, _mm256_cmpeq_epi32(g, hi));
+    const __m256i b_hi = _mm256_andnot_si256(_mm256_or_si256(r_hi, g_hi), _mm256_set1_epi32(-1));
+    const __m256i b_lo = _mm256_cmpeq_epi32(b, lo), r_lo = _mm256_cmpeq_epi32(r, lo);
+    __m256i start = _mm256_and_si256(
+        r_hi, _mm256_blendv_epi8(_mm256_set1_epi32(1530), _mm256_setzero_si256(), b_lo));
+    start = _mm256_or_si256(start, _mm256_and_si256(g_hi, _mm256_set1_epi32(510)));
+    start = _mm256_or_si256(start, _mm256_and_si256(b_hi, _mm256_set1_epi32(1020)));
+    // Falling (start - n) for r_hi & !b_lo, g_hi & b_lo, b_hi & r_lo.
+    const __m256i falling = _mm256_or_si256(
+        _mm256_andnot_si256(b_lo, r_hi),
+        _mm256_or_si256(_mm256_and_si256(g_hi, b_lo), _mm256_and_si256(b_hi, r_lo)));
+    // n or -n: (n ^ mask) - mask.
+    const __m256i k = _mm256_add_epi32(start, _mm256_sub_epi32(_mm256_xor_si256(n, falling), falling));
+    return {k, lo, hi};
+}
+
+// Eight R | G << 8 | B << 16 values stored as 24 bytes.
+__attribute__((target("avx2"), always_inline)) inline void put_rgb8(std::uint8_t* to, __m256i rgb)
+{
+    const __m256i squeeze = _mm256_setr_epi8(0, 1, 2, 4, 5, 6, 8, 9, 10, 12, 13, 14, -1, -1, -1, -1,
+                                             0, 1, 2, 4, 5, 6, 8, 9, 10, 12, 13, 14, -1, -1, -1, -1);
+    const __m256i lanes = _mm256_permutevar8x32_epi32(_mm256_shuffle_epi8(rgb, squeeze),
+                                                      _mm256_setr_epi32(0, 1, 2, 4, 5, 6, 3, 7));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(to), _mm256_castsi256_si128(lanes));
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(to + 16), _mm256_extracti128_si256(lanes, 1));
+}
+
+// Eight pixels from a table of R | G << 8 | B << 16 by the indexes in `at`, stored as 24 bytes
+// and one more, which the next pixel overwrites (the caller leaves room). Scalar loads: on many
+// processors they are faster than a gather.
+__attribute__((target("avx2"), always_inline)) inline void put_looked_up8(std::uint8_t* to,
+                                                                          const std::uint32_t* table,
+                                                                          __m256i at)
+{
+    alignas(32) std::int32_t index[8];
+    _mm256_store_si256(reinterpret_cast<__m256i*>(index), at);
+    for (int j = 0; j < 8; ++j)
+        std::memcpy(to + 3 * j, &table[index[j]], 4);
+}
+
+__attribute__((target("avx2"))) void hue_row_avx2(const std::uint8_t* in, std::uint8_t* to,
+                                                  std::size_t n, const HsvKeyTables& t,
+                                                  const std::uint32_t* hue_value, int channel)
+{
+    const int* hue = reinterpret_cast<const int*>(t.hue.data());
+    const float* saturation = t.saturation_of.data();
+    const __m256i byte = _mm256_set1_epi32(255);
+    std::size_t i = 0;
+    for (; i + 10 <= n; i += 8, in += 24, to += 24) {
+        const PixelKeys8 key = pixel_keys8(t, in);
+        if (channel == 5) {
+            put_looked_up8(to, hue_value, _mm256_add_epi32(_mm256_slli_epi32(key.k, 8), key.hi));
+            continue;
+        }
+        if (channel == 1) {
+            put_looked_up8(to, t.hue.data(), key.k);
+            continue;
+        }
+        // (H, S, 1): of the channels of (H, 1, 1), 255 stays, 0 becomes the white share
+        // round(255 (1 - S)) and the ramp m becomes round(m + (255 - m) (1 - S)) (0 and 255 give
+        // the same either way), each as hue_row computes it.
+        const __m256i full = _mm256_i32gather_epi32(hue, key.k, 4);
+        const __m256 s = _mm256_i32gather_ps(
+            saturation, _mm256_add_epi32(_mm256_slli_epi32(key.lo, 8), key.hi), 4);
+        const __m256i x[3] = {_mm256_and_si256(full, byte),
+                              _mm256_and_si256(_mm256_srli_epi32(full, 8), byte),
+                              _mm256_srli_epi32(full, 16)};
+        const __m256i m = _mm256_sub_epi32(_mm256_add_epi32(x[0], _mm256_add_epi32(x[1], x[2])), byte);
+        const __m256d one = _mm256_set1_pd(1.0), most = _mm256_set1_pd(255.0),
+                      magic = _mm256_set1_pd(round_magic);
+        __m128i ramp[2], share[2];
+        for (int j = 0; j < 2; ++j) {
+            const __m256d white = _mm256_sub_pd(
+                one, _mm256_cvtps_pd(j == 0 ? _mm256_castps256_ps128(s) : _mm256_extractf128_ps(s, 1)));
+            const __m256d md = _mm256_cvtepi32_pd(j == 0 ? _mm256_castsi256_si128(m)
+                                                         : _mm256_extracti128_si256(m, 1));
+            const __m256d mixed = _mm256_add_pd(md, _mm256_mul_pd(_mm256_sub_pd(most, md), white));
+            ramp[j] = _mm256_cvttpd_epi32(_mm256_sub_pd(_mm256_add_pd(mixed, magic), magic));
+            const __m256d empty = _mm256_mul_pd(most, white);
+            share[j] = _mm256_cvttpd_epi32(_mm256_sub_pd(_mm256_add_pd(empty, magic), magic));
+        }
+        const __m256i ramp8 = _mm256_inserti128_si256(_mm256_castsi128_si256(ramp[0]), ramp[1], 1);
+        const __m256i share8 = _mm256_inserti128_si256(_mm256_castsi128_si256(share[0]), share[1], 1);
+        __m256i rgb = _mm256_setzero_si256();
+        for (int c = 0; c < 3; ++c) {
+            __m256i y = _mm256_blendv_epi8(ramp8, share8, _mm256_cmpeq_epi32(x[c], _mm256_setzero_si256()));
+            y = _mm256_blendv_epi8(y, byte, _mm256_cmpeq_epi32(x[c], byte));
+            rgb = _mm256_or_si256(rgb, _mm256_slli_epi32(y, 8 * c));
+        }
+        put_rgb8(to, rgb);
+    }
+    hue_row(in, to, n - i, t, hue_value, channel);
+}
+
+void hue_row_portable(const std::uint8_t* in, std::uint8_t* to, std::size_t n,
+                      const HsvKeyTables& t, const std::uint32_t* hue_value, int channel)
+{
+    hue_row(in, to, n, t, hue_value, channel);
+}
+
+__attribute__((target("avx2"))) void hsv_planes_avx2(const std::uint8_t* in, std::size_t n,
+                                                     float* h, float* s, float* v,
+                                                     const HsvKeyTables& t)
+{
+    std::size_t i = 0;
+    for (; i + 10 <= n; i += 8, in += 24) {
+        const PixelKeys8 key = pixel_keys8(t, in);
+        alignas(32) std::int32_t k[8], lh[8], hi[8];
+        _mm256_store_si256(reinterpret_cast<__m256i*>(k), key.k);
+        _mm256_store_si256(reinterpret_cast<__m256i*>(lh),
+                           _mm256_add_epi32(_mm256_slli_epi32(key.lo, 8), key.hi));
+        _mm256_store_si256(reinterpret_cast<__m256i*>(hi), key.hi);
+        for (int j = 0; j < 8; ++j) {
+            h[i + std::size_t(j)] = t.hue_of[std::size_t(k[j])];
+            s[i + std::size_t(j)] = t.saturation_of[std::size_t(lh[j])];
+            v[i + std::size_t(j)] = t.value_of[std::size_t(hi[j])];
+        }
+    }
+    hsv_planes(in, n - i, h + i, s + i, v + i, t);
+}
+
+void hsv_planes_portable(const std::uint8_t* in, std::size_t n, float* h, float* s, float* v,
+                         const HsvKeyTables& t)
+{
+    hsv_planes(in, n, h, s, v, t);
+}
+
+__attribute__((target("avx2"))) void extremes_row_avx2(const std::uint8_t* in, std::uint8_t* to,
+                                                       std::size_t n, const std::uint32_t* table,
+                                                       int lo_weight)
+{
+    const __m256i weight = _mm256_set1_epi32(lo_weight);
+    std::size_t i = 0;
+    for (; i + 10 <= n; i += 8, in += 24, to += 24) {
+        const auto [r, g, b] = channels8(in);
+        const __m256i hi = _mm256_max_epi32(r, _mm256_max_epi32(g, b));
+        const __m256i lo = _mm256_min_epi32(r, _mm256_min_epi32(g, b));
+        put_looked_up8(to, table, _mm256_add_epi32(_mm256_mullo_epi32(lo, weight), hi));
+    }
+    extremes_row(in, to, n - i, table, lo_weight);
+}
+void extremes_row_portable(const std::uint8_t* in, std::uint8_t* to, std::size_t n,
+                           const std::uint32_t* table, int lo_weight)
+{
+    extremes_row(in, to, n, table, lo_weight);
+}
+
+// HSV edge maps from planes of H, S and V, each row with the mirror border: slot i of a plane is
+// column i - 1. The sums are made in the order of hsv_edge, in single precision and without
+// fused multiply-adds, so each value is the same float; shared partial sums (a column's 1-2-1 sum,
+// a row's hue differences) are computed once.
+struct HsvPlaneRow
+{
+    int source = -1; // the image row held, or -1
+    std::vector<float> h, s, v;
+    // Vertical: the hue difference across each pixel (slot i: columns i - 1 and i + 1).
+    // Horizontal: the row's 1-2-1 sums of S and V (slot i centred on column i).
+    std::vector<float> a, b, c;
+};
+
+PIXEL_ROWS_INLINE float hue_difference(float a, float b)
+{
+    const float d = std::fabs(a - b);
+    return d > 180.0f ? 360.0f - d : d;
+}
+
+PIXEL_ROWS_INLINE std::uint8_t edge_byte(float x) // x >= 0; truncated, capped at 255
+{
+    return x >= 255.0f ? 255 : std::uint8_t(x);
+}
+
+// The mirror border and the row's own partial sums, once its planes hold the pixels in slots
+// 1 .. w.
+PIXEL_ROWS_INLINE void hsv_plane_sums(std::size_t w, bool vertical, HsvPlaneRow& row)
+{
+    float* h = row.h.data();
+    float* s = row.s.data();
+    float* v = row.v.data();
+    h[0] = h[2], s[0] = s[2], v[0] = v[2];
+    h[w + 1] = h[w - 1], s[w + 1] = s[w - 1], v[w + 1] = v[w - 1];
+    if (vertical) {
+        float* d = row.a.data();
+        for (std::size_t i = 0; i < w; ++i)
+            d[i] = hue_difference(h[i + 2], h[i]);
+    } else {
+        float* ss = row.b.data();
+        float* sv = row.c.data();
+        for (std::size_t i = 0; i < w; ++i) {
+            ss[i] = s[i] + 2.0f * s[i + 1] + s[i + 2];
+            sv[i] = v[i] + 2.0f * v[i + 1] + v[i + 2];
+        }
+    }
+}
+
+// An output row of the vertical map from the rows above (p), at (q) and below (r); hue, gs and gv
+// are scratch rows of w + 2 floats.
+PIXEL_ROWS_INLINE void hsv_vertical_row(const HsvPlaneRow& p, const HsvPlaneRow& q,
+                                        const HsvPlaneRow& r, std::uint8_t* out, std::size_t w,
+                                        float* hue, float* cs, float* cv)
+{
+    for (std::size_t i = 0; i < w; ++i)
+        hue[i] = p.a[i] + 2.0f * q.a[i] + r.a[i];
+    for (std::size_t i = 0; i < w + 2; ++i) {
+        cs[i] = p.s[i] + 2.0f * q.s[i] + r.s[i];
+        cv[i] = p.v[i] + 2.0f * q.v[i] + r.v[i];
+    }
+    for (std::size_t i = 0; i < w; ++i) {
+        out[3 * i] = edge_byte(hue[i] * 0.3542f);
+        out[3 * i + 1] = edge_byte(std::fabs(cs[i + 2] - cs[i]) * 63.75f);
+        out[3 * i + 2] = edge_byte(std::fabs(cv[i + 2] - cv[i]) * 63.75f);
+    }
+}
+
+// An output row of the horizontal map from the rows above (p) and below (r).
+PIXEL_ROWS_INLINE void hsv_horizontal_row(const HsvPlaneRow& p, const HsvPlaneRow& r,
+                                          std::uint8_t* out, std::size_t w, float* d, float*,
+                                          float*)
+{
+    for (std::size_t i = 0; i < w + 2; ++i)
+        d[i] = hue_difference(r.h[i], p.h[i]);
+    for (std::size_t i = 0; i < w; ++i) {
+        const float hue = d[i] + 2.0f * d[i + 1] + d[i + 2];
+        out[3 * i] = edge_byte(hue * 0.3542f);
+        out[3 * i + 1] = edge_byte(std::fabs(r.b[i] - p.b[i]) * 63.75f);
+        out[3 * i + 2] = edge_byte(std::fabs(r.c[i] - p.c[i]) * 63.75f);
+    }
+}
+
+PIXEL_ROWS_TWICE(hsv_plane_sums, (std::size_t w, bool vertical, HsvPlaneRow& row),
+                 (w, vertical, row))
+PIXEL_ROWS_TWICE(hsv_vertical_row,
+                 (const HsvPlaneRow& p, const HsvPlaneRow& q, const HsvPlaneRow& r,
+                  std::uint8_t* out, std::size_t w, float* hue, float* cs, float* cv),
+                 (p, q, r, out, w, hue, cs, cv))
+PIXEL_ROWS_TWICE(hsv_horizontal_row,
+                 (const HsvPlaneRow& p, const HsvPlaneRow& r, std::uint8_t* out, std::size_t w,
+                  float* d, float* x, float* y),
+                 (p, r, out, w, d, x, y))
+
 void check_rows(int r0, int r1, int height)
 {
     if (r0 < 0 || r1 > height || r0 > r1)
@@ -282,28 +792,83 @@ void halve_rows(const PixelRows& src, bool rgb888, int r0, int r1, const PixelRo
 
 void hsv_channel_rows(const PixelRows& src, int channel, int r0, int r1, const PixelRowsOut& out)
 {
-    // For H, S and V: keep the pixel's value (-1) or set this constant.
-    static const float fixed[7][3] = {{-1, -1, -1}, {-1, 1, 1},  {0, -1, 1}, {0, 1, -1},
-                                      {0, -1, -1},  {-1, 1, -1}, {-1, -1, 1}};
     if (channel < 1 || channel > 6)
         throw InvalidArgument("channel must be 1 to 6.");
     check_rows(r0, r1, src.height);
-    const float* f = fixed[channel];
-    constexpr int run = 512;
-    float hsv[3 * run];
-    for (int y = r0; y < r1; ++y) {
-        const std::uint8_t* in = src.row(y);
-        std::uint8_t* to = out.row(y);
-        for (int x = 0; x < src.width; x += run) {
-            const int n = std::min(run, src.width - x);
-            Color::rgb2hsv_pixels(in + 3 * x, hsv, std::size_t(n));
-            for (int c = 0; c < 3; ++c) {
-                if (f[c] >= 0.0f) {
-                    for (int i = 0; i < n; ++i)
-                        hsv[3 * i + c] = f[c];
-                }
-            }
-            Color::hsv2rgb_pixels(hsv, to + 3 * x, std::size_t(n)); // always finite here
+    const HsvKeyTables& t = hsv_key_tables();
+    const std::size_t n = std::size_t(src.width);
+    const bool avx2 = Color::vector_array_code();
+    if (channel == 2 || channel == 3 || channel == 4) {
+        const std::uint32_t* table = channel == 2   ? t.saturation_full.data()
+                                     : channel == 3 ? t.value.data()
+                                                    : t.saturation_value.data();
+        const int lo_weight = channel == 3 ? 0 : 256;
+        for (int y = r0; y < r1; ++y) {
+            if (avx2)
+                extremes_row_avx2(src.row(y), out.row(y), n, table, lo_weight);
+            else
+                extremes_row_portable(src.row(y), out.row(y), n, table, lo_weight);
         }
+        return;
+    }
+    const std::uint32_t* hue_value = channel == 5 ? hue_value_table().data() : nullptr;
+    for (int y = r0; y < r1; ++y) {
+        if (avx2)
+            hue_row_avx2(src.row(y), out.row(y), n, t, hue_value, channel);
+        else
+            hue_row_portable(src.row(y), out.row(y), n, t, hue_value, channel);
+    }
+}
+
+void hsv_planes_row(const std::uint8_t* rgb, std::size_t n, float* h, float* s, float* v)
+{
+    const HsvKeyTables& t = hsv_key_tables();
+    if (Color::vector_array_code())
+        hsv_planes_avx2(rgb, n, h, s, v, t);
+    else
+        hsv_planes_portable(rgb, n, h, s, v, t);
+}
+
+void hsv_edge_rows(const PixelRows& src, EdgeAxis axis, int r0, int r1, const PixelRowsOut& out)
+{
+    const int h = src.height;
+    if (h < 2 || src.width < 2)
+        throw InvalidArgument("an edge map needs an image of at least 2 x 2 pixels.");
+    check_rows(r0, r1, h);
+    const std::size_t w = std::size_t(src.width);
+    const bool vertical = axis == EdgeAxis::Vertical;
+    // Three rows in turn (row y in slot y % 3: rows y - 1, y and y + 1 never share a slot, and
+    // the mirrored rows at the border are the same rows), the HSV pixels of one row, and scratch.
+    thread_local HsvPlaneRow slots[3];
+    thread_local std::vector<float> scratch;
+    for (HsvPlaneRow& row : slots) {
+        row.source = -1;
+        for (std::vector<float>* plane : {&row.h, &row.s, &row.v, &row.a, &row.b, &row.c})
+            if (plane->size() < w + 2)
+                plane->resize(w + 2);
+    }
+    if (scratch.size() < 3 * (w + 2))
+        scratch.resize(3 * (w + 2));
+    const auto plane_row = [&](int y) -> const HsvPlaneRow& {
+        HsvPlaneRow& row = slots[y % 3];
+        if (row.source != y) {
+            hsv_planes_row(src.row(y), w, row.h.data() + 1, row.s.data() + 1, row.v.data() + 1);
+            hsv_plane_sums_best(w, vertical, row);
+            row.source = y;
+        }
+        return row;
+    };
+    float* s0 = scratch.data();
+    float* s1 = s0 + w + 2;
+    float* s2 = s1 + w + 2;
+    for (int y = r0; y < r1; ++y) {
+        const int above = y == 0 ? 1 : y - 1;
+        const int below = y == h - 1 ? h - 2 : y + 1;
+        const HsvPlaneRow& p = plane_row(above);
+        const HsvPlaneRow& r = plane_row(below);
+        if (vertical)
+            hsv_vertical_row_best(p, plane_row(y), r, out.row(y), w, s0, s1, s2);
+        else
+            hsv_horizontal_row_best(p, r, out.row(y), w, s0, s1, s2);
     }
 }

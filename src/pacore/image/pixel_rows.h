@@ -55,6 +55,14 @@ void split_rgb_rows(const PixelRows& src, int channel, int r0, int r1, const Pix
 // src (3 bytes a pixel when rgb888, else RGB32); half is src's size halved, rounded down.
 void halve_rows(const PixelRows& src, bool rgb888, int r0, int r1, const PixelRowsOut& half);
 
-// Rows [r0, r1) of split_hsv_channel(rgb2hsv_array(src), channel) for channel 1..6, converted in
-// short runs that stay in the cache.
+// Rows [r0, r1) of split_hsv_channel(rgb2hsv_array(src), channel) for channel 1..6, from tables of
+// the conversion's round trip, without converting the pixels.
 void hsv_channel_rows(const PixelRows& src, int channel, int r0, int r1, const PixelRowsOut& out);
+
+// The HSV of n 8-bit RGB pixels (3 bytes each) as three planes of n floats: the same floats as
+// Color::rgb2hsv_pixels gives, from tables.
+void hsv_planes_row(const std::uint8_t* rgb, std::size_t n, float* h, float* s, float* v);
+
+// Rows [r0, r1) of the HSV edge map of an RGB picture of at least 2 x 2 pixels: the bytes of
+// hsv_edge(pad_mirror(rgb2hsv_array(src))). out has src's size.
+void hsv_edge_rows(const PixelRows& src, EdgeAxis axis, int r0, int r1, const PixelRowsOut& out);

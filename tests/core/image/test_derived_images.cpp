@@ -6,6 +6,7 @@
 #include <random>
 #include <string>
 #include <tuple>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -143,6 +144,61 @@ TEST(DerivedImages, EveryCategoryAndChannelEqualsItsDefinition)
                     }
                     EXPECT_EQ(frame.halves.empty(), w < 192 || h < 192) << where;
                 }
+            }
+        }
+    }
+}
+
+// The HSV planes of the edge maps and the channel images of the HSV category come from tables
+// keyed by a few whole numbers of each pixel: every 24-bit color, with the vector and the
+// portable code, against the conversion and its round trip. One picture per red value, its rows
+// green and its columns blue.
+TEST(DerivedImages, HsvTablesGiveTheConversionForEveryColor)
+{
+    RgbArray rgb(256, 256), want, got(256, 256);
+    HsvArray hsv;
+    std::vector<float> planes[3];
+    for (auto& plane : planes)
+        plane.resize(256 * 256);
+    for (int r = 0; r < 256; ++r) {
+        for (int g = 0; g < 256; ++g) {
+            for (int b = 0; b < 256; ++b) {
+                rgb.at(g, b, 0) = std::uint8_t(r);
+                rgb.at(g, b, 1) = std::uint8_t(g);
+                rgb.at(g, b, 2) = std::uint8_t(b);
+            }
+        }
+        Color::rgb2hsv_array(rgb, hsv);
+        for (const auto code : {Color::ArrayCode::Best, Color::ArrayCode::Portable}) {
+            const DerivedArrayCode guard(code);
+            hsv_planes_row(rgb.data.data(), 256 * 256, planes[0].data(), planes[1].data(),
+                           planes[2].data());
+            for (std::size_t p = 0; p < 256 * 256; ++p) {
+                for (int c = 0; c < 3; ++c) {
+                    if (planes[c][p] != hsv.data[3 * p + std::size_t(c)]) {
+                        FAIL() << (code == Color::ArrayCode::Best ? "best" : "portable")
+                               << ", color (" << r << ", " << p / 256 << ", " << p % 256
+                               << "): " << "HSV"[c] << " is " << planes[c][p] << ", not "
+                               << hsv.data[3 * p + std::size_t(c)];
+                    }
+                }
+            }
+        }
+        for (int ch = 1; ch <= 6; ++ch) {
+            split_hsv_channel(hsv, ch, want);
+            for (const auto code : {Color::ArrayCode::Best, Color::ArrayCode::Portable}) {
+                const DerivedArrayCode guard(code);
+                hsv_channel_rows(rows_of(rgb), ch, 0, 256, rows_to_write(got));
+                if (got == want)
+                    continue;
+                const auto at = std::mismatch(got.data.begin(), got.data.end(),
+                                              want.data.begin()).first - got.data.begin();
+                const auto p = at / 3;
+                FAIL() << "channel " << ch
+                       << (code == Color::ArrayCode::Best ? " best" : " portable") << ", color ("
+                       << r << ", " << p / 256 << ", " << p % 256 << "): byte " << at % 3
+                       << " is " << int(got.data[std::size_t(at)]) << ", not "
+                       << int(want.data[std::size_t(at)]);
             }
         }
     }
