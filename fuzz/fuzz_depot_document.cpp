@@ -6,7 +6,6 @@
 #include <QByteArray>
 
 #include "pacore/documents/export.h"
-#include "pacore/documents/quick_read.h"
 #include "pacore/json_writer.h"
 
 #include "document_compare.h"
@@ -27,22 +26,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (document_text(QStringLiteral("depot"), read.records, {}) !=
         write_json(document_json(QStringLiteral("depot"), read.records, {}), 4))
         __builtin_trap();
-    // The entries read in two halves from any split point, as one reader reads them.
-    const char* begin = bytes.constData();
-    std::optional<QuickDocument> whole = quick_scan_document(begin, begin + bytes.size(), bytes.size() + 1);
-    std::optional<QuickDocument> halves = quick_scan_document(begin, begin + bytes.size(), 1);
-    if (bool(whole) != bool(halves) ||
-        (whole && (whole->entries.size() != halves->entries.size() || whole->version != halves->version ||
-                   whole->type != halves->type)))
-        __builtin_trap();
-    if (whole) {
-        for (std::size_t k = 0; k < whole->entries.size(); ++k) {
-            const std::optional<PaletteRecord> one = quick_depot_record(std::move(whole->entries[k]), {});
-            const std::optional<PaletteRecord> other = quick_depot_record(std::move(halves->entries[k]), {});
-            if (bool(one) != bool(other) ||
-                (one && record_fingerprint({*one}, clock) != record_fingerprint({*other}, clock)))
-                __builtin_trap();
-        }
-    }
     return 0;
 }

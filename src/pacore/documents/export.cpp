@@ -1,6 +1,5 @@
 #include "pacore/documents/export.h"
 
-#include <atomic>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -1119,24 +1118,13 @@ std::optional<DepotReadResult> read_depot_quick(QuickDocument& document, const Q
     if (auto refused = check_header(quick_header(document), true))
         return DepotReadResult{{}, refused};
     DepotReadResult result;
-    result.records.resize(document.entries.size());
-    // The entries become records in two halves at once.
-    std::atomic<bool> refused{false};
-    run_split(
-        document.entries.size(),
-        [&](std::size_t first, std::size_t last) {
-            for (std::size_t k = first; k < last && !refused.load(std::memory_order_relaxed); ++k) {
-                std::optional<PaletteRecord> record = quick_depot_record(std::move(document.entries[k]), folder);
-                if (!record) {
-                    refused = true;
-                    return;
-                }
-                result.records[k] = std::move(*record);
-            }
-        },
-        64);
-    if (refused)
-        return std::nullopt;
+    result.records.reserve(document.entries.size());
+    for (QuickEntry& entry : document.entries) {
+        std::optional<PaletteRecord> record = quick_depot_record(std::move(entry), folder);
+        if (!record)
+            return std::nullopt;
+        result.records.push_back(std::move(*record));
+    }
     return result;
 }
 

@@ -473,6 +473,9 @@ EntriesEnd read_entries(JsonPull& in, bool first, const char* split, const std::
     return more ? EntriesEnd::Refused : EntriesEnd::Closed;
 }
 
+// Below this much text the entries are read on one thread.
+constexpr std::ptrdiff_t split_entries_from = std::ptrdiff_t(1) << 20;
+
 // A guess at where an entry begins near `middle`: the first '{' from there on that follows a ','
 // (white space between). A '{' inside a string or a nested array may match too; the reader of the
 // first half only takes the guess when it arrives there at an entry boundary.
@@ -536,13 +539,13 @@ private:
     std::thread _thread; // last: it starts once everything it uses is made
 };
 
-// The entries of "palettes" from after its opening bracket. An array over `split_from` bytes or
-// more is read in two halves at once; the result is the same as one reader's.
-bool read_palettes(JsonPull& in, const char* end, std::ptrdiff_t split_from, std::deque<QuickEntry>& out)
+// The entries of "palettes" from after its opening bracket. A large array is read in two halves
+// at once; the result is the same as one reader's.
+bool read_palettes(JsonPull& in, const char* end, std::deque<QuickEntry>& out)
 {
     const std::atomic<bool> never{false};
     const char* split = nullptr;
-    if (end - in.position() >= split_from)
+    if (end - in.position() >= split_entries_from)
         split = guess_entry_start(in.position() + (end - in.position()) / 2, end);
     if (!split)
         return read_entries(in, true, nullptr, never, out) == EntriesEnd::Closed;
@@ -564,7 +567,7 @@ bool read_palettes(JsonPull& in, const char* end, std::ptrdiff_t split_from, std
 
 } // namespace
 
-std::optional<QuickDocument> quick_scan_document(const char* begin, const char* end, std::ptrdiff_t split_from)
+std::optional<QuickDocument> quick_scan_document(const char* begin, const char* end)
 {
     JsonPull in(begin, end);
     if (!in.take('{'))
@@ -585,7 +588,7 @@ std::optional<QuickDocument> quick_scan_document(const char* begin, const char* 
                 return std::nullopt;
             seen = true;
         } else if (key == "palettes") {
-            if (has_palettes || !in.take('[') || !read_palettes(in, end, split_from, document.entries))
+            if (has_palettes || !in.take('[') || !read_palettes(in, end, document.entries))
                 return std::nullopt;
             has_palettes = true;
         } else if (!in.skip_value()) {

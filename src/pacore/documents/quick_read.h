@@ -50,11 +50,8 @@ struct QuickDocument
     std::deque<QuickEntry> entries; // a deque: entries are large, and never moved as it grows
 };
 
-// The document in `[begin, end)`, or no value where the full reader must read it. Entries spread
-// over at least `split_from` bytes are read in two halves at once, with the same result.
-constexpr std::ptrdiff_t quick_split_from = std::ptrdiff_t(1) << 20;
-std::optional<QuickDocument> quick_scan_document(const char* begin, const char* end,
-                                                 std::ptrdiff_t split_from = quick_split_from);
+// The document in `[begin, end)`, or no value where the full reader must read it.
+std::optional<QuickDocument> quick_scan_document(const char* begin, const char* end);
 
 // An entry as the set reader makes it (colors in the set's overflow mode), or as the depot reader
 // makes it (`folder` put into the description); no value where the full reader must decide.

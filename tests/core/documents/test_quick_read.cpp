@@ -301,10 +301,6 @@ TEST(QuickRead, LargeDepotsReadInTwoHalvesAlike)
         {"a refused entry in the first half",
          QByteArray(depot).replace(depot.indexOf("\"rule\": \"", middle / 2), 9, "\"rule\": 3, \"x\": \""), false},
         {"cut short in the second half", depot.left(middle + middle / 2), false},
-        {"a color refused when the second half's entries become records",
-         QByteArray(depot).replace(depot.indexOf("\"color_2\": {", middle + middle / 2), 12,
-                                   "\"color_2\": {\"hex_code\": \"not hex\"}, \"unused\": {"),
-         true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
