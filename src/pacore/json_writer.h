@@ -43,14 +43,6 @@ public:
     // A QString as its UTF-8 text.
     void value(const QString& text);
 
-    // Carries on from another writer's text: `depth` containers are open and each already holds
-    // an element, so what comes next is written after a comma.
-    void continue_after_elements(int depth)
-    {
-        _empty.assign(static_cast<std::size_t>(depth), false);
-        _after_key = false;
-    }
-
 private:
     void element();
     void open(char bracket);

@@ -1,7 +1,6 @@
 #include "pacore/documents/convert.h"
 
 #include <array>
-#include <future>
 #include <utility>
 
 #include <QFileInfo>
@@ -234,25 +233,20 @@ Converted convert_palette(const PaletteSource& source, PaletteFormat format, con
             return converted(
                 document_bytes(depot ? QStringLiteral("depot") : QStringLiteral("set"), source.records, settings));
         case PaletteFormat::Txt:
-            return converted(export_report(source.records, depot, settings));
+            return converted(export_report(source.records, depot, settings).toUtf8());
         case PaletteFormat::Aco:
         case PaletteFormat::Ase:
         case PaletteFormat::Gpl:
         case PaletteFormat::Xml: {
             if (palette)
                 return converted(palette_bytes(format, color_list(source.palette), settings));
-            const QString main_name = gpl_palette_name(output_path, source.records, depot);
+            QByteArray bytes = exchange_bytes(format, source.records, false, settings,
+                                              gpl_palette_name(output_path, source.records, depot));
             if (settings.grid_extns.isEmpty())
-                return converted(exchange_bytes(format, source.records, false, settings, main_name));
-            // The grid companion is made on a second thread meanwhile: the two share nothing but
-            // the records they read.
+                return converted(std::move(bytes));
             const QString companion = output_path.isEmpty() ? QString() : grid_companion_path(output_path, settings.grid_extns);
-            std::future<QByteArray> grid_bytes =
-                std::async(std::launch::async, [&source, format, &settings, name = gpl_palette_name(companion, source.records, depot)] {
-                    return exchange_bytes(format, source.records, true, settings, name);
-                });
-            QByteArray bytes = exchange_bytes(format, source.records, false, settings, main_name);
-            return converted(std::move(bytes), grid_bytes.get());
+            return converted(std::move(bytes), exchange_bytes(format, source.records, true, settings,
+                                                              gpl_palette_name(companion, source.records, depot)));
         }
         case PaletteFormat::Css:
         case PaletteFormat::Scss:

@@ -28,7 +28,6 @@
 #include "pacore/documents/format_xml.h"
 #include "pacore/documents/quick_read.h"
 #include "pacore/json_writer.h"
-#include "pacore/parallel.h"
 
 using Json = nlohmann::ordered_json;
 
@@ -194,6 +193,15 @@ QByteArray exchange_bytes(const QString& suffix, const std::vector<PaletteRecord
     return export_xml(records, export_grid);
 }
 
+QString text_report(const std::vector<PaletteRecord>& records, bool depot, const DocumentSettings& settings)
+{
+    QString text = depot ? QStringLiteral("# Pallisto Color Depot Export\n") : QStringLiteral("# Pallisto Color Set Export\n");
+    text += QStringLiteral("# Please refer to website %1 for more information.\n").arg(settings.site);
+    text += QStringLiteral("# Version: %1\n").arg(settings.version);
+    text += QStringLiteral("# Total: %1\n\n").arg(records.size());
+    return text + export_text(records);
+}
+
 std::optional<DocumentMessage> write_file(const QString& path, const std::vector<PaletteRecord>& records, bool depot,
                                           const DocumentSettings& settings, SaveTarget target)
 {
@@ -209,7 +217,7 @@ std::optional<DocumentMessage> write_file(const QString& path, const std::vector
                                             zero_time),
                        target);
         } else if (suffix == QLatin1String("txt")) {
-            save_bytes(path, export_report(records, depot, settings), target);
+            save_bytes(path, text_report(records, depot, settings).toUtf8(), target);
         } else {
             save_bytes(path, exchange_bytes(suffix, records, false, settings, gpl_palette_name(path, records, depot)),
                        target);
@@ -500,133 +508,26 @@ Json document_json(const QString& type, const std::vector<PaletteRecord>& record
     return document;
 }
 
-namespace {
-
-// One entry of "palettes", written by a writer inside that array.
-void write_record(JsonTextWriter& json, const PaletteRecord& record, bool zero_time)
+QByteArray document_bytes(const QString& type, const std::vector<PaletteRecord>& records,
+                          const DocumentSettings& settings, bool zero_time)
 {
+    // The writer fills `out` with the text of a few sets at a time, which then goes to the end of
+    // `bytes`: the document grows in place and is never copied whole.
+    constexpr std::size_t piece = std::size_t(1) << 16;
+    QByteArray bytes;
+    std::string out;
+    out.reserve(2 * piece);
+    JsonTextWriter json(out, 4);
+    const auto move_out = [&bytes, &out] {
+        bytes.append(out.data(), static_cast<int>(out.size()));
+        out.clear();
+    };
     const auto pair = [&json](double a, double b) {
         json.begin_array();
         json.value(a);
         json.value(b);
         json.end_array();
     };
-    json.begin_object();
-    json.key("rule");
-    json.value(record.rule);
-    json.key("name");
-    json.value(record.name);
-    json.key("desc");
-    json.value(record.desc);
-    json.key("time");
-    if (zero_time)
-        pair(0.0, 0.0);
-    else
-        pair(record.time.first, record.time.second);
-    for (int index : display_order) {
-        static const char* const keys[] = {"color_0", "color_1", "color_2", "color_3", "color_4"};
-        const Color& color = record.colors[static_cast<size_t>(index)];
-        json.key(keys[index]);
-        json.begin_object();
-        json.key("rgb");
-        json.begin_array();
-        for (int channel : color.rgb())
-            json.value(channel);
-        json.end_array();
-        json.key("hsv");
-        json.begin_array();
-        for (float component : color.hsv())
-            json.value(static_cast<double>(component));
-        json.end_array();
-        json.key("hex_code");
-        json.value(std::string_view(color.hec()));
-        json.end_object();
-    }
-    json.key("grid_locations");
-    json.begin_array();
-    for (const GridPoint& point : record.grid_locations)
-        pair(point.x, point.y);
-    json.end_array();
-    json.key("grid_assitlocs");
-    json.begin_array();
-    for (const std::vector<AssistRecord>& assists : record.grid_assitlocs) {
-        json.begin_array();
-        for (const AssistRecord& a : assists) {
-            json.begin_array();
-            for (double number : {a.dx, a.dy, a.h, a.s, a.v})
-                json.value(number);
-            json.value(a.relativity);
-            json.end_array();
-        }
-        json.end_array();
-    }
-    json.end_array();
-    json.key("grid_list");
-    json.begin_array();
-    for (const std::vector<std::string>* texts : {&record.grid_list.colors, &record.grid_list.names}) {
-        json.begin_array();
-        for (const std::string& text : *texts)
-            json.value(std::string_view(text));
-        json.end_array();
-    }
-    json.end_array();
-    const GridValues& values = record.grid_values;
-    json.key("grid_values");
-    json.begin_object();
-    json.key("col");
-    json.value(values.col);
-    json.key("ctp");
-    json.begin_array();
-    for (char channel : values.ctp)
-        json.value(std::string_view(&channel, 1));
-    json.end_array();
-    json.key("sum_factor");
-    json.value(values.sum_factor);
-    json.key("dim_factor");
-    json.value(values.dim_factor);
-    json.key("assist_factor");
-    json.value(values.assist_factor);
-    json.key("rev_grid");
-    json.value(values.rev_grid);
-    json.end_object();
-    json.end_object();
-}
-
-// Writes text into `bytes` a few sets at a time: the writer fills a small buffer, which then goes
-// to the end of `bytes`, so the document grows in place and is never copied whole.
-class PieceWriter
-{
-public:
-    explicit PieceWriter(QByteArray& bytes) : _bytes(bytes), _json(_out, 4) { _out.reserve(2 * piece); }
-
-    JsonTextWriter& json() { return _json; }
-    // Moves the buffer out when it is full enough.
-    void done_with_record()
-    {
-        if (_out.size() >= piece)
-            flush();
-    }
-    void flush()
-    {
-        _bytes.append(_out.data(), static_cast<int>(_out.size()));
-        _out.clear();
-    }
-
-private:
-    static constexpr std::size_t piece = std::size_t(1) << 16;
-    QByteArray& _bytes;
-    std::string _out;
-    JsonTextWriter _json; // writes into _out
-};
-
-} // namespace
-
-QByteArray document_bytes(const QString& type, const std::vector<PaletteRecord>& records,
-                          const DocumentSettings& settings, bool zero_time)
-{
-    QByteArray bytes;
-    PieceWriter writer(bytes);
-    JsonTextWriter& json = writer.json();
     json.begin_object();
     json.key("version");
     json.value(settings.version);
@@ -636,34 +537,92 @@ QByteArray document_bytes(const QString& type, const std::vector<PaletteRecord>&
     json.value(type);
     json.key("palettes");
     json.begin_array();
-    // The entries are written in two halves at once; the second half's writer carries on from the
-    // first half's last entry, two containers deep.
-    QByteArray second_half;
-    run_split(
-        records.size(),
-        [&](std::size_t first, std::size_t last) {
-            if (first == 0) {
-                for (std::size_t r = first; r < last; ++r) {
-                    write_record(json, records[r], zero_time);
-                    writer.done_with_record();
-                }
-                return;
+    for (const PaletteRecord& record : records) {
+        json.begin_object();
+        json.key("rule");
+        json.value(record.rule);
+        json.key("name");
+        json.value(record.name);
+        json.key("desc");
+        json.value(record.desc);
+        json.key("time");
+        if (zero_time)
+            pair(0.0, 0.0);
+        else
+            pair(record.time.first, record.time.second);
+        for (int index : display_order) {
+            static const char* const keys[] = {"color_0", "color_1", "color_2", "color_3", "color_4"};
+            const Color& color = record.colors[static_cast<size_t>(index)];
+            json.key(keys[index]);
+            json.begin_object();
+            json.key("rgb");
+            json.begin_array();
+            for (int channel : color.rgb())
+                json.value(channel);
+            json.end_array();
+            json.key("hsv");
+            json.begin_array();
+            for (float component : color.hsv())
+                json.value(static_cast<double>(component));
+            json.end_array();
+            json.key("hex_code");
+            json.value(std::string_view(color.hec()));
+            json.end_object();
+        }
+        json.key("grid_locations");
+        json.begin_array();
+        for (const GridPoint& point : record.grid_locations)
+            pair(point.x, point.y);
+        json.end_array();
+        json.key("grid_assitlocs");
+        json.begin_array();
+        for (const std::vector<AssistRecord>& assists : record.grid_assitlocs) {
+            json.begin_array();
+            for (const AssistRecord& a : assists) {
+                json.begin_array();
+                for (double number : {a.dx, a.dy, a.h, a.s, a.v})
+                    json.value(number);
+                json.value(a.relativity);
+                json.end_array();
             }
-            PieceWriter half(second_half);
-            half.json().continue_after_elements(2);
-            for (std::size_t r = first; r < last; ++r) {
-                write_record(half.json(), records[r], zero_time);
-                half.done_with_record();
-            }
-            half.flush();
-        },
-        64);
-    writer.flush();
-    bytes += second_half;
-    second_half.clear();
+            json.end_array();
+        }
+        json.end_array();
+        json.key("grid_list");
+        json.begin_array();
+        for (const std::vector<std::string>* texts : {&record.grid_list.colors, &record.grid_list.names}) {
+            json.begin_array();
+            for (const std::string& text : *texts)
+                json.value(std::string_view(text));
+            json.end_array();
+        }
+        json.end_array();
+        const GridValues& values = record.grid_values;
+        json.key("grid_values");
+        json.begin_object();
+        json.key("col");
+        json.value(values.col);
+        json.key("ctp");
+        json.begin_array();
+        for (char channel : values.ctp)
+            json.value(std::string_view(&channel, 1));
+        json.end_array();
+        json.key("sum_factor");
+        json.value(values.sum_factor);
+        json.key("dim_factor");
+        json.value(values.dim_factor);
+        json.key("assist_factor");
+        json.value(values.assist_factor);
+        json.key("rev_grid");
+        json.value(values.rev_grid);
+        json.end_object();
+        json.end_object();
+        if (out.size() >= piece)
+            move_out();
+    }
     json.end_array();
     json.end_object();
-    writer.flush();
+    move_out();
     return bytes;
 }
 
@@ -787,11 +746,7 @@ NamedColors import_xml(const QByteArray& bytes)
     return import_xml_colors(bytes);
 }
 
-namespace {
-
-// The report's part for records [first, last) of `records`, each numbered by its place there. The
-// caller sets the zone up (tzset) once per report.
-QString set_reports(const std::vector<PaletteRecord>& records, std::size_t first, std::size_t last)
+QString export_text(const std::vector<PaletteRecord>& records)
 {
     const auto time_text = [](double seconds) {
         // Negative (unknown) and absurd values cannot be shown as a date.
@@ -812,9 +767,10 @@ QString set_reports(const std::vector<PaletteRecord>& records, std::size_t first
         }
         return QDateTime::fromMSecsSinceEpoch(milliseconds).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
     };
+    tzset(); // once per report, so that a zone changed while the program runs is seen
     // The text grows by appending only; each column is padded in place.
     QString text;
-    text.reserve(static_cast<int>(std::min<std::size_t>((last - first) * 1400, 1 << 24)));
+    text.reserve(static_cast<int>(std::min<std::size_t>(records.size() * 1400, 1 << 24)));
     const auto pad_from = [&text](int start, int width) {
         if (text.size() - start < width)
             text.resize(start + width, QLatin1Char(' '));
@@ -832,7 +788,7 @@ QString set_reports(const std::vector<PaletteRecord>& records, std::size_t first
                                {"S", 10}, {"V", 10}, {"Hex Code", 8}})
         header += QString::fromLatin1(column.first).leftJustified(column.second, QLatin1Char(' '));
     header += QLatin1Char('\n');
-    for (size_t r = first; r < last; ++r) {
+    for (size_t r = 0; r < records.size(); ++r) {
         const PaletteRecord& record = records[r];
         text += QLatin1String("# Name: ");
         text += fmt_name(record.name);
@@ -882,37 +838,13 @@ QString set_reports(const std::vector<PaletteRecord>& records, std::size_t first
         }
         text += QLatin1Char('\n');
     }
+    text += QLatin1Char('\n');
     return text;
 }
 
-} // namespace
-
-QString export_text(const std::vector<PaletteRecord>& records)
+QString export_report(const std::vector<PaletteRecord>& records, bool depot, const DocumentSettings& settings)
 {
-    tzset(); // once per report, so that a zone changed while the program runs is seen
-    return set_reports(records, 0, records.size()) + QLatin1Char('\n');
-}
-
-QByteArray export_report(const std::vector<PaletteRecord>& records, bool depot, const DocumentSettings& settings)
-{
-    QString header = depot ? QStringLiteral("# Pallisto Color Depot Export\n") : QStringLiteral("# Pallisto Color Set Export\n");
-    header += QStringLiteral("# Please refer to website %1 for more information.\n").arg(settings.site);
-    header += QStringLiteral("# Version: %1\n").arg(settings.version);
-    header += QStringLiteral("# Total: %1\n\n").arg(records.size());
-    tzset();
-    // The sets' parts are made in two halves at once, each as UTF-8.
-    QByteArray halves[2];
-    run_split(
-        records.size(),
-        [&](std::size_t first, std::size_t last) { halves[first == 0 ? 0 : 1] = set_reports(records, first, last).toUtf8(); },
-        64);
-    QByteArray bytes = header.toUtf8();
-    bytes.reserve(bytes.size() + halves[0].size() + halves[1].size() + 1);
-    bytes += halves[0];
-    halves[0].clear();
-    bytes += halves[1];
-    bytes += '\n';
-    return bytes;
+    return text_report(records, depot, settings);
 }
 
 NamedColors import_text(const QByteArray& bytes)

@@ -188,15 +188,11 @@ TEST_F(Documents, DocumentTextEqualsTheWrittenJsonValue)
         record.grid_values.rev_grid = k % 3 == 0;
         records.push_back(record);
     }
-    // Enough sets for the entries to be written in two halves.
-    std::vector<PaletteRecord> many;
-    while (many.size() < 200)
-        many.insert(many.end(), records.begin(), records.end());
     settings.site = QString::fromUtf8("https://example.org/\xe5\xa4\xa9?q=\"a\"");
     for (const bool zero_time : {false, true}) {
         for (const char* type : {"set", "depot"}) {
             const QString t = QString::fromLatin1(type);
-            for (const auto& sets : {std::vector<PaletteRecord>{}, std::vector<PaletteRecord>{records[2]}, records, many})
+            for (const auto& sets : {std::vector<PaletteRecord>{}, std::vector<PaletteRecord>{records[2]}, records})
                 EXPECT_EQ(document_text(t, sets, settings, zero_time),
                           write_json(document_json(t, sets, settings, zero_time), 4))
                     << type << " " << sets.size() << " " << zero_time;
@@ -619,32 +615,6 @@ TEST(ExchangeFormats, TextReport)
     EXPECT_EQ(lines.mid(23), (QStringList{"", "", ""}));
     // Reading the report back: table, full colors, grid.
     EXPECT_EQ(import_text(text.toUtf8()).colors.size(), 5 + 5 + 81);
-}
-
-// The report file: its header, then the sets' parts (made in two halves for many sets, numbered
-// through), as UTF-8.
-TEST(ExchangeFormats, TextReportFile)
-{
-    std::vector<PaletteRecord> records;
-    for (int k = 0; k < 150; ++k) {
-        PaletteRecord record = sample_record(k % 2 ? QString::fromUtf8("晚霞") : QStringLiteral("Sky"));
-        record.time = {1600000000.0 + 86400 * k, 1600000000.0 + 90000 * k};
-        records.push_back(record);
-    }
-    DocumentSettings settings;
-    settings.version = QStringLiteral("v9");
-    settings.site = QStringLiteral("https://example.org");
-    for (const auto& sets : {std::vector<PaletteRecord>{}, std::vector<PaletteRecord>{records[1]}, records}) {
-        const QString header = QStringLiteral("# Pallisto Color Depot Export\n# Please refer to website "
-                                              "https://example.org for more information.\n# Version: v9\n"
-                                              "# Total: %1\n\n")
-                                   .arg(sets.size());
-        EXPECT_EQ(export_report(sets, true, settings), (header + export_text(sets)).toUtf8()) << sets.size();
-    }
-    EXPECT_TRUE(export_report({records[0]}, false, settings).startsWith("# Pallisto Color Set Export\n"));
-    const QByteArray report = export_report(records, true, settings);
-    EXPECT_TRUE(report.contains(QString::fromUtf8("# Name: Sky 149\n# Rule").toUtf8()));
-    EXPECT_TRUE(report.contains(QString::fromUtf8("# Name: 晚霞 150\n# Rule").toUtf8()));
 }
 
 // The report's times are local times as Qt reckons them, in any zone, across daylight saving
