@@ -133,7 +133,6 @@ void reserve_heap_in_huge_pages(std::size_t bytes)
     constexpr int default_top_pad = 128 << 10;
     if (bytes > (std::size_t(1) << 30))
         bytes = std::size_t(1) << 30;
-    mallopt(M_ARENA_MAX, 1);
     mallopt(M_MMAP_THRESHOLD, largest_heap_block);
     mallopt(M_TRIM_THRESHOLD, 1 << 30);
     // One block larger than what the heap has free makes it grow by the block and the padding.

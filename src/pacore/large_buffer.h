@@ -29,8 +29,7 @@ constexpr std::size_t recycled_large_bytes = std::size_t(256) << 20;
 // heap once by about `bytes` in huge pages, lets blocks of up to 32 MiB come from the heap rather
 // than from mappings of their own, and keeps freed heap memory for reuse rather than giving it
 // back. The thousands of small blocks of a large document then cost a few faults of 2 MiB each
-// instead of one for every 4 KiB. Threads share that heap too, rather than each growing a heap of
-// its own in 4 KiB pages. Only a hint: where the C library or the system does not allow
+// instead of one for every 4 KiB. Only a hint: where the C library or the system does not allow
 // it, nothing changes.
 void reserve_heap_in_huge_pages(std::size_t bytes);
 
