@@ -1,10 +1,8 @@
 #include "pacore/documents/quick_read.h"
 
 #include <algorithm>
-#include <atomic>
 #include <iterator>
 #include <string_view>
-#include <thread>
 #include <tuple>
 
 #include <QDir>
@@ -441,134 +439,9 @@ void move_common(QuickEntry& entry, PaletteRecord& record)
 
 } // namespace quick_read_parts
 
-namespace {
-
-using namespace quick_read_parts;
-
-// Where "palettes" ended up.
-enum class EntriesEnd
-{
-    Closed,  // its closing bracket was taken
-    AtSplit, // the next entry begins at the split point
-    Refused, // the text is not in the form read here
-};
-
-// Reads the entries of "palettes" into `out`, from after its opening bracket (`first`) or from the
-// start of an entry, up to its closing bracket; or up to the entry that begins at `split`, for a
-// reader that leaves the rest to another thread. `give_up` ends a reader whose work is no longer
-// wanted.
-EntriesEnd read_entries(JsonPull& in, bool first, const char* split, const std::atomic<bool>& give_up,
-                        std::deque<QuickEntry>& out)
-{
-    bool more = false;
-    while (in.next(']', first, more) && more) {
-        if (split && in.peek() == '{' && in.position() == split)
-            return EntriesEnd::AtSplit;
-        if (give_up.load(std::memory_order_relaxed))
-            return EntriesEnd::Refused;
-        out.emplace_back();
-        if (!read_entry(in, out.back()))
-            return EntriesEnd::Refused;
-    }
-    return more ? EntriesEnd::Refused : EntriesEnd::Closed;
-}
-
-// Below this much text the entries are read on one thread.
-constexpr std::ptrdiff_t split_entries_from = std::ptrdiff_t(1) << 20;
-
-// A guess at where an entry begins near `middle`: the first '{' from there on that follows a ','
-// (white space between). A '{' inside a string or a nested array may match too; the reader of the
-// first half only takes the guess when it arrives there at an entry boundary.
-const char* guess_entry_start(const char* middle, const char* end)
-{
-    const auto space = [](char c) { return c == ' ' || c == '\n' || c == '\r' || c == '\t'; };
-    for (const char* p = middle; p != end; ++p) {
-        if (*p != '{')
-            continue;
-        const char* before = p;
-        while (before != middle && space(before[-1]))
-            --before;
-        if (before != middle && before[-1] == ',')
-            return p;
-    }
-    return nullptr;
-}
-
-// The second half of a large "palettes", read on its own thread from a guessed entry start.
-class SecondHalf
-{
-public:
-    SecondHalf(const char* split, const char* end)
-        : _split(split), _thread([this, end] {
-              try {
-                  JsonPull in(_split, end);
-                  _end = read_entries(in, true, nullptr, _give_up, _entries);
-                  _after = in.position();
-              } catch (...) {
-                  _end = EntriesEnd::Refused;
-              }
-          })
-    {
-    }
-    ~SecondHalf()
-    {
-        _give_up = true;
-        if (_thread.joinable())
-            _thread.join();
-    }
-
-    const char* split() const { return _split; }
-
-    // Waits for the reader; moves its entries to `out` and gives the position after the closing
-    // bracket, or gives nullptr where it refused the text.
-    const char* finish(std::deque<QuickEntry>& out)
-    {
-        _thread.join();
-        if (_end != EntriesEnd::Closed)
-            return nullptr;
-        std::move(_entries.begin(), _entries.end(), std::back_inserter(out));
-        return _after;
-    }
-
-private:
-    const char* _split;
-    std::atomic<bool> _give_up{false};
-    EntriesEnd _end = EntriesEnd::Refused;
-    const char* _after = nullptr;
-    std::deque<QuickEntry> _entries;
-    std::thread _thread; // last: it starts once everything it uses is made
-};
-
-// The entries of "palettes" from after its opening bracket. A large array is read in two halves
-// at once; the result is the same as one reader's.
-bool read_palettes(JsonPull& in, const char* end, std::deque<QuickEntry>& out)
-{
-    const std::atomic<bool> never{false};
-    const char* split = nullptr;
-    if (end - in.position() >= split_entries_from)
-        split = guess_entry_start(in.position() + (end - in.position()) / 2, end);
-    if (!split)
-        return read_entries(in, true, nullptr, never, out) == EntriesEnd::Closed;
-    SecondHalf second(split, end);
-    switch (read_entries(in, true, split, never, out)) {
-    case EntriesEnd::AtSplit:
-        if (const char* after = second.finish(out)) {
-            in.rewind(after);
-            return true;
-        }
-        return false;
-    case EntriesEnd::Closed:
-        return true; // the guess was not an entry of this array
-    case EntriesEnd::Refused:
-        break;
-    }
-    return false;
-}
-
-} // namespace
-
 std::optional<QuickDocument> quick_scan_document(const char* begin, const char* end)
 {
+    using namespace quick_read_parts;
     JsonPull in(begin, end);
     if (!in.take('{'))
         return std::nullopt;
@@ -588,9 +461,18 @@ std::optional<QuickDocument> quick_scan_document(const char* begin, const char* 
                 return std::nullopt;
             seen = true;
         } else if (key == "palettes") {
-            if (has_palettes || !in.take('[') || !read_palettes(in, end, document.entries))
+            if (has_palettes || !in.take('['))
                 return std::nullopt;
             has_palettes = true;
+            bool first_entry = true;
+            bool more_entries = false;
+            while (in.next(']', first_entry, more_entries) && more_entries) {
+                document.entries.emplace_back();
+                if (!read_entry(in, document.entries.back()))
+                    return std::nullopt;
+            }
+            if (more_entries)
+                return std::nullopt;
         } else if (!in.skip_value()) {
             return std::nullopt;
         }

@@ -264,59 +264,6 @@ TEST(QuickRead, OddAndBrokenDocumentsGiveTheSameMessages)
         expect_same_reads(depot.left(length));
 }
 
-// A large depot's entries are read in two halves at once, from a guessed entry start near the
-// middle. Wherever the guess lands (an entry, a string, a nested array of objects, past the
-// array) and wherever a refused entry lies, the result is one reader's.
-TEST(QuickRead, LargeDepotsReadInTwoHalvesAlike)
-{
-    std::vector<PaletteRecord> records;
-    for (int k = 0; k < 500; ++k)
-        records.push_back(odd_record(k));
-    const QByteArray depot = written("depot", records);
-    ASSERT_GT(depot.size(), 1 << 20);
-    const int middle = depot.size() / 2;
-    QByteArray string_in_middle = depot;
-    string_in_middle.replace(string_in_middle.indexOf("\"desc\"", middle), 6,
-                             "\"desc\": \"" + QByteArray(400000, ',') + "{\", \"old\"");
-    QByteArray objects_in_middle = depot;
-    QByteArray objects = "\"more\": [{}";
-    while (objects.size() < 400000)
-        objects += ", {\"a\": [{}, {}]}";
-    objects_in_middle.insert(objects_in_middle.indexOf("\"rule\"", middle), objects + "], ");
-    struct Case
-    {
-        const char* what;
-        QByteArray text;
-        bool quick;
-    };
-    const Case cases[] = {
-        {"written", depot, true},
-        {"on one line", QByteArray::fromStdString(write_json(Json::parse(depot.constData()), -1)), true},
-        {"a string of commas and braces across the middle", string_in_middle, true},
-        {"a long array of objects across the middle", objects_in_middle, true},
-        {"an array of objects after the entries",
-         depot.left(depot.lastIndexOf(']') + 1) + ", \"later\": [" + QByteArray(1 << 21, ' ') + "{}, {}]}", true},
-        {"a refused entry in the second half",
-         QByteArray(depot).replace(depot.indexOf("\"rule\": \"", middle + middle / 2), 9, "\"rule\": 3, \"x\": \""), false},
-        {"a refused entry in the first half",
-         QByteArray(depot).replace(depot.indexOf("\"rule\": \"", middle / 2), 9, "\"rule\": 3, \"x\": \""), false},
-        {"cut short in the second half", depot.left(middle + middle / 2), false},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        const std::optional<QuickDocument> scanned =
-            quick_scan_document(c.text.constData(), c.text.constData() + c.text.size());
-        EXPECT_EQ(bool(scanned), c.quick);
-        if (scanned) {
-            EXPECT_EQ(scanned->entries.size(), records.size());
-        }
-        const DepotReadResult quick = read_depot_json(c.text, QStringLiteral("/home/me"));
-        const DepotReadResult full = read_depot_json_value(c.text, QStringLiteral("/home/me"));
-        EXPECT_EQ(message_text(quick.message), message_text(full.message));
-        EXPECT_EQ(fingerprint(quick.records), fingerprint(full.records));
-    }
-}
-
 // The quick depot reader gives up on the whole document where a single entry needs the full
 // reader, which then keeps the good entries and names the discarded ones.
 TEST(QuickRead, DepotWithADiscardedEntryIsReadInFull)
