@@ -14,6 +14,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QStringBuilder>
 
 #include "pacore/documents/doc_version.h"
 #include "pacore/check.h"
@@ -635,18 +636,24 @@ std::string document_text(const QString& type, const std::vector<PaletteRecord>&
 ExportColorList get_export_color_list(const std::vector<PaletteRecord>& records, bool export_grid, std::size_t max_len)
 {
     ExportColorList list;
-    if (!export_grid) {
-        // Each set gives its five colors, a white one, and its five colors again with their assistants.
-        std::size_t count = 0;
-        for (const PaletteRecord& record : records) {
+    // Each set gives its five colors, a white one, and its five colors again with their
+    // assistants; or its fixed grid list, or its generated grid.
+    std::size_t count = 0;
+    for (const PaletteRecord& record : records) {
+        if (!export_grid) {
             count += 11;
             for (const auto& assistants : record.grid_assitlocs)
                 count += assistants.size();
+        } else if (!record.grid_list.colors.empty()) {
+            count += record.grid_list.colors.size();
+        } else {
+            const auto columns = static_cast<std::size_t>(std::max(record.grid_values.col, 0));
+            count += columns * columns;
         }
-        count = std::min(count, max_len);
-        list.colors.reserve(count);
-        list.names.reserve(static_cast<int>(count));
     }
+    count = std::min(count, max_len);
+    list.colors.reserve(count);
+    list.names.reserve(static_cast<int>(count));
     const auto full = [&] { return list.colors.size() >= max_len; };
     const auto add = [&](Color color, QString name) {
         list.colors.push_back(std::move(color));
@@ -661,22 +668,22 @@ ExportColorList get_export_color_list(const std::vector<PaletteRecord>& records,
         if (!export_grid) {
             // "name k-j" and "name k-j-a", as label() writes them, from the set's own "name k-".
             const QString set_label = label({name, k}) + QLatin1Char('-');
-            const auto color_label = [&set_label](int j) { return set_label + QString::number(j); };
+            std::array<QString, 5> color_labels;
             for (int index : display_order) {
-                if (full())
-                    break;
-                add(record.colors[static_cast<size_t>(index)], color_label(index + 1));
+                color_labels[static_cast<size_t>(index)] = set_label % QString::number(index + 1);
+                if (!full())
+                    add(record.colors[static_cast<size_t>(index)], color_labels[static_cast<size_t>(index)]);
             }
             if (!full())
                 add(white, name);
             for (int index : display_order) {
                 if (full())
                     break;
-                const QString main_label = color_label(index + 1);
+                const QString& main_label = color_labels[static_cast<size_t>(index)];
                 add(record.colors[static_cast<size_t>(index)], main_label);
                 const size_t assistants = record.grid_assitlocs[static_cast<size_t>(index)].size();
                 for (size_t a = 0; a < assistants && !full(); ++a)
-                    add(assistant_color(record, index, a), main_label + QLatin1Char('-') + QString::number(int(a) + 1));
+                    add(assistant_color(record, index, a), main_label % QLatin1Char('-') % QString::number(int(a) + 1));
             }
             continue;
         }

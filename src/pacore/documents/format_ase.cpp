@@ -150,7 +150,21 @@ QByteArray write_ase(const std::vector<AseEntry>& entries)
     constexpr qsizetype header = 12; // signature, version, block count
     constexpr qsizetype block_head = 6; // kind, length
     qsizetype size = header;
+    // Entries made by one writer share their mode's and type's text: each text is looked up once.
+    const AseEntry* checked = nullptr;
     for (const AseEntry& entry : entries) {
+        const qsizetype units = entry.name.size() + 1;
+        if (units > 0xFFFF)
+            throw InvalidArgument("swatch name is too long: " + std::to_string(units - 1) +
+                                  " characters.");
+        if (checked && entry.mode.isSharedWith(checked->mode) && entry.type.isSharedWith(checked->type) &&
+            entry.values.size() == checked->values.size()) {
+            models.push_back(models.back());
+            types.push_back(types.back());
+            size += block_head + block_length(units, models.back()->count);
+            continue;
+        }
+        checked = &entry;
         const Model* model = model_by_mode(entry.mode);
         if (!model)
             throw InvalidArgument("unknown swatch color mode: " + entry.mode.toStdString() + ".");
@@ -164,10 +178,6 @@ QByteArray write_ase(const std::vector<AseEntry>& entries)
         }
         if (type < 0)
             throw InvalidArgument("unknown swatch color type: " + entry.type.toStdString() + ".");
-        const qsizetype units = entry.name.size() + 1;
-        if (units > 0xFFFF)
-            throw InvalidArgument("swatch name is too long: " + std::to_string(units - 1) +
-                                  " characters.");
         models.push_back(model);
         types.push_back(static_cast<std::uint16_t>(type));
         size += block_head + block_length(units, model->count);

@@ -33,6 +33,15 @@ TEST(AseCodec, RefusesWhatItCannotWrite)
     EXPECT_THROW(write_ase({{QString(), QStringLiteral("Process"), QStringLiteral("HSV"), {1, 2, 3}}}), InvalidArgument);
     EXPECT_THROW(write_ase({{QString(), QStringLiteral("Process"), QStringLiteral("RGB"), {1, 2}}}), InvalidArgument);
     EXPECT_THROW(write_ase({{QString(), QStringLiteral("process"), QStringLiteral("RGB"), {1, 2, 3}}}), InvalidArgument);
+    // Entries sharing their texts with a good one are still checked for their values and names.
+    const AseEntry good{QStringLiteral("a"), QStringLiteral("Process"), QStringLiteral("RGB"), {1, 2, 3}};
+    AseEntry short_values = good;
+    short_values.values = {1, 2};
+    EXPECT_THROW(write_ase({good, short_values}), InvalidArgument);
+    AseEntry long_name = good;
+    long_name.name = QString(0xFFFF, QLatin1Char('x'));
+    EXPECT_THROW(write_ase({good, long_name}), InvalidArgument);
+    EXPECT_EQ(write_ase({good, good, good}).size(), 12 + 3 * (6 + 2 + 2 * 2 + 4 + 12 + 2));
 }
 
 TEST(AseCodec, BrokenFilesFail)
