@@ -20,6 +20,7 @@
 #include "pacore/color/color.h"
 #include "pacore/image/image_act.h"
 #include "pacore/image/image_engine.h"
+#include "pacore/image/pixel_rows.h"
 #include "pacore/image/png_writer.h"
 #include "pacore/image/prepare.h"
 
@@ -210,6 +211,24 @@ BENCHMARK(BM_channel)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3);
+
+// The HSV edge map (range 0: 0 vertical, 1 horizontal) of the whole photo on one thread into a
+// buffer already written: the row kernels alone, without the frame, its halves or fresh pages.
+void BM_hsv_edge_rows(benchmark::State& state)
+{
+    const EdgeAxis axis = state.range(0) ? EdgeAxis::Horizontal : EdgeAxis::Vertical;
+    const QImage& src = photo();
+    static RgbArray out(height, width);
+    const PixelRows rows{src.constBits(), width, height, src.bytesPerLine()};
+    hsv_edge_rows(rows, axis, 0, height, rows_to_write(out));
+    timed(state, image_bytes, [&] { hsv_edge_rows(rows, axis, 0, height, rows_to_write(out)); });
+}
+BENCHMARK(BM_hsv_edge_rows)
+    ->Arg(0)
+    ->Arg(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(10);
 
 void BM_extract_10000(benchmark::State& state)
 {

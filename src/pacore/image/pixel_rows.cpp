@@ -705,14 +705,129 @@ PIXEL_ROWS_INLINE void hsv_horizontal_row(const HsvPlaneRow& p, const HsvPlaneRo
 
 PIXEL_ROWS_TWICE(hsv_plane_sums, (std::size_t w, bool vertical, HsvPlaneRow& row),
                  (w, vertical, row))
-PIXEL_ROWS_TWICE(hsv_vertical_row,
-                 (const HsvPlaneRow& p, const HsvPlaneRow& q, const HsvPlaneRow& r,
-                  std::uint8_t* out, std::size_t w, float* hue, float* cs, float* cv),
-                 (p, q, r, out, w, hue, cs, cv))
-PIXEL_ROWS_TWICE(hsv_horizontal_row,
-                 (const HsvPlaneRow& p, const HsvPlaneRow& r, std::uint8_t* out, std::size_t w,
-                  float* d, float* x, float* y),
-                 (p, r, out, w, d, x, y))
+
+// The two output rows eight pixels at a time with the same single-precision operations in the
+// same order (the compiler leaves the loops above scalar: the interleaved byte stores may alias
+// the planes). Capping at 255 before truncating gives edge_byte's bytes.
+__attribute__((target("avx2"), always_inline)) inline __m256 sum_121(const float* a,
+                                                                    const float* b,
+                                                                    const float* c)
+{
+    return _mm256_add_ps(_mm256_add_ps(_mm256_loadu_ps(a),
+                                       _mm256_mul_ps(_mm256_set1_ps(2.0f), _mm256_loadu_ps(b))),
+                         _mm256_loadu_ps(c));
+}
+
+__attribute__((target("avx2"), always_inline)) inline __m256 abs_difference(__m256 a, __m256 b)
+{
+    return _mm256_andnot_ps(_mm256_set1_ps(-0.0f), _mm256_sub_ps(a, b));
+}
+
+__attribute__((target("avx2"), always_inline)) inline __m256 hue_difference8(__m256 a, __m256 b)
+{
+    const __m256 d = abs_difference(a, b);
+    return _mm256_blendv_ps(d, _mm256_sub_ps(_mm256_set1_ps(360.0f), d),
+                            _mm256_cmp_ps(d, _mm256_set1_ps(180.0f), _CMP_GT_OQ));
+}
+
+// Eight RGB pixels (24 bytes, nothing beyond) of the edge bytes of h, s and v.
+__attribute__((target("avx2"), always_inline)) inline void put_edge_pixels8(std::uint8_t* out,
+                                                                           __m256 h, __m256 s,
+                                                                           __m256 v)
+{
+    const __m256 most = _mm256_set1_ps(255.0f);
+    const __m256i hb = _mm256_cvttps_epi32(_mm256_min_ps(h, most));
+    const __m256i sb = _mm256_cvttps_epi32(_mm256_min_ps(s, most));
+    const __m256i vb = _mm256_cvttps_epi32(_mm256_min_ps(v, most));
+    __m256i px = _mm256_or_si256(hb, _mm256_or_si256(_mm256_slli_epi32(sb, 8),
+                                                     _mm256_slli_epi32(vb, 16)));
+    const char z = char(0x80);
+    px = _mm256_shuffle_epi8(px, _mm256_setr_epi8(0, 1, 2, 4, 5, 6, 8, 9, 10, 12, 13, 14, z, z, z,
+                                                  z, 0, 1, 2, 4, 5, 6, 8, 9, 10, 12, 13, 14, z, z,
+                                                  z, z));
+    px = _mm256_permutevar8x32_epi32(px, _mm256_setr_epi32(0, 1, 2, 4, 5, 6, 3, 7));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm256_castsi256_si128(px));
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(out + 16), _mm256_extracti128_si256(px, 1));
+}
+
+__attribute__((target("avx2"))) void hsv_vertical_row_avx2(const HsvPlaneRow& p,
+                                                           const HsvPlaneRow& q,
+                                                           const HsvPlaneRow& r, std::uint8_t* out,
+                                                           std::size_t w, float*, float* cs,
+                                                           float* cv)
+{
+    std::size_t i = 0;
+    for (; i + 8 <= w + 2; i += 8) {
+        _mm256_storeu_ps(cs + i, sum_121(p.s.data() + i, q.s.data() + i, r.s.data() + i));
+        _mm256_storeu_ps(cv + i, sum_121(p.v.data() + i, q.v.data() + i, r.v.data() + i));
+    }
+    for (; i < w + 2; ++i) {
+        cs[i] = p.s[i] + 2.0f * q.s[i] + r.s[i];
+        cv[i] = p.v[i] + 2.0f * q.v[i] + r.v[i];
+    }
+    const __m256 hue_scale = _mm256_set1_ps(0.3542f), scale = _mm256_set1_ps(63.75f);
+    for (i = 0; i + 8 <= w; i += 8) {
+        const __m256 hue = sum_121(p.a.data() + i, q.a.data() + i, r.a.data() + i);
+        const __m256 s = abs_difference(_mm256_loadu_ps(cs + i + 2), _mm256_loadu_ps(cs + i));
+        const __m256 v = abs_difference(_mm256_loadu_ps(cv + i + 2), _mm256_loadu_ps(cv + i));
+        put_edge_pixels8(out + 3 * i, _mm256_mul_ps(hue, hue_scale), _mm256_mul_ps(s, scale),
+                         _mm256_mul_ps(v, scale));
+    }
+    for (; i < w; ++i) {
+        const float hue = p.a[i] + 2.0f * q.a[i] + r.a[i];
+        out[3 * i] = edge_byte(hue * 0.3542f);
+        out[3 * i + 1] = edge_byte(std::fabs(cs[i + 2] - cs[i]) * 63.75f);
+        out[3 * i + 2] = edge_byte(std::fabs(cv[i + 2] - cv[i]) * 63.75f);
+    }
+}
+
+__attribute__((target("avx2"))) void hsv_horizontal_row_avx2(const HsvPlaneRow& p,
+                                                             const HsvPlaneRow& r,
+                                                             std::uint8_t* out, std::size_t w,
+                                                             float* d, float*, float*)
+{
+    std::size_t i = 0;
+    for (; i + 8 <= w + 2; i += 8) {
+        _mm256_storeu_ps(d + i, hue_difference8(_mm256_loadu_ps(r.h.data() + i),
+                                                _mm256_loadu_ps(p.h.data() + i)));
+    }
+    for (; i < w + 2; ++i)
+        d[i] = hue_difference(r.h[i], p.h[i]);
+    const __m256 hue_scale = _mm256_set1_ps(0.3542f), scale = _mm256_set1_ps(63.75f);
+    for (i = 0; i + 8 <= w; i += 8) {
+        const __m256 hue = sum_121(d + i, d + i + 1, d + i + 2);
+        const __m256 s = abs_difference(_mm256_loadu_ps(r.b.data() + i),
+                                        _mm256_loadu_ps(p.b.data() + i));
+        const __m256 v = abs_difference(_mm256_loadu_ps(r.c.data() + i),
+                                        _mm256_loadu_ps(p.c.data() + i));
+        put_edge_pixels8(out + 3 * i, _mm256_mul_ps(hue, hue_scale), _mm256_mul_ps(s, scale),
+                         _mm256_mul_ps(v, scale));
+    }
+    for (; i < w; ++i) {
+        const float hue = d[i] + 2.0f * d[i + 1] + d[i + 2];
+        out[3 * i] = edge_byte(hue * 0.3542f);
+        out[3 * i + 1] = edge_byte(std::fabs(r.b[i] - p.b[i]) * 63.75f);
+        out[3 * i + 2] = edge_byte(std::fabs(r.c[i] - p.c[i]) * 63.75f);
+    }
+}
+
+void hsv_vertical_row_best(const HsvPlaneRow& p, const HsvPlaneRow& q, const HsvPlaneRow& r,
+                           std::uint8_t* out, std::size_t w, float* hue, float* cs, float* cv)
+{
+    if (Color::vector_array_code())
+        hsv_vertical_row_avx2(p, q, r, out, w, hue, cs, cv);
+    else
+        hsv_vertical_row(p, q, r, out, w, hue, cs, cv);
+}
+
+void hsv_horizontal_row_best(const HsvPlaneRow& p, const HsvPlaneRow& r, std::uint8_t* out,
+                             std::size_t w, float* d, float* x, float* y)
+{
+    if (Color::vector_array_code())
+        hsv_horizontal_row_avx2(p, r, out, w, d, x, y);
+    else
+        hsv_horizontal_row(p, r, out, w, d, x, y);
+}
 
 void check_rows(int r0, int r1, int height)
 {

@@ -226,6 +226,36 @@ TEST(DerivedImages, FinalEdgeRowsGiveTheTableForEveryPair)
     }
 }
 
+// HSV edge maps of colors drawn at random from the whole cube: neighbours differ by any hue, so
+// the hue differences wrap past 180 degrees and the S and V differences cap at 255 everywhere.
+// The widths give the vector code no whole group (7), one with a tail of one (9) and several
+// with a tail of seven (31).
+TEST(DerivedImages, HsvEdgeRowsOfRandomColorsEqualTheDefinition)
+{
+    std::mt19937 gen(27);
+    for (const auto& [w, h] : {std::pair{7, 3}, std::pair{9, 2}, std::pair{31, 6}}) {
+        RgbArray rgb(h, w), padded;
+        for (std::uint8_t& byte : rgb.data)
+            byte = std::uint8_t(gen());
+        HsvArray hsv;
+        Color::rgb2hsv_array(rgb, hsv);
+        HsvArray padded_hsv;
+        pad_mirror(hsv, padded_hsv);
+        for (const EdgeAxis axis : {EdgeAxis::Vertical, EdgeAxis::Horizontal}) {
+            RgbArray want;
+            hsv_edge(padded_hsv, axis, want);
+            for (const auto code : {Color::ArrayCode::Best, Color::ArrayCode::Portable}) {
+                const DerivedArrayCode guard(code);
+                RgbArray got(h, w);
+                hsv_edge_rows(rows_of(rgb), axis, 0, h, rows_to_write(got));
+                EXPECT_EQ(got, want)
+                    << w << " x " << h << (axis == EdgeAxis::Vertical ? " vertical" : " horizontal")
+                    << (code == Color::ArrayCode::Best ? " best" : " portable");
+            }
+        }
+    }
+}
+
 TEST(DerivedImages, RowKernelsRefuseBadShapesAndRows)
 {
     RgbArray one_column(5, 1), out(5, 1), small(3, 3), out3(3, 3);
