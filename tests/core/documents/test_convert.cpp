@@ -48,7 +48,7 @@ NamedColors exchanged(const PaletteSource& source)
     if (source.kind == PaletteSource::Kind::Palette)
         return source.palette;
     const ExportColorList list = get_export_color_list(source.records);
-    return {hexes(list.colors), list.names};
+    return {hexes(list.colors), list.names, {}};
 }
 
 } // namespace
