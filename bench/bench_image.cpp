@@ -1,6 +1,6 @@
 // The image engine on a 4000 x 3000 photo-like image made here: "init", the full image and frame
-// of each category, a few channel images, extraction with 10,000 samples and the two whole-image conversions. Every figure is also
-// given as "x_memcpy": the time divided by a memcpy of the same bytes into a buffer already
+// of each category, a few channel images, extraction with 10,000 samples and the two whole-image
+// conversions. Every figure is also given as "x_memcpy": the time divided by a memcpy of the same bytes into a buffer already
 // touched, timed in the same run. Straightforward baselines sit beside: Qt's PNG writer at its
 // default level, and the conversions one Color call per pixel.
 #include <benchmark/benchmark.h>
@@ -18,6 +18,7 @@
 #include <QTemporaryDir>
 
 #include "pacore/color/color.h"
+#include "pacore/image/frame.h"
 #include "pacore/image/image_act.h"
 #include "pacore/image/image_engine.h"
 #include "pacore/image/pixel_rows.h"
@@ -219,7 +220,7 @@ void BM_hsv_edge_rows(benchmark::State& state)
     const EdgeAxis axis = state.range(0) ? EdgeAxis::Horizontal : EdgeAxis::Vertical;
     const QImage& src = photo();
     static RgbArray out(height, width);
-    const PixelRows rows{src.constBits(), width, height, src.bytesPerLine()};
+    const PixelRows rows = rows_of(src);
     hsv_edge_rows(rows, axis, 0, height, rows_to_write(out));
     timed(state, image_bytes, [&] { hsv_edge_rows(rows, axis, 0, height, rows_to_write(out)); });
 }

@@ -5,7 +5,6 @@ set -u
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 
 # No window system behind it: not even Qt's GUI library is loaded.
-rc=0
 if ldd "$bin" | grep -E "libQt5(Gui|Widgets)|libGL|libX11"; then fail "pallisto-convert loads GUI libraries"; fi
 
 expect 0 "" --help

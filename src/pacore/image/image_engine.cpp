@@ -365,7 +365,7 @@ struct ImageEngine::Impl
         rgb = std::move(pixels);
         engine.img_data = shared_rgb_image(rgb);
         progress(sc.at(0.8));
-        const ImageFrame& frame = keep(0, make_frame(shared_rgb_image(rgb))).frame;
+        const ImageFrame& frame = keep_base().frame;
         events->finished(0, frame);
         events->finished(40, frame);
         stage(Finishing);
@@ -390,6 +390,9 @@ struct ImageEngine::Impl
         }
         init(ImageScript(), sc, engine.img_data);
     }
+
+    // The base image's frame, kept as category 0.
+    const Kept& keep_base() { return keep(0, make_frame(shared_rgb_image(rgb))); }
 
     const Kept& keep(int c, ImageFrame frame)
     {
@@ -431,7 +434,7 @@ struct ImageEngine::Impl
             if (!rgb) {
                 throw CommandFailed(QStringLiteral("No image is open."));
             }
-            return keep(0, make_frame(shared_rgb_image(rgb))).frame;
+            return keep_base().frame;
         case 1:
         case 2:
         case 5:

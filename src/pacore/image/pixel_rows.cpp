@@ -569,12 +569,6 @@ __attribute__((target("avx2"))) void hue_row_avx2(const std::uint8_t* in, std::u
     hue_row(in, to, n - i, t, hue_value, channel);
 }
 
-void hue_row_portable(const std::uint8_t* in, std::uint8_t* to, std::size_t n,
-                      const HsvKeyTables& t, const std::uint32_t* hue_value, int channel)
-{
-    hue_row(in, to, n, t, hue_value, channel);
-}
-
 __attribute__((target("avx2"))) void hsv_planes_avx2(const std::uint8_t* in, std::size_t n,
                                                      float* h, float* s, float* v,
                                                      const HsvKeyTables& t)
@@ -596,12 +590,6 @@ __attribute__((target("avx2"))) void hsv_planes_avx2(const std::uint8_t* in, std
     hsv_planes(in, n - i, h + i, s + i, v + i, t);
 }
 
-void hsv_planes_portable(const std::uint8_t* in, std::size_t n, float* h, float* s, float* v,
-                         const HsvKeyTables& t)
-{
-    hsv_planes(in, n, h, s, v, t);
-}
-
 __attribute__((target("avx2"))) void extremes_row_avx2(const std::uint8_t* in, std::uint8_t* to,
                                                        std::size_t n, const std::uint32_t* table,
                                                        int lo_weight)
@@ -615,11 +603,6 @@ __attribute__((target("avx2"))) void extremes_row_avx2(const std::uint8_t* in, s
         put_looked_up8(to, table, _mm256_add_epi32(_mm256_mullo_epi32(lo, weight), hi));
     }
     extremes_row(in, to, n - i, table, lo_weight);
-}
-void extremes_row_portable(const std::uint8_t* in, std::uint8_t* to, std::size_t n,
-                           const std::uint32_t* table, int lo_weight)
-{
-    extremes_row(in, to, n, table, lo_weight);
 }
 
 // HSV edge maps from planes of H, S and V, each row with the mirror border: slot i of a plane is
@@ -669,7 +652,7 @@ PIXEL_ROWS_INLINE void hsv_plane_sums(std::size_t w, bool vertical, HsvPlaneRow&
     }
 }
 
-// An output row of the vertical map from the rows above (p), at (q) and below (r); hue, gs and gv
+// An output row of the vertical map from the rows above (p), at (q) and below (r); hue, cs and cv
 // are scratch rows of w + 2 floats.
 PIXEL_ROWS_INLINE void hsv_vertical_row(const HsvPlaneRow& p, const HsvPlaneRow& q,
                                         const HsvPlaneRow& r, std::uint8_t* out, std::size_t w,
@@ -688,10 +671,10 @@ PIXEL_ROWS_INLINE void hsv_vertical_row(const HsvPlaneRow& p, const HsvPlaneRow&
     }
 }
 
-// An output row of the horizontal map from the rows above (p) and below (r).
+// An output row of the horizontal map from the rows above (p) and below (r); d is a scratch row
+// of w + 2 floats.
 PIXEL_ROWS_INLINE void hsv_horizontal_row(const HsvPlaneRow& p, const HsvPlaneRow& r,
-                                          std::uint8_t* out, std::size_t w, float* d, float*,
-                                          float*)
+                                          std::uint8_t* out, std::size_t w, float* d)
 {
     for (std::size_t i = 0; i < w + 2; ++i)
         d[i] = hue_difference(r.h[i], p.h[i]);
@@ -784,7 +767,7 @@ __attribute__((target("avx2"))) void hsv_vertical_row_avx2(const HsvPlaneRow& p,
 __attribute__((target("avx2"))) void hsv_horizontal_row_avx2(const HsvPlaneRow& p,
                                                              const HsvPlaneRow& r,
                                                              std::uint8_t* out, std::size_t w,
-                                                             float* d, float*, float*)
+                                                             float* d)
 {
     std::size_t i = 0;
     for (; i + 8 <= w + 2; i += 8) {
@@ -821,12 +804,12 @@ void hsv_vertical_row_best(const HsvPlaneRow& p, const HsvPlaneRow& q, const Hsv
 }
 
 void hsv_horizontal_row_best(const HsvPlaneRow& p, const HsvPlaneRow& r, std::uint8_t* out,
-                             std::size_t w, float* d, float* x, float* y)
+                             std::size_t w, float* d)
 {
     if (Color::vector_array_code())
-        hsv_horizontal_row_avx2(p, r, out, w, d, x, y);
+        hsv_horizontal_row_avx2(p, r, out, w, d);
     else
-        hsv_horizontal_row(p, r, out, w, d, x, y);
+        hsv_horizontal_row(p, r, out, w, d);
 }
 
 void check_rows(int r0, int r1, int height)
@@ -922,7 +905,7 @@ void hsv_channel_rows(const PixelRows& src, int channel, int r0, int r1, const P
             if (avx2)
                 extremes_row_avx2(src.row(y), out.row(y), n, table, lo_weight);
             else
-                extremes_row_portable(src.row(y), out.row(y), n, table, lo_weight);
+                extremes_row(src.row(y), out.row(y), n, table, lo_weight);
         }
         return;
     }
@@ -931,7 +914,7 @@ void hsv_channel_rows(const PixelRows& src, int channel, int r0, int r1, const P
         if (avx2)
             hue_row_avx2(src.row(y), out.row(y), n, t, hue_value, channel);
         else
-            hue_row_portable(src.row(y), out.row(y), n, t, hue_value, channel);
+            hue_row(src.row(y), out.row(y), n, t, hue_value, channel);
     }
 }
 
@@ -941,7 +924,7 @@ void hsv_planes_row(const std::uint8_t* rgb, std::size_t n, float* h, float* s, 
     if (Color::vector_array_code())
         hsv_planes_avx2(rgb, n, h, s, v, t);
     else
-        hsv_planes_portable(rgb, n, h, s, v, t);
+        hsv_planes(rgb, n, h, s, v, t);
 }
 
 void hsv_edge_rows(const PixelRows& src, EdgeAxis axis, int r0, int r1, const PixelRowsOut& out)
@@ -984,6 +967,6 @@ void hsv_edge_rows(const PixelRows& src, EdgeAxis axis, int r0, int r1, const Pi
         if (vertical)
             hsv_vertical_row_best(p, plane_row(y), r, out.row(y), w, s0, s1, s2);
         else
-            hsv_horizontal_row_best(p, r, out.row(y), w, s0, s1, s2);
+            hsv_horizontal_row_best(p, r, out.row(y), w, s0);
     }
 }
