@@ -1,5 +1,6 @@
 #include "pacore/documents/export.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -200,7 +201,8 @@ QString text_report(const std::vector<PaletteRecord>& records, bool depot, const
     text += QStringLiteral("# Please refer to website %1 for more information.\n").arg(settings.site);
     text += QStringLiteral("# Version: %1\n").arg(settings.version);
     text += QStringLiteral("# Total: %1\n\n").arg(records.size());
-    return text + export_text(records);
+    append_export_text(text, records);
+    return text;
 }
 
 std::optional<DocumentMessage> write_file(const QString& path, const std::vector<PaletteRecord>& records, bool depot,
@@ -513,13 +515,21 @@ QByteArray document_bytes(const QString& type, const std::vector<PaletteRecord>&
                           const DocumentSettings& settings, bool zero_time)
 {
     // The writer fills `out` with the text of a few sets at a time, which then goes to the end of
-    // `bytes`: the document grows in place and is never copied whole.
+    // `bytes`. Once the first piece shows how long a set's text is, `bytes` is reserved for all of
+    // them with room to spare: the document then grows in place and is never copied whole (the
+    // spare room is only address space; its pages are never touched).
     constexpr std::size_t piece = std::size_t(1) << 16;
     QByteArray bytes;
     std::string out;
     out.reserve(2 * piece);
     JsonTextWriter json(out, 4);
-    const auto move_out = [&bytes, &out] {
+    std::size_t sets_written = 0;
+    const auto move_out = [&] {
+        if (bytes.isEmpty() && sets_written > 0 && sets_written < records.size()) {
+            const double estimate = 1.25 * static_cast<double>(out.size()) / static_cast<double>(sets_written) *
+                                    static_cast<double>(records.size());
+            bytes.reserve(static_cast<int>(std::min(estimate, double(1 << 30))));
+        }
         bytes.append(out.data(), static_cast<int>(out.size()));
         out.clear();
     };
@@ -618,6 +628,7 @@ QByteArray document_bytes(const QString& type, const std::vector<PaletteRecord>&
         json.value(values.rev_grid);
         json.end_object();
         json.end_object();
+        ++sets_written;
         if (out.size() >= piece)
             move_out();
     }
@@ -755,6 +766,13 @@ NamedColors import_xml(const QByteArray& bytes)
 
 QString export_text(const std::vector<PaletteRecord>& records)
 {
+    QString text;
+    append_export_text(text, records);
+    return text;
+}
+
+void append_export_text(QString& text, const std::vector<PaletteRecord>& records)
+{
     const auto time_text = [](double seconds) {
         // Negative (unknown) and absurd values cannot be shown as a date.
         if (!(seconds >= 0) || seconds > 1e13)
@@ -776,8 +794,7 @@ QString export_text(const std::vector<PaletteRecord>& records)
     };
     tzset(); // once per report, so that a zone changed while the program runs is seen
     // The text grows by appending only; each column is padded in place.
-    QString text;
-    text.reserve(static_cast<int>(std::min<std::size_t>(records.size() * 1400, 1 << 24)));
+    text.reserve(text.size() + static_cast<int>(std::min<std::size_t>(records.size() * 1400, 1 << 24)));
     const auto pad_from = [&text](int start, int width) {
         if (text.size() - start < width)
             text.resize(start + width, QLatin1Char(' '));
@@ -846,7 +863,6 @@ QString export_text(const std::vector<PaletteRecord>& records)
         text += QLatin1Char('\n');
     }
     text += QLatin1Char('\n');
-    return text;
 }
 
 QString export_report(const std::vector<PaletteRecord>& records, bool depot, const DocumentSettings& settings)

@@ -56,6 +56,7 @@ QByteArray export_gpl_colors(const ExportColorList& list, const QString& palette
     const QString name = one_line(palette_name).trimmed();
     if (!name.isEmpty())
         text += "Name: " + name.toUtf8() + '\n';
+    text.reserve(text.size() + export_bytes_bound(list, 24));
     // Written as UTF-8 from the start: line breaks and NUL are single bytes there too.
     const auto one_line_utf8 = [](QByteArray bytes) {
         for (char& byte : bytes) {

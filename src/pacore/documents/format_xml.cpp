@@ -184,6 +184,7 @@ std::optional<std::string> cut_off(const QString& text)
 QByteArray export_xml_colors(const ExportColorList& list)
 {
     QByteArray text = "<!DOCTYPE PencilPalette>\n<palette>\n";
+    text.reserve(text.size() + export_bytes_bound(list, 80) + 16);
     for (size_t i = 0; i < list.colors.size(); ++i) {
         const Rgb& rgb = list.colors[i].rgb();
         text += "    <colour red=";
