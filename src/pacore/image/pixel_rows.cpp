@@ -629,15 +629,24 @@ PIXEL_ROWS_INLINE std::uint8_t edge_byte(float x) // x >= 0; truncated, capped a
     return x >= 255.0f ? 255 : std::uint8_t(x);
 }
 
+// Slots 0 and w + 1 of the planes, mirrored from the pixels in slots 1 .. w.
+PIXEL_ROWS_INLINE void mirror_plane_border(std::size_t w, HsvPlaneRow& row)
+{
+    for (std::vector<float>* plane : {&row.h, &row.s, &row.v}) {
+        float* x = plane->data();
+        x[0] = x[2];
+        x[w + 1] = x[w - 1];
+    }
+}
+
 // The mirror border and the row's own partial sums, once its planes hold the pixels in slots
 // 1 .. w.
 PIXEL_ROWS_INLINE void hsv_plane_sums(std::size_t w, bool vertical, HsvPlaneRow& row)
 {
-    float* h = row.h.data();
-    float* s = row.s.data();
-    float* v = row.v.data();
-    h[0] = h[2], s[0] = s[2], v[0] = v[2];
-    h[w + 1] = h[w - 1], s[w + 1] = s[w - 1], v[w + 1] = v[w - 1];
+    mirror_plane_border(w, row);
+    const float* h = row.h.data();
+    const float* s = row.s.data();
+    const float* v = row.v.data();
     if (vertical) {
         float* d = row.a.data();
         for (std::size_t i = 0; i < w; ++i)
@@ -686,8 +695,6 @@ PIXEL_ROWS_INLINE void hsv_horizontal_row(const HsvPlaneRow& p, const HsvPlaneRo
     }
 }
 
-PIXEL_ROWS_TWICE(hsv_plane_sums, (std::size_t w, bool vertical, HsvPlaneRow& row),
-                 (w, vertical, row))
 
 // The two output rows eight pixels at a time with the same single-precision operations in the
 // same order (the compiler leaves the loops above scalar: the interleaved byte stores may alias
@@ -792,6 +799,43 @@ __attribute__((target("avx2"))) void hsv_horizontal_row_avx2(const HsvPlaneRow& 
         out[3 * i + 1] = edge_byte(std::fabs(r.b[i] - p.b[i]) * 63.75f);
         out[3 * i + 2] = edge_byte(std::fabs(r.c[i] - p.c[i]) * 63.75f);
     }
+}
+
+// hsv_plane_sums eight slots at a time (the compiler leaves its loops scalar for the same reason).
+__attribute__((target("avx2"))) void hsv_plane_sums_avx2(std::size_t w, bool vertical,
+                                                         HsvPlaneRow& row)
+{
+    mirror_plane_border(w, row);
+    const float* h = row.h.data();
+    const float* s = row.s.data();
+    const float* v = row.v.data();
+    std::size_t i = 0;
+    if (vertical) {
+        float* d = row.a.data();
+        for (; i + 8 <= w; i += 8)
+            _mm256_storeu_ps(d + i, hue_difference8(_mm256_loadu_ps(h + i + 2), _mm256_loadu_ps(h + i)));
+        for (; i < w; ++i)
+            d[i] = hue_difference(h[i + 2], h[i]);
+    } else {
+        float* ss = row.b.data();
+        float* sv = row.c.data();
+        for (; i + 8 <= w; i += 8) {
+            _mm256_storeu_ps(ss + i, sum_121(s + i, s + i + 1, s + i + 2));
+            _mm256_storeu_ps(sv + i, sum_121(v + i, v + i + 1, v + i + 2));
+        }
+        for (; i < w; ++i) {
+            ss[i] = s[i] + 2.0f * s[i + 1] + s[i + 2];
+            sv[i] = v[i] + 2.0f * v[i + 1] + v[i + 2];
+        }
+    }
+}
+
+void hsv_plane_sums_best(std::size_t w, bool vertical, HsvPlaneRow& row)
+{
+    if (Color::vector_array_code())
+        hsv_plane_sums_avx2(w, vertical, row);
+    else
+        hsv_plane_sums(w, vertical, row);
 }
 
 void hsv_vertical_row_best(const HsvPlaneRow& p, const HsvPlaneRow& q, const HsvPlaneRow& r,
