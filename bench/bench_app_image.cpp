@@ -188,6 +188,32 @@ double switch_to(Fixture& f, int category, int channel)
     return seconds_since(t0);
 }
 
+// As a user goes on after opening the first photograph of the run: one switch after the other to
+// categories not yet made (1, 2, 5 and 6, an edge map each), the earlier ones kept, so that no
+// freed picture is there to be taken again; the mean switch per derived image over the memcpy.
+// Once only, and before the benchmarks that derive pictures: later the process has such pictures.
+void BM_SwitchOnThroughNewCategories(benchmark::State& state)
+{
+    Fixture& f = Fixture::get();
+    const double copy = memcpy_photo_seconds();
+    const int categories[] = {1, 2, 5, 6};
+    double total = 0;
+    for (auto _ : state) {
+        f.open_to_first_frame();
+        f.wait_idle();
+        double t = 0;
+        for (int category : categories) {
+            t += switch_to(f, category, 0);
+            f.wait_idle();
+        }
+        total += t;
+        state.SetIterationTime(t);
+    }
+    state.counters["memcpy_ms"] = 1000 * copy;
+    state.counters["x_memcpy_per_image"] = total / double(state.iterations()) / copy / 4;
+}
+BENCHMARK(BM_SwitchOnThroughNewCategories)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+
 // Switches among the eight categories (full images and a channel each) once all are made.
 void BM_SwitchToMadeCategory(benchmark::State& state)
 {
@@ -254,6 +280,7 @@ BENCHMARK(BM_SwitchToNewCategory)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3);
+
 
 void BM_MemcpyFrameBaseline(benchmark::State& state)
 {

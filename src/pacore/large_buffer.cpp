@@ -58,6 +58,32 @@ void* allocate_recycled(std::size_t bytes)
     return allocate_large(bytes);
 }
 
+void prepare_recycled(std::size_t bytes)
+{
+    if (bytes < large_buffer_bytes)
+        return;
+    const std::size_t size = mapped_size(bytes);
+    {
+        Recycled& r = recycled();
+        const std::lock_guard<std::mutex> lock(r.mutex);
+        for (const auto& buffer : r.buffers) {
+            if (buffer.second == size)
+                return;
+        }
+    }
+    void* memory = nullptr;
+    try {
+        memory = allocate_large(bytes);
+    } catch (const std::bad_alloc&) {
+        return;
+    }
+    // One write per page makes the system provide each page (a huge page where it can) now.
+    auto* bytes_in = static_cast<volatile unsigned char*>(memory);
+    for (std::size_t at = 0; at < size; at += 4096)
+        bytes_in[at] = 0;
+    free_large(memory, bytes);
+}
+
 void release_recycled()
 {
     Recycled& r = recycled();

@@ -22,6 +22,10 @@ void* allocate_recycled(std::size_t bytes);
 void free_large(void* memory, std::size_t bytes);
 // Gives the kept freed buffers back to the system.
 void release_recycled();
+// Makes sure that a kept freed buffer of `bytes` waits for allocate_recycled with its pages in
+// memory: for idle time before work that is sure to ask for one. Nothing happens for a small size,
+// when such a buffer already waits, or when there is no memory for one.
+void prepare_recycled(std::size_t bytes);
 
 constexpr std::size_t recycled_large_bytes = std::size_t(256) << 20;
 

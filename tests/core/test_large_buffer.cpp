@@ -1,7 +1,12 @@
 // Large buffers: a freed one is taken again by the next recycled allocation of its size, within a
-// bound on what is kept.
+// bound on what is kept; a prepared one waits with its pages in memory.
+#include <algorithm>
 #include <cstring>
 #include <set>
+#include <vector>
+
+#include <sys/mman.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -41,4 +46,27 @@ TEST(LargeBuffer, RecyclesFreedBuffersOfTheSameSizeWithinTheBound)
     // Small buffers come from the heap and are never kept.
     void* small = allocate_recycled(100);
     free_large(small, 100);
+}
+
+// A prepared buffer waits with every page in memory, once per size.
+TEST(LargeBuffer, PreparedBufferWaitsWithItsPagesInMemory)
+{
+    release_recycled();
+    const std::size_t six = std::size_t(6) << 20;
+    const std::size_t page = std::size_t(sysconf(_SC_PAGESIZE));
+    const auto resident_pages = [&](void* memory) {
+        std::vector<unsigned char> flags(six / page);
+        EXPECT_EQ(mincore(memory, six, flags.data()), 0);
+        return std::count_if(flags.begin(), flags.end(), [](unsigned char f) { return f & 1; });
+    };
+    prepare_recycled(six);
+    prepare_recycled(six); // one waits already
+    void* prepared = allocate_recycled(six);
+    EXPECT_EQ(resident_pages(prepared), std::ptrdiff_t(six / page));
+    void* fresh = allocate_recycled(six);
+    EXPECT_NE(fresh, prepared);
+    EXPECT_EQ(resident_pages(fresh), 0);
+    free_large(prepared, six);
+    free_large(fresh, six);
+    release_recycled();
 }

@@ -85,13 +85,22 @@ QImage shared_rgb_image(std::shared_ptr<const RgbArray> pixels)
                   QImage::Format_RGB888, release_array, keep);
 }
 
+namespace {
+
+// Rows start on 32-bit boundaries, as in every QImage.
+std::size_t row_bytes_of(int width, int depth)
+{
+    return (std::size_t(width) * std::size_t(depth) + 31) / 32 * 4;
+}
+
+} // namespace
+
 QImage large_image(int width, int height, QImage::Format format, bool recycled)
 {
     const int depth = QImage::toPixelFormat(format).bitsPerPixel();
     if (width <= 0 || height <= 0 || depth <= 0 || format == QImage::Format_Invalid)
         return QImage();
-    // Rows start on 32-bit boundaries, as in every QImage.
-    const std::size_t row_bytes = (std::size_t(width) * std::size_t(depth) + 31) / 32 * 4;
+    const std::size_t row_bytes = row_bytes_of(width, depth);
     if (row_bytes > std::size_t(std::numeric_limits<int>::max()))
         return QImage();
     LargeBuffer* buffer = nullptr;
@@ -113,6 +122,19 @@ ImageFrame make_frame(const QImage& full_rgb888, int min_side)
     ImageFrame frame;
     frame.full = full_rgb888;
     return finish_frame(std::move(frame), min_side);
+}
+
+void prepare_frame_buffers(int width, int height, int min_side)
+{
+    if (width <= 0 || height <= 0)
+        return;
+    prepare_recycled(row_bytes_of(width, 24) * std::size_t(height));
+    // The halves, as BandedFrame and finish_frame make them: RGB32 while both sides allow one.
+    while (width >= 2 * min_side && height >= 2 * min_side) {
+        width /= 2;
+        height /= 2;
+        prepare_recycled(row_bytes_of(width, 32) * std::size_t(height));
+    }
 }
 
 BandedFrame::BandedFrame(int width, int height, int min_side)

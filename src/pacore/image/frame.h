@@ -42,6 +42,11 @@ QImage large_image(int width, int height, QImage::Format format, bool recycled =
 // 2 * min_side.
 ImageFrame make_frame(const QImage& full_rgb888, int min_side = 96);
 
+// Readies recycled buffers (large_buffer.h) for the pictures of one BandedFrame of this size, its
+// full picture and each half, with their pages in memory: for idle time, so that the next derived
+// picture is written into memory already in place rather than into fresh pages.
+void prepare_frame_buffers(int width, int height, int min_side = 96);
+
 // A frame made while its full picture is written band by band (top to bottom or in any order,
 // from several threads): each band's rows make their part of the first half at once, while they
 // are in the cache; the smaller halves follow at the end. The same pictures as make_frame.

@@ -726,6 +726,11 @@ void ImageEngine::run(ImageEngineEvents& events)
     _impl->events = &events;
     try {
         _impl->run_command();
+        // The next derived picture is written into memory made ready now, while the view already
+        // has this command's result, instead of into fresh pages (52 MB for a 12 MP picture and
+        // its halves).
+        if (_impl->rgb)
+            prepare_frame_buffers(_impl->rgb->width, _impl->rgb->height);
     } catch (const CommandFailed& failure) {
         events.failed(failure.text);
     } catch (const CommandCancelled&) {
