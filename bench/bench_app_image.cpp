@@ -212,7 +212,10 @@ void BM_SwitchOnThroughNewCategories(benchmark::State& state)
     state.counters["memcpy_ms"] = 1000 * copy;
     state.counters["x_memcpy_per_image"] = total / double(state.iterations()) / copy / 4;
 }
-BENCHMARK(BM_SwitchOnThroughNewCategories)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_SwitchOnThroughNewCategories)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 
 // Switches among the eight categories (full images and a channel each) once all are made.
 void BM_SwitchToMadeCategory(benchmark::State& state)
@@ -280,7 +283,6 @@ BENCHMARK(BM_SwitchToNewCategory)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3);
-
 
 void BM_MemcpyFrameBaseline(benchmark::State& state)
 {

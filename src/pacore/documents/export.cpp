@@ -526,7 +526,8 @@ QByteArray document_bytes(const QString& type, const std::vector<PaletteRecord>&
     std::size_t sets_written = 0;
     const auto move_out = [&] {
         if (bytes.isEmpty() && sets_written > 0 && sets_written < records.size()) {
-            const double estimate = 1.25 * static_cast<double>(out.size()) / static_cast<double>(sets_written) *
+            const double estimate = 1.25 * static_cast<double>(out.size()) /
+                                    static_cast<double>(sets_written) *
                                     static_cast<double>(records.size());
             bytes.reserve(static_cast<int>(std::min(estimate, double(1 << 30))));
         }
@@ -794,7 +795,8 @@ void append_export_text(QString& text, const std::vector<PaletteRecord>& records
     };
     tzset(); // once per report, so that a zone changed while the program runs is seen
     // The text grows by appending only; each column is padded in place.
-    text.reserve(text.size() + static_cast<int>(std::min<std::size_t>(records.size() * 1400, 1 << 24)));
+    text.reserve(text.size() +
+                 static_cast<int>(std::min<std::size_t>(records.size() * 1400, 1 << 24)));
     const auto pad_from = [&text](int start, int width) {
         if (text.size() - start < width)
             text.resize(start + width, QLatin1Char(' '));

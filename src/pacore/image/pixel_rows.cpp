@@ -695,7 +695,6 @@ PIXEL_ROWS_INLINE void hsv_horizontal_row(const HsvPlaneRow& p, const HsvPlaneRo
     }
 }
 
-
 // The two output rows eight pixels at a time with the same single-precision operations in the
 // same order (the compiler leaves the loops above scalar: the interleaved byte stores may alias
 // the planes). Capping at 255 before truncating gives edge_byte's bytes.
@@ -813,7 +812,8 @@ __attribute__((target("avx2"))) void hsv_plane_sums_avx2(std::size_t w, bool ver
     if (vertical) {
         float* d = row.a.data();
         for (; i + 8 <= w; i += 8)
-            _mm256_storeu_ps(d + i, hue_difference8(_mm256_loadu_ps(h + i + 2), _mm256_loadu_ps(h + i)));
+            _mm256_storeu_ps(d + i,
+                             hue_difference8(_mm256_loadu_ps(h + i + 2), _mm256_loadu_ps(h + i)));
         for (; i < w; ++i)
             d[i] = hue_difference(h[i + 2], h[i]);
     } else {
