@@ -515,6 +515,16 @@ __attribute__((target("avx2"), always_inline)) inline void put_looked_up8(std::u
         std::memcpy(to + 3 * j, &table[index[j]], 4);
 }
 
+// table[at] of eight lanes by scalar loads: on many processors faster than a gather.
+__attribute__((target("avx2"), always_inline)) inline __m256i looked_up8(const int* table,
+                                                                         __m256i at)
+{
+    alignas(32) std::int32_t index[8];
+    _mm256_store_si256(reinterpret_cast<__m256i*>(index), at);
+    return _mm256_setr_epi32(table[index[0]], table[index[1]], table[index[2]], table[index[3]],
+                             table[index[4]], table[index[5]], table[index[6]], table[index[7]]);
+}
+
 __attribute__((target("avx2"))) void hue_row_avx2(const std::uint8_t* in, std::uint8_t* to,
                                                   std::size_t n, const HsvKeyTables& t,
                                                   const std::uint32_t* hue_value, int channel)
@@ -536,9 +546,10 @@ __attribute__((target("avx2"))) void hue_row_avx2(const std::uint8_t* in, std::u
         // (H, S, 1): of the channels of (H, 1, 1), 255 stays, 0 becomes the white share
         // round(255 (1 - S)) and the ramp m becomes round(m + (255 - m) (1 - S)) (0 and 255 give
         // the same either way), each as hue_row computes it.
-        const __m256i full = _mm256_i32gather_epi32(hue, key.k, 4);
-        const __m256 s = _mm256_i32gather_ps(
-            saturation, _mm256_add_epi32(_mm256_slli_epi32(key.lo, 8), key.hi), 4);
+        const __m256i full = looked_up8(hue, key.k);
+        const __m256 s =
+            _mm256_castsi256_ps(looked_up8(reinterpret_cast<const int*>(saturation),
+                                           _mm256_add_epi32(_mm256_slli_epi32(key.lo, 8), key.hi)));
         const __m256i x[3] = {_mm256_and_si256(full, byte),
                               _mm256_and_si256(_mm256_srli_epi32(full, 8), byte),
                               _mm256_srli_epi32(full, 16)};
