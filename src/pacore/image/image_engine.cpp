@@ -726,11 +726,13 @@ void ImageEngine::run(ImageEngineEvents& events)
     _impl->events = &events;
     try {
         _impl->run_command();
-        // The next derived picture is written into memory made ready now, while the view already
-        // has this command's result, instead of into fresh pages (52 MB for a 12 MP picture and
-        // its halves).
-        if (_impl->rgb)
+        // What the next derived picture needs is made ready now, while the view already has this
+        // command's result: memory in place instead of fresh pages (52 MB for a 12 MP picture and
+        // its halves), and the HSV tables.
+        if (_impl->rgb) {
             prepare_frame_buffers(_impl->rgb->width, _impl->rgb->height);
+            prepare_hsv_tables();
+        }
     } catch (const CommandFailed& failure) {
         events.failed(failure.text);
     } catch (const CommandCancelled&) {

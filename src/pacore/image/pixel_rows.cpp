@@ -314,8 +314,8 @@ const HsvKeyTables& hsv_key_tables()
     return tables;
 }
 
-// The (H, 1, V) image by k * 256 + hi, each channel from HsvKeyTables::scaled: 1.5 MB, made when
-// that image is first asked for.
+// The (H, 1, V) image by k * 256 + hi, each channel from HsvKeyTables::scaled: 1.5 MB, made once
+// (by prepare_hsv_tables, or when that image is first asked for).
 const std::vector<std::uint32_t>& hue_value_table()
 {
     static const std::vector<std::uint32_t> table = [] {
@@ -971,6 +971,12 @@ void hsv_channel_rows(const PixelRows& src, int channel, int r0, int r1, const P
         else
             hue_row(src.row(y), out.row(y), n, t, hue_value, channel);
     }
+}
+
+void prepare_hsv_tables()
+{
+    hsv_key_tables();
+    hue_value_table();
 }
 
 void hsv_planes_row(const std::uint8_t* rgb, std::size_t n, float* h, float* s, float* v)

@@ -59,6 +59,10 @@ void halve_rows(const PixelRows& src, bool rgb888, int r0, int r1, const PixelRo
 // the conversion's round trip, without converting the pixels.
 void hsv_channel_rows(const PixelRows& src, int channel, int r0, int r1, const PixelRowsOut& out);
 
+// Builds the tables of the HSV functions here now, once per run (about 20 ms), rather than when
+// the first HSV picture is made: for idle time.
+void prepare_hsv_tables();
+
 // The HSV of n 8-bit RGB pixels (3 bytes each) as three planes of n floats: the same floats as
 // Color::rgb2hsv_pixels gives, from tables.
 void hsv_planes_row(const std::uint8_t* rgb, std::size_t n, float* h, float* s, float* v);
