@@ -1,6 +1,5 @@
 #pragma once
 
-#include <algorithm>
 #include <array>
 #include <vector>
 
@@ -32,17 +31,6 @@ struct ExportColorList
     std::vector<Color> colors;
     QStringList names; // same length as colors
 };
-
-// Room enough, as a rule, for a text file that takes `line_bytes` per color besides its name in
-// UTF-8 (at most three bytes for each UTF-16 unit): writers reserve it so that the text grows in
-// place. An overestimate costs address space only, never touched.
-inline int export_bytes_bound(const ExportColorList& list, int line_bytes)
-{
-    qint64 bytes = qint64(line_bytes) * qint64(list.colors.size());
-    for (const QString& name : list.names)
-        bytes += 3 * qint64(name.size());
-    return int(std::min<qint64>(bytes, qint64(1) << 30));
-}
 
 // The reference white (Xn, Yn, Zn) for Lab values in swatch files.
 using WhiteRef = std::array<double, 3>;

@@ -1,5 +1,6 @@
 #include "pacore/documents/palette_text.h"
 
+#include <algorithm>
 #include <string>
 
 #include "pacore/error.h"
@@ -154,4 +155,12 @@ QByteArray palette_text_bytes_lenient(const QByteArray& bytes)
         break;
     }
     return bytes;
+}
+
+int export_bytes_bound(const ExportColorList& list, int line_bytes)
+{
+    qint64 bytes = qint64(line_bytes) * qint64(list.colors.size());
+    for (const QString& name : list.names)
+        bytes += 3 * qint64(name.size());
+    return int(std::min<qint64>(bytes, qint64(1) << 30));
 }

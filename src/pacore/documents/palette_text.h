@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "pacore/color/named_colors.h"
+
 // The text of a palette file as other programs write it: UTF-16 that starts with a byte-order mark
 // (either byte order) is read as UTF-16, a UTF-8 byte-order mark is dropped, and everything else
 // must be UTF-8 without 0 bytes. Throws InvalidArgument naming the byte offset of the first
@@ -23,3 +25,8 @@ QByteArray palette_text_bytes_lenient(const QByteArray& bytes);
 // The offset of the first byte that does not belong to a well-formed UTF-8 sequence (overlong
 // forms, surrogates and code points beyond U+10FFFF are not well-formed), or -1.
 qsizetype first_invalid_utf8(const char* data, qsizetype size);
+
+// Room enough, as a rule, for a palette text that takes `line_bytes` per color besides its name
+// in UTF-8 (at most three bytes for each UTF-16 unit): writers reserve it so that the text grows
+// in place. An overestimate costs address space only, never touched.
+int export_bytes_bound(const ExportColorList& list, int line_bytes);

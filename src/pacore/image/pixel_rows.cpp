@@ -116,17 +116,23 @@ PIXEL_ROWS_INLINE void halve_rgb32_row(const std::uint8_t* p, const std::uint8_t
     }
 }
 
-// Each kernel for AVX2 and for every amd64 processor.
-#define PIXEL_ROWS_TWICE(name, params, args)                                                      \
-    __attribute__((target("avx2"))) void name##_avx2 params { name args; }                       \
-    void name##_portable params { name args; }                                                   \
-    void name##_best params                                                                      \
-    {                                                                                            \
-        if (Color::vector_array_code())                                                          \
-            name##_avx2 args;                                                                    \
-        else                                                                                     \
-            name##_portable args;                                                                \
+// name_best: name_avx2 where the vector code is chosen, else the portable kernel `name`.
+#define PIXEL_ROWS_BEST(name, params, args)                                                        \
+    void name##_best params                                                                        \
+    {                                                                                              \
+        if (Color::vector_array_code())                                                            \
+            name##_avx2 args;                                                                      \
+        else                                                                                       \
+            name args;                                                                             \
     }
+
+// Each kernel compiled for AVX2 and for every amd64 processor.
+#define PIXEL_ROWS_TWICE(name, params, args)                                                       \
+    __attribute__((target("avx2"))) void name##_avx2 params                                        \
+    {                                                                                              \
+        name args;                                                                                 \
+    }                                                                                              \
+    PIXEL_ROWS_BEST(name, params, args)
 
 PIXEL_ROWS_TWICE(vertical_edge_row,
                  (const std::uint8_t* t, const std::uint8_t* c, const std::uint8_t* b,
@@ -841,31 +847,16 @@ __attribute__((target("avx2"))) void hsv_plane_sums_avx2(std::size_t w, bool ver
     }
 }
 
-void hsv_plane_sums_best(std::size_t w, bool vertical, HsvPlaneRow& row)
-{
-    if (Color::vector_array_code())
-        hsv_plane_sums_avx2(w, vertical, row);
-    else
-        hsv_plane_sums(w, vertical, row);
-}
-
-void hsv_vertical_row_best(const HsvPlaneRow& p, const HsvPlaneRow& q, const HsvPlaneRow& r,
-                           std::uint8_t* out, std::size_t w, float* hue, float* cs, float* cv)
-{
-    if (Color::vector_array_code())
-        hsv_vertical_row_avx2(p, q, r, out, w, hue, cs, cv);
-    else
-        hsv_vertical_row(p, q, r, out, w, hue, cs, cv);
-}
-
-void hsv_horizontal_row_best(const HsvPlaneRow& p, const HsvPlaneRow& r, std::uint8_t* out,
-                             std::size_t w, float* d)
-{
-    if (Color::vector_array_code())
-        hsv_horizontal_row_avx2(p, r, out, w, d);
-    else
-        hsv_horizontal_row(p, r, out, w, d);
-}
+PIXEL_ROWS_BEST(hsv_plane_sums, (std::size_t w, bool vertical, HsvPlaneRow& row),
+                (w, vertical, row))
+PIXEL_ROWS_BEST(hsv_vertical_row,
+                (const HsvPlaneRow& p, const HsvPlaneRow& q, const HsvPlaneRow& r,
+                 std::uint8_t* out, std::size_t w, float* hue, float* cs, float* cv),
+                (p, q, r, out, w, hue, cs, cv))
+PIXEL_ROWS_BEST(hsv_horizontal_row,
+                (const HsvPlaneRow& p, const HsvPlaneRow& r, std::uint8_t* out, std::size_t w,
+                 float* d),
+                (p, r, out, w, d))
 
 void check_rows(int r0, int r1, int height)
 {
