@@ -233,7 +233,7 @@ Converted convert_palette(const PaletteSource& source, PaletteFormat format, con
             return converted(
                 document_bytes(depot ? QStringLiteral("depot") : QStringLiteral("set"), source.records, settings));
         case PaletteFormat::Txt:
-            return converted(export_report(source.records, depot, settings).toUtf8());
+            return converted(export_report(source.records, depot, settings));
         case PaletteFormat::Aco:
         case PaletteFormat::Ase:
         case PaletteFormat::Gpl:

@@ -7,7 +7,6 @@
 #include <ctime>
 #include <initializer_list>
 #include <string>
-#include <variant>
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -15,7 +14,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
-#include <QStringBuilder>
 
 #include "pacore/documents/doc_version.h"
 #include "pacore/check.h"
@@ -195,12 +193,13 @@ QByteArray exchange_bytes(const QString& suffix, const std::vector<PaletteRecord
     return export_xml(records, export_grid);
 }
 
-QString text_report(const std::vector<PaletteRecord>& records, bool depot, const DocumentSettings& settings)
+QByteArray text_report(const std::vector<PaletteRecord>& records, bool depot, const DocumentSettings& settings)
 {
-    QString text = depot ? QStringLiteral("# Pallisto Color Depot Export\n") : QStringLiteral("# Pallisto Color Set Export\n");
-    text += QStringLiteral("# Please refer to website %1 for more information.\n").arg(settings.site);
-    text += QStringLiteral("# Version: %1\n").arg(settings.version);
-    text += QStringLiteral("# Total: %1\n\n").arg(records.size());
+    QString head = depot ? QStringLiteral("# Pallisto Color Depot Export\n") : QStringLiteral("# Pallisto Color Set Export\n");
+    head += QStringLiteral("# Please refer to website %1 for more information.\n").arg(settings.site);
+    head += QStringLiteral("# Version: %1\n").arg(settings.version);
+    head += QStringLiteral("# Total: %1\n\n").arg(records.size());
+    QByteArray text = head.toUtf8();
     append_export_text(text, records);
     return text;
 }
@@ -220,7 +219,7 @@ std::optional<DocumentMessage> write_file(const QString& path, const std::vector
                                             zero_time),
                        target);
         } else if (suffix == QLatin1String("txt")) {
-            save_bytes(path, text_report(records, depot, settings).toUtf8(), target);
+            save_bytes(path, text_report(records, depot, settings), target);
         } else {
             save_bytes(path, exchange_bytes(suffix, records, false, settings, gpl_palette_name(path, records, depot)),
                        target);
@@ -392,20 +391,23 @@ Json imported_document(const NamedColors& list, const QString& path, const Docum
 
 // "name k-j" or "name k-j-a": the name, a space and the numbers joined by "-". Built by
 // concatenation: a name may hold "%1" and the like, which QString::arg would substitute again.
-QString label(std::initializer_list<std::variant<QString, int>> parts)
+QString label(const QString& name, std::initializer_list<int> numbers)
 {
-    QString text;
-    text.reserve(64);
-    bool first_number = true;
-    for (const auto& part : parts) {
-        if (const QString* name = std::get_if<QString>(&part)) {
-            text += *name;
-            continue;
-        }
-        text += first_number ? QLatin1Char(' ') : QLatin1Char('-');
-        text += QString::number(std::get<int>(part));
-        first_number = false;
+    // The numbers' text first, so that the label is allocated once at its size: QString::number
+    // would allocate a string for each number, and exports make a label for every color.
+    char tail[64];
+    char* end = tail;
+    char separator = ' ';
+    for (const int number : numbers) {
+        *end++ = separator;
+        end = std::to_chars(end, tail + sizeof tail, number).ptr;
+        separator = '-';
     }
+    const int tail_size = static_cast<int>(end - tail);
+    QString text(name.size() + tail_size, Qt::Uninitialized);
+    QChar* out = std::copy(name.constBegin(), name.constEnd(), text.data());
+    for (int i = 0; i < tail_size; ++i)
+        out[i] = QLatin1Char(tail[i]);
     return text;
 }
 
@@ -678,11 +680,10 @@ ExportColorList get_export_color_list(const std::vector<PaletteRecord>& records,
         const QString name = fmt_name(record.name);
         const int k = static_cast<int>(r) + 1;
         if (!export_grid) {
-            // "name k-j" and "name k-j-a", as label() writes them, from the set's own "name k-".
-            const QString set_label = label({name, k}) + QLatin1Char('-');
+            // "name k-j" and "name k-j-a".
             std::array<QString, 5> color_labels;
             for (int index : display_order) {
-                color_labels[static_cast<size_t>(index)] = set_label % QString::number(index + 1);
+                color_labels[static_cast<size_t>(index)] = label(name, {k, index + 1});
                 if (!full())
                     add(record.colors[static_cast<size_t>(index)], color_labels[static_cast<size_t>(index)]);
             }
@@ -695,7 +696,7 @@ ExportColorList get_export_color_list(const std::vector<PaletteRecord>& records,
                 add(record.colors[static_cast<size_t>(index)], main_label);
                 const size_t assistants = record.grid_assitlocs[static_cast<size_t>(index)].size();
                 for (size_t a = 0; a < assistants && !full(); ++a)
-                    add(assistant_color(record, index, a), main_label % QLatin1Char('-') % QString::number(int(a) + 1));
+                    add(assistant_color(record, index, a), label(name, {k, index + 1, int(a) + 1}));
             }
             continue;
         }
@@ -704,7 +705,7 @@ ExportColorList get_export_color_list(const std::vector<PaletteRecord>& records,
             for (size_t i = 0; i < record.grid_list.colors.size() && !full(); ++i) {
                 const QString listed = fmt_name(i < record.grid_list.names.size() ? qstr(record.grid_list.names[i]) : QString());
                 const QString text =
-                    (several ? label({name, k, int(i) + 1}) : label({name, int(i) + 1})) +
+                    (several ? label(name, {k, int(i) + 1}) : label(name, {int(i) + 1})) +
                     QStringLiteral(": ") + listed;
                 add(Color(record.grid_list.colors[i], "hec"), quoted(text));
             }
@@ -712,11 +713,11 @@ ExportColorList get_export_color_list(const std::vector<PaletteRecord>& records,
         }
         const RgbArray grid = gen_color_grid(record.colors, record.grid_locations, record.grid_assitlocs, nullptr,
                                              record.grid_values);
+        const QString grid_name = quoted(name); // the numbers hold no quotes
         for (int row = 0; row < grid.height && !full(); ++row) {
             for (int col = 0; col < grid.width && !full(); ++col) {
                 const Color color(Triple(grid.at(row, col, 0), grid.at(row, col, 1), grid.at(row, col, 2)), "rgb");
-                add(color, quoted(several ? label({name, k, row + 1, col + 1})
-                                          : label({name, row + 1, col + 1})));
+                add(color, several ? label(grid_name, {k, row + 1, col + 1}) : label(grid_name, {row + 1, col + 1}));
             }
         }
     }
@@ -767,17 +768,17 @@ NamedColors import_xml(const QByteArray& bytes)
 
 QString export_text(const std::vector<PaletteRecord>& records)
 {
-    QString text;
+    QByteArray text;
     append_export_text(text, records);
-    return text;
+    return QString::fromUtf8(text);
 }
 
-void append_export_text(QString& text, const std::vector<PaletteRecord>& records)
+void append_export_text(QByteArray& text, const std::vector<PaletteRecord>& records)
 {
-    const auto time_text = [](double seconds) {
+    const auto time_text = [](double seconds) -> QByteArray {
         // Negative (unknown) and absurd values cannot be shown as a date.
         if (!(seconds >= 0) || seconds > 1e13)
-            return QStringLiteral("Unknown");
+            return QByteArrayLiteral("Unknown");
         const auto milliseconds = static_cast<qint64>(seconds * 1000);
         // localtime_r looks the zone up once per process; a local QDateTime asks the system for
         // the zone file each time, which made reports of thousands of sets take seconds. Years
@@ -789,85 +790,88 @@ void append_export_text(QString& text, const std::vector<PaletteRecord>& records
             char text[64];
             std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d", local.tm_year + 1900,
                           local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec);
-            return QString::fromLatin1(text);
+            return QByteArray(text);
         }
-        return QDateTime::fromMSecsSinceEpoch(milliseconds).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+        return QDateTime::fromMSecsSinceEpoch(milliseconds).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")).toUtf8();
     };
     tzset(); // once per report, so that a zone changed while the program runs is seen
-    // The text grows by appending only; each column is padded in place.
-    text.reserve(text.size() +
-                 static_cast<int>(std::min<std::size_t>(records.size() * 1400, 1 << 24)));
+    // The text grows by appending only; each column is padded in place. Every padded piece is
+    // ASCII, so its bytes are its characters.
+    text.reserve(text.size() + static_cast<int>(std::min<std::size_t>(records.size() * 1200, 1 << 26)));
     const auto pad_from = [&text](int start, int width) {
         if (text.size() - start < width)
-            text.resize(start + width, QLatin1Char(' '));
+            text.append(start + width - text.size(), ' ');
     };
-    const auto append_left = [&text, &pad_from](const QString& piece, int width) {
+    const auto append_int = [&text, &pad_from](int value, int width) {
+        char digits[16];
         const int start = text.size();
-        text += piece;
+        text.append(digits, static_cast<int>(std::to_chars(digits, digits + sizeof digits, value).ptr - digits));
         pad_from(start, width);
     };
     const auto append_ascii = [&text](const std::string& piece) {
-        text += QLatin1String(piece.data(), static_cast<int>(piece.size()));
+        text.append(piece.data(), static_cast<int>(piece.size()));
     };
-    QString header;
+    QByteArray header;
     for (const auto& column : {std::pair<const char*, int>{"# Index", 8}, {"R", 8}, {"G", 8}, {"B", 8}, {"H", 10},
                                {"S", 10}, {"V", 10}, {"Hex Code", 8}})
-        header += QString::fromLatin1(column.first).leftJustified(column.second, QLatin1Char(' '));
-    header += QLatin1Char('\n');
+        header += QByteArray(column.first).leftJustified(column.second, ' ');
+    header += '\n';
     for (size_t r = 0; r < records.size(); ++r) {
         const PaletteRecord& record = records[r];
-        text += QLatin1String("# Name: ");
-        text += fmt_name(record.name);
-        text += QLatin1Char(' ');
-        text += QString::number(r + 1);
-        text += QLatin1String("\n# Rule: ");
-        text += record.rule.left(1).toUpper();
-        text += record.rule.mid(1).toLower();
-        text += QLatin1String("\n# Time: ");
+        text += "# Name: ";
+        text += fmt_name(record.name).toUtf8();
+        text += ' ';
+        text += QByteArray::number(qulonglong(r + 1));
+        text += "\n# Rule: ";
+        text += (record.rule.left(1).toUpper() + record.rule.mid(1).toLower()).toUtf8();
+        text += "\n# Time: ";
         text += time_text(record.time.first);
-        text += QLatin1String("; ");
+        text += "; ";
         text += time_text(record.time.second);
-        text += QLatin1Char('\n');
+        text += '\n';
         text += header;
         for (int index : display_order) {
             const Color& color = record.colors[static_cast<size_t>(index)];
-            text += QLatin1String("  ");
-            append_left(QString::number(index), 6);
+            text += "  ";
+            append_int(index, 6);
             for (int channel : color.rgb())
-                append_left(QString::number(channel), 8);
-            for (float component : color.hsv())
-                append_left(QString::number(double(component), 'f', 3), 10);
+                append_int(channel, 8);
+            for (float component : color.hsv()) {
+                const int start = text.size();
+                text += QByteArray::number(double(component), 'f', 3);
+                pad_from(start, 10);
+            }
             const int start = text.size();
             append_ascii(color.hec());
             pad_from(start, 8);
-            text += QLatin1Char('\n');
+            text += '\n';
         }
-        text += QLatin1String("\n# Full Colors\n ");
+        text += "\n# Full Colors\n ";
         for (int index : display_order) {
-            text += QLatin1Char(' ');
+            text += ' ';
             append_ascii(record.colors[static_cast<size_t>(index)].hec());
             for (const Color& assistant : assistant_colors(record, index)) {
-                text += QLatin1Char(' ');
+                text += ' ';
                 append_ascii(assistant.hec());
             }
         }
-        text += QLatin1String("\n\n# Color Grid ...\n");
+        text += "\n\n# Color Grid ...\n";
         const RgbArray grid = gen_color_grid(record.colors, record.grid_locations, record.grid_assitlocs, nullptr,
                                              record.grid_values);
         for (int row = 0; row < grid.height; ++row) {
-            text += QLatin1Char(' ');
+            text += ' ';
             for (int col = 0; col < grid.width; ++col) {
-                text += QLatin1Char(' ');
+                text += ' ';
                 append_ascii(Color::rgb2hec(Triple(grid.at(row, col, 0), grid.at(row, col, 1), grid.at(row, col, 2))));
             }
-            text += QLatin1Char('\n');
+            text += '\n';
         }
-        text += QLatin1Char('\n');
+        text += '\n';
     }
-    text += QLatin1Char('\n');
+    text += '\n';
 }
 
-QString export_report(const std::vector<PaletteRecord>& records, bool depot, const DocumentSettings& settings)
+QByteArray export_report(const std::vector<PaletteRecord>& records, bool depot, const DocumentSettings& settings)
 {
     return text_report(records, depot, settings);
 }

@@ -120,11 +120,12 @@ NamedColors import_xml(const QByteArray& bytes);
 // The body of the plain-text report (also printed on the console at exit): per record its name,
 // rule, times, a table of the five colors, the full colors and the generated grid.
 QString export_text(const std::vector<PaletteRecord>& records);
-// The same body appended to `text` (a report's header, say) without copying either.
-void append_export_text(QString& text, const std::vector<PaletteRecord>& records);
+// The same body in UTF-8, appended to `text` (a report's header, say) without copying either.
+void append_export_text(QByteArray& text, const std::vector<PaletteRecord>& records);
 // The whole report as a TXT file holds it: four header lines (a set's or a depot's export, the
-// home-page address, the version, the number of records), an empty line and export_text.
-QString export_report(const std::vector<PaletteRecord>& records, bool depot, const DocumentSettings& settings);
+// home-page address, the version, the number of records), an empty line and export_text, in
+// UTF-8.
+QByteArray export_report(const std::vector<PaletteRecord>& records, bool depot, const DocumentSettings& settings);
 NamedColors import_text(const QByteArray& bytes);
 
 // The grid companion of an exchange file: the suffix appended to the second-to-last piece of the

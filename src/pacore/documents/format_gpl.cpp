@@ -57,14 +57,7 @@ QByteArray export_gpl_colors(const ExportColorList& list, const QString& palette
     if (!name.isEmpty())
         text += "Name: " + name.toUtf8() + '\n';
     text.reserve(text.size() + export_bytes_bound(list, 24));
-    // Written as UTF-8 from the start: line breaks and NUL are single bytes there too.
-    const auto one_line_utf8 = [](QByteArray bytes) {
-        for (char& byte : bytes) {
-            if (byte == '\n' || byte == '\r' || byte == '\0')
-                byte = ' ';
-        }
-        return bytes;
-    };
+    const int names = list.names.size();
     for (size_t i = 0; i < list.colors.size(); ++i) {
         const Rgb& rgb = list.colors[i].rgb();
         char line[32];
@@ -76,10 +69,18 @@ QByteArray export_gpl_colors(const ExportColorList& list, const QString& palette
                 *end++ = ' ';
         }
         text.append(line, static_cast<int>(end - line));
-        // One tab ends the blue value: readers keep everything after it as the name.
-        const QByteArray color_name = one_line_utf8(list.names.value(static_cast<int>(i)).toUtf8());
-        if (!color_name.isEmpty())
-            text += '\t' + color_name;
+        // One tab ends the blue value: readers keep everything after it as the name, which must
+        // stay on its line. In UTF-8 line breaks and NUL are single bytes too.
+        if (static_cast<int>(i) < names && !list.names[static_cast<int>(i)].isEmpty()) {
+            text += '\t';
+            const int name_start = text.size();
+            append_utf8(text, list.names[static_cast<int>(i)]);
+            char* const name_end = text.data() + text.size();
+            for (char* byte = text.data() + name_start; byte != name_end; ++byte) {
+                if (*byte == '\n' || *byte == '\r' || *byte == '\0')
+                    *byte = ' ';
+            }
+        }
         text += '\n';
     }
     return text;

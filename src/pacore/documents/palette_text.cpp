@@ -164,3 +164,20 @@ int export_bytes_bound(const ExportColorList& list, int line_bytes)
         bytes += 3 * qint64(name.size());
     return int(std::min<qint64>(bytes, qint64(1) << 30));
 }
+
+void append_utf8(QByteArray& out, const QString& text)
+{
+    const QChar* const chars = text.constData();
+    const int size = text.size();
+    for (int i = 0; i < size; ++i) {
+        if (chars[i].unicode() >= 0x80) {
+            out += text.toUtf8();
+            return;
+        }
+    }
+    const int start = out.size();
+    out.resize(start + size);
+    char* const bytes = out.data() + start;
+    for (int i = 0; i < size; ++i)
+        bytes[i] = char(chars[i].unicode());
+}

@@ -30,3 +30,6 @@ qsizetype first_invalid_utf8(const char* data, qsizetype size);
 // in UTF-8 (at most three bytes for each UTF-16 unit): writers reserve it so that the text grows
 // in place. An overestimate costs address space only, never touched.
 int export_bytes_bound(const ExportColorList& list, int line_bytes);
+
+// Appends `text` to `out` as UTF-8; a name of ASCII characters goes in without a temporary copy.
+void append_utf8(QByteArray& out, const QString& text);
