@@ -22,7 +22,7 @@ void BM_GridDefault(benchmark::State& state)
     for (auto _ : state)
         benchmark::DoNotOptimize(gen_color_grid(colors, locations, assitlocs, nullptr));
 }
-BENCHMARK(BM_GridDefault)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GridDefault)->Unit(benchmark::kMicrosecond);
 
 // The largest board: col 51 with the full 31 assistant points on each color.
 void BM_GridFull(benchmark::State& state)

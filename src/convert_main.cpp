@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <clocale>
 #include <cstdio>
+#include <cstdlib>
 #include <optional>
 
 #include <QCommandLineParser>
@@ -179,6 +180,15 @@ std::optional<QString> write_stdout(const QByteArray& bytes)
     return std::nullopt;
 }
 
+// Ends the process once everything is written, with status 0. The records and the output are not
+// freed one by one (tens of thousands of strings for a large depot, a few milliseconds): the
+// system takes the memory back whole.
+[[noreturn]] void end_without_freeing()
+{
+    std::fflush(stdout);
+    std::_Exit(0);
+}
+
 QString format_list()
 {
     return QStringLiteral("zts, ztc, json, aco, ase, gpl, xml, txt, css, scss or tokens");
@@ -321,7 +331,7 @@ int main(int argc, char** argv)
     if (out == QLatin1String("-")) {
         if (const std::optional<QString> problem = write_stdout(converted.bytes))
             return fail(status_output, *problem);
-        return 0;
+        end_without_freeing();
     }
     if (const std::optional<QString> problem = save_file(out, converted.bytes))
         return fail(status_output, QStringLiteral("cannot write %1: %2").arg(out, *problem));
@@ -330,5 +340,5 @@ int main(int argc, char** argv)
         if (const std::optional<QString> problem = save_file(companion, *converted.companion))
             return fail(status_output, QStringLiteral("cannot write %1: %2").arg(companion, *problem));
     }
-    return 0;
+    end_without_freeing();
 }
