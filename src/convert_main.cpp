@@ -324,16 +324,27 @@ int main(int argc, char** argv)
         if (const std::optional<QString> refused = pick_depot_set(*read.source, set_number))
             return fail(status_input, QStringLiteral("%1: %2").arg(in, *refused));
     }
-    const Converted converted = convert_palette(*read.source, *out_format, settings, parser.isSet(grid),
-                                                out == QLatin1String("-") ? QString() : out);
-    if (!converted.failure.isEmpty())
-        return fail(status_output, QStringLiteral("cannot write %1: %2").arg(out, converted.failure));
     if (out == QLatin1String("-")) {
+        const Converted converted =
+            convert_palette(*read.source, *out_format, settings, parser.isSet(grid));
+        if (!converted.failure.isEmpty())
+            return fail(status_output,
+                        QStringLiteral("cannot write %1: %2").arg(out, converted.failure));
         if (const std::optional<QString> problem = write_stdout(converted.bytes))
             return fail(status_output, *problem);
         end_without_freeing();
     }
-    if (const std::optional<QString> problem = save_file(out, converted.bytes))
+    // A file is written while it is made: a long depot's text is never held whole.
+    SaveStream save(out);
+    const Converted converted =
+        convert_palette(*read.source, *out_format, settings, parser.isSet(grid), out,
+                        [&save](const char* data, std::size_t size) {
+                            save.write(data, static_cast<qint64>(size));
+                        });
+    if (!converted.failure.isEmpty())
+        return fail(status_output,
+                    QStringLiteral("cannot write %1: %2").arg(out, converted.failure));
+    if (const std::optional<QString> problem = save.commit())
         return fail(status_output, QStringLiteral("cannot write %1: %2").arg(out, *problem));
     if (converted.companion) {
         const QString companion = grid_companion_path(out, settings.grid_extns);

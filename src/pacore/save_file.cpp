@@ -52,37 +52,84 @@ std::optional<QString> claim_plain_target(const QByteArray& path, bool& created)
 
 } // namespace
 
+struct SaveStream::Private
+{
+    explicit Private(const QString& path) : native(QFile::encodeName(path)), file(path) {}
+
+    // Ends a failed save: the temporary file goes, and so does a name this save claimed.
+    void fail(const QString& text)
+    {
+        if (!failure)
+            failure = text.isEmpty() ? QStringLiteral("Unknown error") : text;
+        if (file.isOpen())
+            file.cancelWriting();
+        if (created) {
+            ::unlink(native.constData());
+            created = false;
+        }
+    }
+
+    const QByteArray native;
+    QSaveFile file;
+    bool created = false;
+    bool committed = false;
+    std::optional<QString> failure;
+};
+
+SaveStream::SaveStream(const QString& path, SaveTarget target) : _d(std::make_unique<Private>(path))
+{
+    if (target == SaveTarget::PlainFileOnly) {
+        if (std::optional<QString> refused = claim_plain_target(_d->native, _d->created)) {
+            _d->failure = refused;
+            return;
+        }
+    }
+    if (!_d->file.open(QIODevice::WriteOnly))
+        _d->fail(_d->file.errorString());
+}
+
+SaveStream::~SaveStream()
+{
+    if (!_d->committed)
+        _d->fail(QString());
+}
+
+void SaveStream::write(const char* data, qint64 size)
+{
+    if (_d->failure || size <= 0)
+        return;
+    // The write, the flush of Qt's buffer and (in commit) the system's fsync each report a full
+    // disk in some cases where the others do not.
+    if (_d->file.write(data, size) != size || _d->file.error() != QFileDevice::NoError)
+        _d->fail(_d->file.errorString());
+}
+
+std::optional<QString> SaveStream::commit()
+{
+    if (_d->failure) {
+        _d->fail(QString());
+        return _d->failure;
+    }
+    // Every byte must reach the disk before the rename.
+    if (!_d->file.flush() || _d->file.error() != QFileDevice::NoError) {
+        _d->fail(_d->file.errorString());
+        return _d->failure;
+    }
+    if (::fsync(_d->file.handle()) != 0) {
+        _d->fail(system_error(errno));
+        return _d->failure;
+    }
+    if (!_d->file.commit()) {
+        _d->fail(_d->file.errorString());
+        return _d->failure;
+    }
+    _d->committed = true;
+    return std::nullopt;
+}
+
 std::optional<QString> save_file(const QString& path, const QByteArray& bytes, SaveTarget target)
 {
-    const QByteArray native = QFile::encodeName(path);
-    bool created = false;
-    if (target == SaveTarget::PlainFileOnly) {
-        if (std::optional<QString> refused = claim_plain_target(native, created))
-            return refused;
-    }
-    const auto fail = [&](const QString& text) -> std::optional<QString> {
-        if (created)
-            ::unlink(native.constData());
-        return text.isEmpty() ? QStringLiteral("Unknown error") : text;
-    };
-
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return fail(file.errorString());
-    // Every byte must reach the disk before the rename: the write, the flush of Qt's buffer and
-    // the system's fsync each report a full disk in some cases where the others do not.
-    if (file.write(bytes) != bytes.size() || !file.flush() ||
-        file.error() != QFileDevice::NoError) {
-        const QString text = file.errorString();
-        file.cancelWriting();
-        return fail(text);
-    }
-    if (::fsync(file.handle()) != 0) {
-        const QString text = system_error(errno);
-        file.cancelWriting();
-        return fail(text);
-    }
-    if (!file.commit())
-        return fail(file.errorString());
-    return std::nullopt;
+    SaveStream save(path, target);
+    save.write(bytes.constData(), bytes.size());
+    return save.commit();
 }

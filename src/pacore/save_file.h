@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <optional>
 
 #include <QByteArray>
@@ -25,3 +26,25 @@ enum class SaveTarget
 // as "No space left on device").
 std::optional<QString> save_file(const QString& path, const QByteArray& bytes,
                                  SaveTarget target = SaveTarget::UserPath);
+
+// The same save with the bytes handed over in pieces as they are made, so that a long document's
+// text is never held whole. The target is replaced only by commit(); a save destroyed without it
+// leaves the previous file as it was.
+class SaveStream
+{
+public:
+    explicit SaveStream(const QString& path, SaveTarget target = SaveTarget::UserPath);
+    ~SaveStream();
+    SaveStream(const SaveStream&) = delete;
+    SaveStream& operator=(const SaveStream&) = delete;
+
+    // Appends `size` bytes. After a failure the rest are dropped; commit() reports it.
+    void write(const char* data, qint64 size);
+    // Flushes every byte to the disk and replaces the target. No value on success; otherwise the
+    // failure text, and the previous file stays.
+    std::optional<QString> commit();
+
+private:
+    struct Private;
+    std::unique_ptr<Private> _d;
+};

@@ -14,7 +14,6 @@
 #include "pacore/documents/quick_read.h"
 #include "pacore/documents/web_export.h"
 #include "pacore/json_depth.h"
-#include "pacore/json_writer.h"
 
 namespace {
 
@@ -217,8 +216,30 @@ std::optional<QString> pick_depot_set(PaletteSource& source, int number)
 Converted convert_palette(const PaletteSource& source, PaletteFormat format, const DocumentSettings& settings, bool grid,
                           const QString& output_path)
 {
+    QByteArray bytes;
+    Converted result = convert_palette(source, format, settings, grid, output_path,
+                                       [&bytes](const char* data, std::size_t size) {
+                                           bytes.append(data, static_cast<int>(size));
+                                       });
+    if (result.failure.isEmpty())
+        result.bytes = std::move(bytes);
+    return result;
+}
+
+Converted convert_palette(const PaletteSource& source, PaletteFormat format,
+                          const DocumentSettings& settings, bool grid, const QString& output_path,
+                          const TextPieces& pieces)
+{
     const bool depot = source.kind == PaletteSource::Kind::Depot;
     const bool palette = source.kind == PaletteSource::Kind::Palette;
+    const auto whole = [&pieces](const QByteArray& bytes) {
+        pieces(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+        return converted(QByteArray());
+    };
+    const auto document = [&](const QString& type) {
+        write_document(type, source.records, settings, false, pieces);
+        return converted(QByteArray());
+    };
     try {
         switch (format) {
         case PaletteFormat::Set:
@@ -226,33 +247,35 @@ Converted convert_palette(const PaletteSource& source, PaletteFormat format, con
                 return failed(QStringLiteral("a set document holds one color set, and the depot holds %1; choose "
                                              "one with --set=N or write a depot document.")
                                   .arg(source.records.size()));
-            return converted(document_bytes(QStringLiteral("set"), source.records, settings));
+            return document(QStringLiteral("set"));
         case PaletteFormat::Depot:
-            return converted(document_bytes(QStringLiteral("depot"), source.records, settings));
+            return document(QStringLiteral("depot"));
         case PaletteFormat::Json:
-            return converted(
-                document_bytes(depot ? QStringLiteral("depot") : QStringLiteral("set"), source.records, settings));
+            return document(depot ? QStringLiteral("depot") : QStringLiteral("set"));
         case PaletteFormat::Txt:
-            return converted(export_report(source.records, depot, settings));
+            return whole(export_report(source.records, depot, settings));
         case PaletteFormat::Aco:
         case PaletteFormat::Ase:
         case PaletteFormat::Gpl:
         case PaletteFormat::Xml: {
             if (palette)
-                return converted(palette_bytes(format, color_list(source.palette), settings));
-            QByteArray bytes = exchange_bytes(format, source.records, false, settings,
-                                              gpl_palette_name(output_path, source.records, depot));
+                return whole(palette_bytes(format, color_list(source.palette), settings));
+            // The file's bytes go first, before the companion is made.
+            whole(exchange_bytes(format, source.records, false, settings,
+                                 gpl_palette_name(output_path, source.records, depot)));
             if (settings.grid_extns.isEmpty())
-                return converted(std::move(bytes));
+                return converted(QByteArray());
             const QString companion = output_path.isEmpty() ? QString() : grid_companion_path(output_path, settings.grid_extns);
-            return converted(std::move(bytes), exchange_bytes(format, source.records, true, settings,
-                                                              gpl_palette_name(companion, source.records, depot)));
+            return converted(QByteArray(),
+                             exchange_bytes(format, source.records, true, settings,
+                                            gpl_palette_name(companion, source.records, depot)));
         }
         case PaletteFormat::Css:
         case PaletteFormat::Scss:
         case PaletteFormat::Tokens:
-            return converted(palette_bytes(
-                format, palette ? color_list(source.palette) : web_color_list(source.records, grid), settings));
+            return whole(palette_bytes(
+                format, palette ? color_list(source.palette) : web_color_list(source.records, grid),
+                settings));
         }
     } catch (const std::exception& error) {
         return failed(QString::fromUtf8(error.what()));

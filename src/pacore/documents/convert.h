@@ -98,3 +98,9 @@ struct Converted
 // depot or an unnamed set, as the program's export does (gpl_palette_name).
 Converted convert_palette(const PaletteSource& source, PaletteFormat format, const DocumentSettings& settings,
                           bool grid = false, const QString& output_path = QString());
+// The same with the output handed to `pieces` as it is made (a set or depot document a few sets at
+// a time, the other formats whole) instead of collected: Converted::bytes stays empty. After a
+// failure, the pieces already handed over are to be dropped.
+Converted convert_palette(const PaletteSource& source, PaletteFormat format,
+                          const DocumentSettings& settings, bool grid, const QString& output_path,
+                          const TextPieces& pieces);

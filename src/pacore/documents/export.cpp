@@ -193,10 +193,13 @@ QByteArray exchange_bytes(const QString& suffix, const std::vector<PaletteRecord
     return export_xml(records, export_grid);
 }
 
-QByteArray text_report(const std::vector<PaletteRecord>& records, bool depot, const DocumentSettings& settings)
+QByteArray text_report(const std::vector<PaletteRecord>& records, bool depot,
+                       const DocumentSettings& settings)
 {
-    QString head = depot ? QStringLiteral("# Pallisto Color Depot Export\n") : QStringLiteral("# Pallisto Color Set Export\n");
-    head += QStringLiteral("# Please refer to website %1 for more information.\n").arg(settings.site);
+    QString head = depot ? QStringLiteral("# Pallisto Color Depot Export\n")
+                         : QStringLiteral("# Pallisto Color Set Export\n");
+    head +=
+        QStringLiteral("# Please refer to website %1 for more information.\n").arg(settings.site);
     head += QStringLiteral("# Version: %1\n").arg(settings.version);
     head += QStringLiteral("# Total: %1\n\n").arg(records.size());
     QByteArray text = head.toUtf8();
@@ -214,10 +217,15 @@ std::optional<DocumentMessage> write_file(const QString& path, const std::vector
         return message(10);
     try {
         if (document) {
+            // Written while it is made: a long depot is never held whole.
             const bool zero_time = !depot && suffix == QLatin1String("temp");
-            save_bytes(path, document_bytes(depot ? QStringLiteral("depot") : QStringLiteral("set"), records, settings,
-                                            zero_time),
-                       target);
+            SaveStream save(path, target);
+            write_document(depot ? QStringLiteral("depot") : QStringLiteral("set"), records,
+                           settings, zero_time, [&save](const char* data, std::size_t size) {
+                               save.write(data, qint64(size));
+                           });
+            if (const std::optional<QString> failure = save.commit())
+                throw InvalidArgument(failure->toStdString());
         } else if (suffix == QLatin1String("txt")) {
             save_bytes(path, text_report(records, depot, settings), target);
         } else {
@@ -513,27 +521,60 @@ Json document_json(const QString& type, const std::vector<PaletteRecord>& record
     return document;
 }
 
+namespace {
+
+// write_document, with the number of sets written so far given with each piece.
+void write_document_counted(
+    const QString& type, const std::vector<PaletteRecord>& records,
+    const DocumentSettings& settings, bool zero_time,
+    const std::function<void(const char*, std::size_t, std::size_t)>& pieces);
+
+} // namespace
+
 QByteArray document_bytes(const QString& type, const std::vector<PaletteRecord>& records,
                           const DocumentSettings& settings, bool zero_time)
 {
-    // The writer fills `out` with the text of a few sets at a time, which then goes to the end of
-    // `bytes`. Once the first piece shows how long a set's text is, `bytes` is reserved for all of
-    // them with room to spare: the document then grows in place and is never copied whole (the
-    // spare room is only address space; its pages are never touched).
-    constexpr std::size_t piece = std::size_t(1) << 16;
+    // Once the first piece shows how long a set's text is, `bytes` is reserved for all of them
+    // with room to spare: the document then grows in place and is never copied whole (the spare
+    // room is only address space; its pages are never touched).
     QByteArray bytes;
+    write_document_counted(
+        type, records, settings, zero_time,
+        [&](const char* data, std::size_t size, std::size_t sets_written) {
+            if (bytes.isEmpty() && sets_written > 0 && sets_written < records.size()) {
+                const double estimate = 1.25 * static_cast<double>(size) /
+                                        static_cast<double>(sets_written) *
+                                        static_cast<double>(records.size());
+                bytes.reserve(static_cast<int>(std::min(estimate, double(1 << 30))));
+            }
+            bytes.append(data, static_cast<int>(size));
+        });
+    return bytes;
+}
+
+void write_document(const QString& type, const std::vector<PaletteRecord>& records,
+                    const DocumentSettings& settings, bool zero_time, const TextPieces& pieces)
+{
+    write_document_counted(
+        type, records, settings, zero_time,
+        [&pieces](const char* data, std::size_t size, std::size_t) { pieces(data, size); });
+}
+
+namespace {
+
+void write_document_counted(
+    const QString& type, const std::vector<PaletteRecord>& records,
+    const DocumentSettings& settings, bool zero_time,
+    const std::function<void(const char*, std::size_t, std::size_t)>& pieces)
+{
+    // The writer fills `out` with the text of a few sets at a time, which then goes to `pieces`.
+    constexpr std::size_t piece = std::size_t(1) << 16;
     std::string out;
     out.reserve(2 * piece);
     JsonTextWriter json(out, 4);
     std::size_t sets_written = 0;
     const auto move_out = [&] {
-        if (bytes.isEmpty() && sets_written > 0 && sets_written < records.size()) {
-            const double estimate = 1.25 * static_cast<double>(out.size()) /
-                                    static_cast<double>(sets_written) *
-                                    static_cast<double>(records.size());
-            bytes.reserve(static_cast<int>(std::min(estimate, double(1 << 30))));
-        }
-        bytes.append(out.data(), static_cast<int>(out.size()));
+        pieces(out.data(), out.size(), sets_written);
         out.clear();
     };
     const auto pair = [&json](double a, double b) {
@@ -638,8 +679,9 @@ QByteArray document_bytes(const QString& type, const std::vector<PaletteRecord>&
     json.end_array();
     json.end_object();
     move_out();
-    return bytes;
 }
+
+} // namespace
 
 std::string document_text(const QString& type, const std::vector<PaletteRecord>& records,
                           const DocumentSettings& settings, bool zero_time)
@@ -717,7 +759,8 @@ ExportColorList get_export_color_list(const std::vector<PaletteRecord>& records,
         for (int row = 0; row < grid.height && !full(); ++row) {
             for (int col = 0; col < grid.width && !full(); ++col) {
                 const Color color(Triple(grid.at(row, col, 0), grid.at(row, col, 1), grid.at(row, col, 2)), "rgb");
-                add(color, several ? label(grid_name, {k, row + 1, col + 1}) : label(grid_name, {row + 1, col + 1}));
+                add(color, several ? label(grid_name, {k, row + 1, col + 1})
+                                   : label(grid_name, {row + 1, col + 1}));
             }
         }
     }
@@ -792,12 +835,15 @@ void append_export_text(QByteArray& text, const std::vector<PaletteRecord>& reco
                           local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec);
             return QByteArray(text);
         }
-        return QDateTime::fromMSecsSinceEpoch(milliseconds).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")).toUtf8();
+        return QDateTime::fromMSecsSinceEpoch(milliseconds)
+            .toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))
+            .toUtf8();
     };
     tzset(); // once per report, so that a zone changed while the program runs is seen
     // The text grows by appending only; each column is padded in place. Every padded piece is
     // ASCII, so its bytes are its characters.
-    text.reserve(text.size() + static_cast<int>(std::min<std::size_t>(records.size() * 1200, 1 << 26)));
+    text.reserve(text.size() +
+                 static_cast<int>(std::min<std::size_t>(records.size() * 1200, 1 << 26)));
     const auto pad_from = [&text](int start, int width) {
         if (text.size() - start < width)
             text.append(start + width - text.size(), ' ');
@@ -805,7 +851,8 @@ void append_export_text(QByteArray& text, const std::vector<PaletteRecord>& reco
     const auto append_int = [&text, &pad_from](int value, int width) {
         char digits[16];
         const int start = text.size();
-        text.append(digits, static_cast<int>(std::to_chars(digits, digits + sizeof digits, value).ptr - digits));
+        text.append(digits, static_cast<int>(
+                                std::to_chars(digits, digits + sizeof digits, value).ptr - digits));
         pad_from(start, width);
     };
     const auto append_ascii = [&text](const std::string& piece) {
@@ -871,7 +918,8 @@ void append_export_text(QByteArray& text, const std::vector<PaletteRecord>& reco
     text += '\n';
 }
 
-QByteArray export_report(const std::vector<PaletteRecord>& records, bool depot, const DocumentSettings& settings)
+QByteArray export_report(const std::vector<PaletteRecord>& records, bool depot,
+                         const DocumentSettings& settings)
 {
     return text_report(records, depot, settings);
 }

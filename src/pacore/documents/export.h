@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -85,6 +86,12 @@ nlohmann::ordered_json document_json(const QString& type, const std::vector<Pale
 // straight from the records.
 QByteArray document_bytes(const QString& type, const std::vector<PaletteRecord>& records,
                           const DocumentSettings& settings, bool zero_time = false);
+// Receives a text piece by piece, in order.
+using TextPieces = std::function<void(const char* data, std::size_t size)>;
+// The same text handed to `pieces` a few sets at a time (at least 64 KiB each but the last), so
+// that a long depot need not be held whole.
+void write_document(const QString& type, const std::vector<PaletteRecord>& records,
+                    const DocumentSettings& settings, bool zero_time, const TextPieces& pieces);
 // The same as a std::string (a copy: for comparing with write_json).
 std::string document_text(const QString& type, const std::vector<PaletteRecord>& records,
                           const DocumentSettings& settings, bool zero_time = false);
@@ -125,7 +132,8 @@ void append_export_text(QByteArray& text, const std::vector<PaletteRecord>& reco
 // The whole report as a TXT file holds it: four header lines (a set's or a depot's export, the
 // home-page address, the version, the number of records), an empty line and export_text, in
 // UTF-8.
-QByteArray export_report(const std::vector<PaletteRecord>& records, bool depot, const DocumentSettings& settings);
+QByteArray export_report(const std::vector<PaletteRecord>& records, bool depot,
+                         const DocumentSettings& settings);
 NamedColors import_text(const QByteArray& bytes);
 
 // The grid companion of an exchange file: the suffix appended to the second-to-last piece of the

@@ -102,6 +102,64 @@ TEST(SaveFile, WritesNewAndExistingFiles)
     EXPECT_TRUE(save_file(dir.filePath("missing/a.zts"), "x"));
 }
 
+// A long document handed over in pieces of uneven size, many larger than Qt's buffer: the file
+// holds every piece in order.
+TEST(SaveStream, PiecesMakeTheFileInOrder)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("depot.ztc");
+    write_file(path, QByteArray(300, 'o'));
+    QByteArray expected;
+    {
+        SaveStream save(path);
+        for (int i = 0; i < 150; ++i) {
+            const QByteArray piece(65536 + i, char('a' + i % 26));
+            save.write(piece.constData(), piece.size());
+            expected += piece;
+        }
+        EXPECT_FALSE(save.commit());
+    }
+    EXPECT_EQ(bytes_or_missing(path), expected);
+    EXPECT_EQ(entries(dir), QStringList{"depot.ztc"});
+}
+
+// Nothing replaces the old file unless the save is committed in full: neither a save given up
+// half-way (the maker failed) nor one whose disk filled after the first megabytes, whose later
+// pieces are dropped.
+TEST(SaveStream, UnfinishedOrFailedSavesKeepTheOldFile)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("depot.ztc");
+    const QByteArray old_bytes(300, 'o');
+    write_file(path, old_bytes);
+    const QByteArray piece(1 << 20, 'n');
+    {
+        SaveStream save(path);
+        save.write(piece.constData(), piece.size());
+    } // given up
+    EXPECT_EQ(bytes_or_missing(path), old_bytes);
+    EXPECT_EQ(entries(dir), QStringList{"depot.ztc"});
+    {
+        const FileSizeLimit limit(5 << 20);
+        SaveStream save(path);
+        for (int i = 0; i < 8; ++i)
+            save.write(piece.constData(), piece.size());
+        const std::optional<QString> failure = save.commit();
+        ASSERT_TRUE(failure.has_value());
+        EXPECT_FALSE(failure->isEmpty());
+    }
+    EXPECT_EQ(bytes_or_missing(path), old_bytes);
+    EXPECT_EQ(entries(dir), QStringList{"depot.ztc"});
+
+    // A new name claimed for a plain file is not left behind when the save is given up.
+    const QString fresh = dir.filePath("fresh.ztc");
+    {
+        SaveStream save(fresh, SaveTarget::PlainFileOnly);
+        save.write(piece.constData(), piece.size());
+    }
+    EXPECT_FALSE(QFileInfo::exists(fresh));
+}
+
 // Paths from other programs must never write through a link planted by another account, nor
 // onto anything but a regular file.
 TEST(SaveFile, PlainFileOnlyRefusesLinksAndSpecialFiles)
