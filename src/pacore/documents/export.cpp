@@ -15,19 +15,20 @@
 #include <QFileInfo>
 #include <QHash>
 
-#include "pacore/documents/doc_version.h"
 #include "pacore/check.h"
 #include "pacore/color/color_set.h"
-#include "pacore/error.h"
-#include "pacore/json_depth.h"
-#include "pacore/save_file.h"
+#include "pacore/documents/doc_version.h"
 #include "pacore/documents/format_aco.h"
 #include "pacore/documents/format_ase.h"
 #include "pacore/documents/format_gpl.h"
 #include "pacore/documents/format_txt.h"
 #include "pacore/documents/format_xml.h"
+#include "pacore/documents/palette_text.h"
 #include "pacore/documents/quick_read.h"
+#include "pacore/error.h"
+#include "pacore/json_depth.h"
 #include "pacore/json_writer.h"
+#include "pacore/save_file.h"
 
 using Json = nlohmann::ordered_json;
 
@@ -885,7 +886,7 @@ void append_export_text(QByteArray& text, const std::vector<PaletteRecord>& reco
                 append_int(channel, 8);
             for (float component : color.hsv()) {
                 const int start = text.size();
-                text += QByteArray::number(double(component), 'f', 3);
+                append_fixed3(text, double(component));
                 pad_from(start, 10);
             }
             const int start = text.size();

@@ -1,6 +1,8 @@
 #include "pacore/documents/palette_text.h"
 
 #include <algorithm>
+#include <charconv>
+#include <cmath>
 #include <string>
 
 #include "pacore/error.h"
@@ -180,4 +182,23 @@ void append_utf8(QByteArray& out, const QString& text)
     char* const bytes = out.data() + start;
     for (int i = 0; i < size; ++i)
         bytes[i] = char(chars[i].unicode());
+}
+
+void append_fixed3(QByteArray& out, double value)
+{
+    // Qt rounds an exact half up, where to_chars rounds it to even. A double is a half at the
+    // third decimal only when it is an odd number of sixteenths; those, zero, negative and
+    // non-finite values go through Qt.
+    const double sixteenths = value * 16;
+    const bool half = sixteenths == std::floor(sixteenths) && std::fmod(sixteenths, 2.0) != 0;
+    char digits[64];
+    if (value > 0 && std::isfinite(value) && !half) {
+        const auto result =
+            std::to_chars(digits, digits + sizeof digits, value, std::chars_format::fixed, 3);
+        if (result.ec == std::errc()) {
+            out.append(digits, static_cast<int>(result.ptr - digits));
+            return;
+        }
+    }
+    out += QByteArray::number(value, 'f', 3);
 }

@@ -33,3 +33,7 @@ int export_bytes_bound(const ExportColorList& list, int line_bytes);
 
 // Appends `text` to `out` as UTF-8; a name of ASCII characters goes in without a temporary copy.
 void append_utf8(QByteArray& out, const QString& text);
+
+// Appends `value` with three decimals exactly as QByteArray::number(value, 'f', 3) writes it, in a
+// fraction of the time (reports write tens of thousands).
+void append_fixed3(QByteArray& out, double value);

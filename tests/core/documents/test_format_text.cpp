@@ -1,10 +1,14 @@
 #include "pacore/documents/format_gpl.h"
 #include "pacore/documents/format_txt.h"
 #include "pacore/documents/format_xml.h"
+#include "pacore/documents/palette_text.h"
 
 #include <gtest/gtest.h>
 
 #include <QFile>
+
+#include <cmath>
+#include <limits>
 
 #include "pacore/error.h"
 #include "support/test_files.h"
@@ -223,3 +227,38 @@ TEST(TextFormats, Fixtures)
 }
 
 } // namespace
+
+// The report's HSV columns: three decimals exactly as Qt writes them, with the exact halves (which
+// Qt rounds up and to_chars to even) and the values beside them, every saturation and value the
+// conversion gives (five decimals, stored as floats) and hues in thousandths.
+TEST(TxtFormat, ThreeDecimalsAsQtWritesThem)
+{
+    std::vector<double> values = {0.0,
+                                  -0.0,
+                                  0.0625,
+                                  0.1875,
+                                  0.3125,
+                                  0.5625,
+                                  0.9375,
+                                  2.5,
+                                  359.9995,
+                                  -1.25,
+                                  -0.0001,
+                                  1e20,
+                                  1e-320,
+                                  std::numeric_limits<double>::quiet_NaN(),
+                                  std::numeric_limits<double>::infinity()};
+    for (int k = 0; k <= 100000; ++k)
+        values.push_back(double(float(k / 100000.0)));
+    for (int k = 0; k <= 360000; ++k)
+        values.push_back(double(float(k / 1000.0)));
+    for (int k = 1; k < 360 * 16; k += 2) {
+        const double half = k / 16.0;
+        values.insert(values.end(), {half, std::nextafter(half, 0.0), std::nextafter(half, 1e9)});
+    }
+    for (const double value : values) {
+        QByteArray text = "x";
+        append_fixed3(text, value);
+        ASSERT_EQ(text, "x" + QByteArray::number(value, 'f', 3)) << value;
+    }
+}
