@@ -233,26 +233,26 @@ struct Weighted
 #define GRID_VECTOR_CLONES
 #endif
 
-// Adds every point's weight w(p, c) = factor / max(power(d2), 0.001) and w * value to the cells of
-// one row, the points taken in order; each cell's sums are then those of a point-by-point loop.
+// Adds every point's weight w(p, c) = factor / max(power(d2), 0.001) and w * value to the cells
+// at (xs[c], ys[c]), the points taken in order; each cell's sums are then those of a
+// point-by-point loop. Many rows make one loop, so that few cells miss the vector width.
 template <typename Power>
-GRID_VECTOR_CLONES void add_row_weights(const std::vector<Weighted>& weighted,
-                                        const double* centres, int col, double centre_y,
-                                        Power power, double* sums, double* products0,
-                                        double* products1, double* products2)
+GRID_VECTOR_CLONES void add_weights(const std::vector<Weighted>& weighted, const double* xs,
+                                    const double* ys, int cells, Power power, double* sums,
+                                    double* products0, double* products1, double* products2)
 {
     for (const Weighted& point : weighted) {
-        const double ddy = centre_y - point.y;
-        const double ddy2 = ddy * ddy;
         const double px = point.x;
+        const double py = point.y;
         const double factor = point.factor;
         const double v0 = point.value[0];
         const double v1 = point.value[1];
         const double v2 = point.value[2];
 #pragma omp simd
-        for (int i = 0; i < col; ++i) {
-            const double ddx = centres[i] - px;
-            const double d = std::max(power(ddx * ddx + ddy2), 0.001);
+        for (int i = 0; i < cells; ++i) {
+            const double ddx = xs[i] - px;
+            const double ddy = ys[i] - py;
+            const double d = std::max(power(ddx * ddx + ddy * ddy), 0.001);
             const double w = factor / d;
             sums[i] += w;
             products0[i] += w * v0;
@@ -530,18 +530,23 @@ RgbArray gen_color_grid(const std::array<Color, 5>& color_set, const GridLocatio
                        {top[0] - points[p].value[0], top[1] - points[p].value[1],
                         top[2] - points[p].value[2]}};
     }
-    std::vector<double> centres(col);
-    for (int i = 0; i < col; ++i)
-        centres[i] = (i + 0.5) / col;
+    std::vector<double> xs(cells), ys(cells);
+    for (std::size_t c = 0; c < cells; ++c) {
+        xs[c] = (static_cast<int>(c % col) + 0.5) / col;
+        ys[c] = (static_cast<int>(c / col) + 0.5) / col;
+    }
     std::vector<double> sums(cells, 0.0);
     std::array<std::vector<double>, 3> products{std::vector<double>(cells, 0.0),
                                                 std::vector<double>(cells, 0.0),
                                                 std::vector<double>(cells, 0.0)};
+    // Whole rows at a time, as many as keep the tile's sums in the first-level cache (a small
+    // board is one tile).
+    const std::size_t tile = static_cast<std::size_t>(std::max(1, 512 / col) * col);
     with_power(DistancePower(values.sum_factor), [&](auto power) {
-        for (int j = 0; j < col; ++j) {
-            const std::size_t row = static_cast<std::size_t>(j) * col;
-            add_row_weights(weighted, centres.data(), col, centres[j], power, &sums[row],
-                            &products[0][row], &products[1][row], &products[2][row]);
+        for (std::size_t c = 0; c < cells; c += tile) {
+            const int count = static_cast<int>(std::min(tile, cells - c));
+            add_weights(weighted, &xs[c], &ys[c], count, power, &sums[c], &products[0][c],
+                        &products[1][c], &products[2][c]);
         }
     });
 
