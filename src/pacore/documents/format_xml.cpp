@@ -55,8 +55,16 @@ void append_escaped_name(QByteArray& out, const QString& name)
         }
     };
     bool ascii = true;
-    for (const QChar c : name)
-        ascii = ascii && c.unicode() < 0x80;
+    bool plain = true; // printable ASCII without markup characters: goes in as it stands
+    for (const QChar c : name) {
+        const ushort code = c.unicode();
+        ascii = ascii && code < 0x80;
+        plain = plain && code < 0x80 && code >= 0x20 && code != '&' && code != '<' && code != '\'';
+    }
+    if (plain) {
+        append_utf8(out, name);
+        return;
+    }
     if (ascii) {
         for (const QChar c : name)
             append_code(c.unicode());
