@@ -129,7 +129,7 @@ AseEntry read_color(AseReader& in)
     // An unknown model keeps its text; its components are whatever lies before the type field.
     const qsizetype count = model ? qsizetype(model->count) : (in.left() - 2) / 4;
     entry.mode = model ? QString::fromLatin1(model->mode) : QString::fromLatin1(tag_text).trimmed();
-    entry.values.reserve(static_cast<size_t>(count > 0 ? count : 0));
+    entry.values.reserve(static_cast<int>(count > 0 ? count : 0));
     for (qsizetype i = 0; i < count; ++i)
         entry.values.push_back(in.f32());
     const std::uint16_t type = in.u16();
@@ -168,7 +168,7 @@ QByteArray write_ase(const std::vector<AseEntry>& entries)
         const Model* model = model_by_mode(entry.mode);
         if (!model)
             throw InvalidArgument("unknown swatch color mode: " + entry.mode.toStdString() + ".");
-        if (entry.values.size() != model->count)
+        if (static_cast<size_t>(entry.values.size()) != model->count)
             throw InvalidArgument("swatch color mode " + entry.mode.toStdString() + " takes " +
                                   std::to_string(model->count) + " values.");
         int type = -1;
@@ -257,7 +257,7 @@ AseEntry encode(const Color& color, const QString& ctp, const QString& type, con
     return entry;
 }
 
-const std::vector<double>& need(const AseEntry& entry, size_t count)
+const AseValues& need(const AseEntry& entry, int count)
 {
     if (entry.values.size() < count)
         throw InvalidArgument("swatch color " + entry.name.toStdString() + " has " +

@@ -4,19 +4,22 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QVarLengthArray>
 
 #include "pacore/color/named_colors.h"
 
 // One color of an Adobe swatch exchange (ASE) file. `type` is "Global", "Spot" or "Process";
 // `mode` is "RGB", "CMYK", "LAB" or "Gray" (another four-letter model read from a file keeps its
 // text, trimmed); `values` are the model's components as stored (single precision): RGB, CMYK
-// and gray in [0, 1], Lab as L / 100, a, b.
+// and gray in [0, 1], Lab as L / 100, a, b. Up to four values are held without an allocation of
+// their own (files hold thousands of entries).
+using AseValues = QVarLengthArray<double, 4>;
 struct AseEntry
 {
     QString name;
     QString type = QStringLiteral("Process");
     QString mode = QStringLiteral("RGB");
-    std::vector<double> values;
+    AseValues values;
 
     bool operator==(const AseEntry& other) const
     {
