@@ -811,12 +811,8 @@ inline bool is_hex_digit(char c) // c already upper case
 
 std::string rgb_hex(const Rgb& rgb)
 {
-    static const char digits[] = "0123456789ABCDEF";
     std::string hec(6, '0');
-    for (int i = 0; i < 3; ++i) {
-        hec[2 * i] = digits[rgb[i] >> 4];
-        hec[2 * i + 1] = digits[rgb[i] & 15];
-    }
+    Color::write_hec(rgb, hec.data());
     return hec;
 }
 
@@ -1579,6 +1575,15 @@ RgbArray Color::hsv2rgb_array(const Array3<double>& img)
 std::string Color::rgb2hec(const Triple& rgb)
 {
     return rgb_hex(fmt_rgb(rgb));
+}
+
+void Color::write_hec(const Rgb& rgb, char* out)
+{
+    static const char digits[] = "0123456789ABCDEF";
+    for (int i = 0; i < 3; ++i) {
+        out[2 * i] = digits[rgb[i] >> 4];
+        out[2 * i + 1] = digits[rgb[i] & 15];
+    }
 }
 
 Rgb Color::hec2rgb(std::string_view hec)

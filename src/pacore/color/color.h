@@ -228,6 +228,9 @@ public:
     static bool vector_array_code();
 
     static std::string rgb2hec(const Triple& rgb);
+    // The six hex digits of `rgb`, upper case, into `out` (no terminating zero): for texts that
+    // write thousands of codes without a string for each.
+    static void write_hec(const Rgb& rgb, char* out);
     static Rgb hec2rgb(std::string_view hec);
     static std::string hsv2hec(const Triple& hsv);
     static Hsv hec2hsv(std::string_view hec);

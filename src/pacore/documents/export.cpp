@@ -909,8 +909,10 @@ void append_export_text(QByteArray& text, const std::vector<PaletteRecord>& reco
         for (int row = 0; row < grid.height; ++row) {
             text += ' ';
             for (int col = 0; col < grid.width; ++col) {
-                text += ' ';
-                append_ascii(Color::rgb2hec(Triple(grid.at(row, col, 0), grid.at(row, col, 1), grid.at(row, col, 2))));
+                char code[7] = {' '};
+                Color::write_hec({grid.at(row, col, 0), grid.at(row, col, 1), grid.at(row, col, 2)},
+                                 code + 1);
+                text.append(code, 7);
             }
             text += '\n';
         }
