@@ -164,11 +164,16 @@ int palette_failure(const QString& suffix)
     return 20;
 }
 
-// Throws InvalidArgument with the failure text; the previous file stays when anything fails.
+// Throws InvalidArgument with a save's failure text; the previous file stays when anything fails.
+void throw_if_failed(const std::optional<QString>& failure)
+{
+    if (failure)
+        throw InvalidArgument(failure->toStdString());
+}
+
 void save_bytes(const QString& path, const QByteArray& bytes, SaveTarget target)
 {
-    if (const std::optional<QString> failure = save_file(path, bytes, target))
-        throw InvalidArgument(failure->toStdString());
+    throw_if_failed(save_file(path, bytes, target));
 }
 
 } // namespace
@@ -225,8 +230,7 @@ std::optional<DocumentMessage> write_file(const QString& path, const std::vector
                            settings, zero_time, [&save](const char* data, std::size_t size) {
                                save.write(data, qint64(size));
                            });
-            if (const std::optional<QString> failure = save.commit())
-                throw InvalidArgument(failure->toStdString());
+            throw_if_failed(save.commit());
         } else if (suffix == QLatin1String("txt")) {
             save_bytes(path, text_report(records, depot, settings), target);
         } else {
@@ -528,44 +532,6 @@ namespace {
 void write_document_counted(
     const QString& type, const std::vector<PaletteRecord>& records,
     const DocumentSettings& settings, bool zero_time,
-    const std::function<void(const char*, std::size_t, std::size_t)>& pieces);
-
-} // namespace
-
-QByteArray document_bytes(const QString& type, const std::vector<PaletteRecord>& records,
-                          const DocumentSettings& settings, bool zero_time)
-{
-    // Once the first piece shows how long a set's text is, `bytes` is reserved for all of them
-    // with room to spare: the document then grows in place and is never copied whole (the spare
-    // room is only address space; its pages are never touched).
-    QByteArray bytes;
-    write_document_counted(
-        type, records, settings, zero_time,
-        [&](const char* data, std::size_t size, std::size_t sets_written) {
-            if (bytes.isEmpty() && sets_written > 0 && sets_written < records.size()) {
-                const double estimate = 1.25 * static_cast<double>(size) /
-                                        static_cast<double>(sets_written) *
-                                        static_cast<double>(records.size());
-                bytes.reserve(static_cast<int>(std::min(estimate, double(1 << 30))));
-            }
-            bytes.append(data, static_cast<int>(size));
-        });
-    return bytes;
-}
-
-void write_document(const QString& type, const std::vector<PaletteRecord>& records,
-                    const DocumentSettings& settings, bool zero_time, const TextPieces& pieces)
-{
-    write_document_counted(
-        type, records, settings, zero_time,
-        [&pieces](const char* data, std::size_t size, std::size_t) { pieces(data, size); });
-}
-
-namespace {
-
-void write_document_counted(
-    const QString& type, const std::vector<PaletteRecord>& records,
-    const DocumentSettings& settings, bool zero_time,
     const std::function<void(const char*, std::size_t, std::size_t)>& pieces)
 {
     // The writer fills `out` with the text of a few sets at a time, which then goes to `pieces`.
@@ -683,6 +649,35 @@ void write_document_counted(
 }
 
 } // namespace
+
+QByteArray document_bytes(const QString& type, const std::vector<PaletteRecord>& records,
+                          const DocumentSettings& settings, bool zero_time)
+{
+    // Once the first piece shows how long a set's text is, `bytes` is reserved for all of them
+    // with room to spare: the document then grows in place and is never copied whole (the spare
+    // room is only address space; its pages are never touched).
+    QByteArray bytes;
+    write_document_counted(
+        type, records, settings, zero_time,
+        [&](const char* data, std::size_t size, std::size_t sets_written) {
+            if (bytes.isEmpty() && sets_written > 0 && sets_written < records.size()) {
+                const double estimate = 1.25 * static_cast<double>(size) /
+                                        static_cast<double>(sets_written) *
+                                        static_cast<double>(records.size());
+                bytes.reserve(static_cast<int>(std::min(estimate, double(1 << 30))));
+            }
+            bytes.append(data, static_cast<int>(size));
+        });
+    return bytes;
+}
+
+void write_document(const QString& type, const std::vector<PaletteRecord>& records,
+                    const DocumentSettings& settings, bool zero_time, const TextPieces& pieces)
+{
+    write_document_counted(
+        type, records, settings, zero_time,
+        [&pieces](const char* data, std::size_t size, std::size_t) { pieces(data, size); });
+}
 
 std::string document_text(const QString& type, const std::vector<PaletteRecord>& records,
                           const DocumentSettings& settings, bool zero_time)
