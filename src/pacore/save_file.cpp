@@ -99,9 +99,17 @@ void SaveStream::write(const char* data, qint64 size)
     if (_d->failure || size <= 0)
         return;
     // The write, the flush of Qt's buffer and (in commit) the system's fsync each report a full
-    // disk in some cases where the others do not.
-    if (_d->file.write(data, size) != size || _d->file.error() != QFileDevice::NoError)
-        _d->fail(_d->file.errorString());
+    // disk in some cases where the others do not. A write cut short by a full disk says nothing;
+    // writing the rest then fails with the system's reason.
+    while (size > 0) {
+        const qint64 written = _d->file.write(data, size);
+        if (written <= 0 || _d->file.error() != QFileDevice::NoError) {
+            _d->fail(_d->file.errorString());
+            return;
+        }
+        data += written;
+        size -= written;
+    }
 }
 
 std::optional<QString> SaveStream::commit()

@@ -10,6 +10,9 @@
 
 #include <sys/stat.h>
 
+#include <cerrno>
+#include <cstring>
+
 #include "pacore/image/save_image.h"
 #include "support/file_size_limit.h"
 #include "support/test_files.h"
@@ -140,13 +143,15 @@ TEST(SaveStream, UnfinishedOrFailedSavesKeepTheOldFile)
     EXPECT_EQ(bytes_or_missing(path), old_bytes);
     EXPECT_EQ(entries(dir), QStringList{"depot.ztc"});
     {
-        const FileSizeLimit limit(5 << 20);
+        // The limit falls inside a piece: the system writes part of it first, and the user is
+        // still told why the rest could not be written.
+        const FileSizeLimit limit((5 << 20) + 1000);
         SaveStream save(path);
         for (int i = 0; i < 8; ++i)
             save.write(piece.constData(), piece.size());
         const std::optional<QString> failure = save.commit();
         ASSERT_TRUE(failure.has_value());
-        EXPECT_FALSE(failure->isEmpty());
+        EXPECT_EQ(*failure, QString::fromLocal8Bit(std::strerror(EFBIG)));
     }
     EXPECT_EQ(bytes_or_missing(path), old_bytes);
     EXPECT_EQ(entries(dir), QStringList{"depot.ztc"});
